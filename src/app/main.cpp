@@ -1,0 +1,10 @@
+// shardwick: plays the game (see --help).
+#include "app/App.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return app::Run(args);
+}

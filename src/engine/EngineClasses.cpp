@@ -1,0 +1,14 @@
+#include "engine/EngineClasses.h"
+
+#include <mutex>
+
+namespace engine {
+
+void RegisterEngineClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Each module registers its component classes here.
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+// SceneLoader: builds scene objects from scene and template files (JSON; the format is
+// docs/scene-format.md). Parsing is separate from building so a background load can parse off
+// the main thread. Bad content throws LoadError naming the file, the JSON path and the reason.
+// Depends on: core (World, ClassRegistry, LoadContext), nlohmann-json.
+#pragma once
+
+#include "engine/core/LoadContext.h"
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+struct SceneFile {
+    std::string file; // as named in messages (path relative to the asset folder)
+    nlohmann::json json;
+};
+
+class SceneLoader {
+public:
+    // Reads and parses a file given relative to the asset folder. Safe off the main thread.
+    static std::shared_ptr<SceneFile> Parse(const std::string& relativePath);
+    static std::shared_ptr<SceneFile> ParseText(std::string file, std::string_view text);
+
+    // Builds a scene's objects into the current world and applies its settings; the objects
+    // wake when the build completes. `expectedName` must match the file's "scene" member. On
+    // error nothing of the scene is left behind.
+    static void BuildScene(const SceneFile& scene, std::string_view expectedName);
+
+    // Builds one object entry (and its children) under `parent` inside an open construction
+    // batch; fields are applied before returning. Used for templates.
+    static GameObject* BuildEntry(const nlohmann::json& entry, const std::string& file,
+                                  const std::string& jsonPath, GameObject* parent);
+
+    // Scene "settings" members are owned by the modules that use them (fog colour, physics
+    // options): each declares its key with a reader. An undeclared key is a load error.
+    using SettingReader = std::function<void(const nlohmann::json&, LoadContext&)>;
+    static void DeclareSetting(std::string key, SettingReader reader);
+};
+
+} // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::ofstream file;
+    bool toStderr = true;
+    bool capturing = false;
+    std::vector<std::string> captured;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+} // namespace
+
+void Log::Line(std::string_view text) {
+    LogState& s = State();
+    if (s.toStderr) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (s.file.is_open()) {
+        s.file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        s.file.put('\n');
+        s.file.flush();
+    }
+    if (s.capturing) s.captured.emplace_back(text);
+}
+
+void Log::Warn(std::string_view module, std::string_view text) {
+    std::string line;
+    line.reserve(module.size() + text.size() + 3);
+    line += '[';
+    line += module;
+    line += "] ";
+    line += text;
+    Line(line);
+}
+
+bool Log::OpenFile(const std::string& path) {
+    LogState& s = State();
+    s.file.close();
+    s.file.open(path, std::ios::out | std::ios::trunc);
+    return s.file.is_open();
+}
+
+void Log::CloseFile() { State().file.close(); }
+
+void Log::SetStderr(bool on) { State().toStderr = on; }
+
+void Log::StartCapture() {
+    State().capturing = true;
+    State().captured.clear();
+}
+
+void Log::StopCapture() {
+    State().capturing = false;
+    State().captured.clear();
+}
+
+const std::vector<std::string>& Log::Captured() { return State().captured; }
+
+bool Log::CapturedContains(std::string_view fragment) {
+    for (const std::string& line : State().captured)
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+namespace {
+Scheduler* g_current = nullptr;
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Warn("routine", std::string("timed sequence stopped by an error: ") + e.what());
+    } catch (...) {
+        Log::Warn("routine", "timed sequence stopped by an unknown error");
+    }
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    if (Scheduler* s = Scheduler::Current()) s->SleepUntil(h.promise().id, seconds);
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+    if (Scheduler* s = Scheduler::Current()) s->PollUntil(h.promise().id, std::move(predicate));
+}
+
+Scheduler* Scheduler::Current() { return g_current; }
+void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
+
+Scheduler::~Scheduler() {
+    Clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+void Scheduler::Clear() {
+    for (auto& [id, entry] : entries_)
+        if (!entry.running) entry.handle.destroy();
+    entries_.clear();
+    byOwner_.clear();
+    timers_ = {};
+    pollers_.clear();
+    calls_.clear();
+    callQueue_ = {};
+}
+
+RoutineId Scheduler::Start(Routine routine, Behaviour& owner) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    const RoutineId id = nextId_++;
+    h.promise().id = id;
+    entries_.emplace(id, Entry{h, owner.Id()});
+    byOwner_[owner.Id().index].push_back(id);
+    Resume(id); // runs up to its first wait, as the caller expects
+    return IsRunning(id) ? id : 0;
+}
+
+void Scheduler::Resume(RoutineId id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.cancelled) return;
+    Routine::Handle h = it->second.handle;
+    it->second.running = true;
+    h.resume();
+    it = entries_.find(id);
+    it->second.running = false;
+    if (h.done() || it->second.cancelled) Erase(id);
+}
+
+void Scheduler::Erase(RoutineId id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return;
+    if (it->second.running) { // stopping itself: finish once it suspends
+        it->second.cancelled = true;
+        return;
+    }
+    auto owned = byOwner_.find(it->second.owner.index);
+    if (owned != byOwner_.end()) {
+        std::erase(owned->second, id);
+        if (owned->second.empty()) byOwner_.erase(owned);
+    }
+    it->second.handle.destroy();
+    entries_.erase(it);
+}
+
+void Scheduler::Stop(RoutineId id) { Erase(id); }
+
+void Scheduler::StopOwnedBy(const Behaviour& owner) {
+    auto owned = byOwner_.find(owner.Id().index);
+    if (owned == byOwner_.end()) return;
+    const std::vector<RoutineId> ids = owned->second;
+    for (RoutineId id : ids) Erase(id);
+}
+
+void Scheduler::SleepUntil(RoutineId id, double seconds) {
+    const double now = Time::Now();
+    timers_.push(Timer{now + seconds, seq_++, Time::frameCount(), id});
+}
+
+void Scheduler::PollUntil(RoutineId id, std::function<bool()> predicate) {
+    pollers_.push_back(Poller{id, Time::frameCount(), std::move(predicate)});
+}
+
+void Scheduler::ResumeDue(double now, int64_t frame) {
+    // Timers first, in due order; a routine woken here that waits again lands in a later frame.
+    std::vector<RoutineId> due;
+    while (!timers_.empty() && timers_.top().due <= now && timers_.top().frame < frame) {
+        due.push_back(timers_.top().id);
+        timers_.pop();
+    }
+    for (RoutineId id : due) Resume(id);
+
+    if (pollers_.empty()) return;
+    std::vector<Poller> polling;
+    polling.swap(pollers_);
+    for (Poller& p : polling) {
+        if (!IsRunning(p.id)) continue;
+        if (p.frame < frame && p.predicate()) {
+            Resume(p.id);
+        } else {
+            pollers_.push_back(std::move(p));
+        }
+    }
+}
+
+void Scheduler::Invoke(Behaviour& target, std::string operation, double due) {
+    const uint64_t seq = seq_++;
+    calls_.emplace(seq, Call{due, Time::frameCount(), target.Id(), std::move(operation)});
+    callQueue_.push({due, seq});
+}
+
+void Scheduler::DestroyLater(ObjectId object, double due) {
+    const uint64_t seq = seq_++;
+    calls_.emplace(seq, Call{due, Time::frameCount(), object, {}});
+    callQueue_.push({due, seq});
+}
+
+void Scheduler::CancelInvoke(const Behaviour& target, std::string_view operation) {
+    std::erase_if(calls_, [&](const auto& kv) {
+        const Call& c = kv.second;
+        return c.target == target.Id() && !c.operation.empty() &&
+               (operation.empty() || c.operation == operation);
+    });
+}
+
+bool Scheduler::IsInvoking(const Behaviour& target, std::string_view operation) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const auto& kv) {
+        return kv.second.target == target.Id() && !kv.second.operation.empty() &&
+               (operation.empty() || kv.second.operation == operation);
+    });
+}
+
+void Scheduler::RunDueCalls(double now, int64_t frame) {
+    while (!callQueue_.empty() && callQueue_.top().first <= now) {
+        const uint64_t seq = callQueue_.top().second;
+        auto it = calls_.find(seq);
+        if (it == calls_.end()) { // cancelled
+            callQueue_.pop();
+            continue;
+        }
+        if (it->second.frame >= frame) break; // never in the frame it was scheduled
+        callQueue_.pop();
+        Call call = std::move(it->second);
+        calls_.erase(it);
+        Object* target = Object::Lookup(call.target);
+        if (!target) continue;
+        if (call.operation.empty()) {
+            if (auto* go = dynamic_cast<GameObject*>(target)) World::Current()->Destroy(*go);
+            else if (auto* c = dynamic_cast<Component*>(target)) World::Current()->Destroy(*c);
+            continue;
+        }
+        auto* behaviour = static_cast<Behaviour*>(target);
+        const OperationInfo* op = ClassRegistry::FindOperation(*behaviour, call.operation);
+        if (op) op->call(*behaviour);
+    }
+}
+
+} // namespace engine

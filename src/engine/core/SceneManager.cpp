@@ -1,0 +1,147 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+SceneManager::~SceneManager() {
+    for (Background& b : background_)
+        if (b.file.valid()) b.file.wait();
+}
+
+std::vector<BuildEntry> SceneManager::DefaultBuildList() {
+    return {{"Mainmenu", "scenes/mainmenu.scene.json"}, {"GamePlay", "scenes/gameplay.scene.json"}};
+}
+
+SceneManager& SceneManager::Get() { return Engine::Current()->scenes(); }
+
+std::optional<int> SceneManager::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (SameName(buildList_[i].name, name)) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void SceneManager::LoadScene(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= buildList_.size()) {
+        Log::Warn("scene", "no scene at build index " + std::to_string(index));
+        return;
+    }
+    pending_ = index;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    const auto index = IndexOf(name);
+    if (!index) {
+        Log::Warn("scene", "no scene named \"" + std::string(name) + "\" in the build");
+        return;
+    }
+    pending_ = *index;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
+    auto flag = std::make_shared<AsyncLoad>();
+    if (index < 0 || static_cast<size_t>(index) >= buildList_.size()) {
+        Log::Warn("scene", "no scene at build index " + std::to_string(index));
+        return flag; // never done: there is nothing to load
+    }
+    const std::string path = buildList_[static_cast<size_t>(index)].path;
+    AsyncLoad* raw = flag.get();
+    auto file = std::async(std::launch::async, [path, raw, keep = flag] {
+        auto parsed = SceneLoader::Parse(path);
+        raw->parsed_ = 1.0f;
+        return parsed;
+    });
+    background_.push_back(Background{index, flag, std::move(file)});
+    return flag;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+    const auto index = IndexOf(name);
+    if (!index) {
+        Log::Warn("scene", "no scene named \"" + std::string(name) + "\" in the build");
+        return std::make_shared<AsyncLoad>();
+    }
+    return LoadSceneAsync(*index);
+}
+
+bool SceneManager::Fail(const std::string& message) {
+    Log::Line(message);
+    engine_.RequestQuit(3);
+    return false;
+}
+
+bool SceneManager::Switch(const SceneFile& file, int index) {
+    const std::string& name =
+        index >= 0 ? buildList_[static_cast<size_t>(index)].name : activeName_;
+    for (const auto& s : engine_.systems()) s->SceneUnloading();
+    World& world = engine_.world();
+    world.RemoveSceneObjects();
+    world.FlushRemovals();
+    activeName_ = name;
+    activeIndex_ = index;
+    try {
+        SceneLoader::BuildScene(file, name);
+    } catch (const LoadError& e) {
+        return Fail(e.what());
+    }
+    for (const auto& s : engine_.systems()) s->SceneLoaded(activeName_);
+    return true;
+}
+
+bool SceneManager::LoadNow(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= buildList_.size())
+        return Fail("[scene] no scene at build index " + std::to_string(index));
+    try {
+        auto file = SceneLoader::Parse(buildList_[static_cast<size_t>(index)].path);
+        return Switch(*file, index);
+    } catch (const LoadError& e) {
+        return Fail(e.what());
+    }
+}
+
+bool SceneManager::LoadText(std::string_view name, std::string_view json) {
+    try {
+        auto file = SceneLoader::ParseText(std::string(name) + " (inline)", json);
+        activeName_ = std::string(name);
+        return Switch(*file, -1);
+    } catch (const LoadError& e) {
+        return Fail(e.what());
+    }
+}
+
+void SceneManager::ApplyPending() {
+    if (pending_) {
+        const int index = *pending_;
+        pending_.reset();
+        LoadNow(index);
+        return;
+    }
+    for (size_t i = 0; i < background_.size(); ++i) {
+        Background& b = background_[i];
+        if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        Background done = std::move(b);
+        background_.erase(background_.begin() + static_cast<long>(i));
+        try {
+            auto file = done.file.get();
+            if (Switch(*file, done.index)) done.flag->done_ = true;
+        } catch (const LoadError& e) {
+            Fail(e.what());
+        }
+        return; // one scene change per frame
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,323 @@
+#include "engine/core/World.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+World* g_world = nullptr;
+
+// Depth-first over active objects in scene order; stops when `fn` returns true.
+template <class Fn> bool ForEachActive(const std::vector<std::unique_ptr<GameObject>>& list, Fn& fn) {
+    for (const auto& o : list) {
+        if (!o->activeInHierarchy()) continue;
+        if (fn(*o) || ForEachActive(o->children(), fn)) return true;
+    }
+    return false;
+}
+} // namespace
+
+World::World() : previous_(g_world) {
+    g_world = this;
+    Scheduler::SetCurrent(&scheduler_);
+}
+
+World::~World() {
+    while (!roots_.empty()) RemoveNow(*roots_.back());
+    scheduler_.Clear();
+    g_world = previous_;
+    Scheduler::SetCurrent(previous_ ? &previous_->scheduler_ : nullptr);
+}
+
+World* World::Current() { return g_world; }
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    Attach(std::move(object), parent);
+    if (constructing_ > 0) {
+        deferred_.push_back(raw);
+    } else {
+        raw->born_ = true;
+        Refresh(*raw);
+    }
+    return raw;
+}
+
+void World::BeginConstruction() { ++constructing_; }
+
+void World::EndConstruction() {
+    assert(constructing_ > 0);
+    if (--constructing_ > 0) return;
+    std::vector<GameObject*> batch;
+    batch.swap(deferred_);
+    for (GameObject* o : batch) o->born_ = true;
+    for (GameObject* o : batch) Refresh(*o);
+}
+
+void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    object->parent_ = parent;
+    auto& list = parent ? parent->children_ : roots_;
+    list.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    assert(it != list.end());
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    object.parent_ = nullptr;
+    return owned;
+}
+
+void World::AddBehaviour(Behaviour& behaviour) {
+    behaviour.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&behaviour);
+}
+
+void World::Refresh(GameObject& object) {
+    if (!object.born_) return;
+    const bool was = object.activeInHierarchy_;
+    const bool now = object.activeSelf_ && (!object.parent_ || object.parent_->activeInHierarchy_);
+    object.activeInHierarchy_ = now;
+    if (was && !now)
+        for (const auto& c : object.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.StopOwnedBy(*b);
+    // Hooks may add components or children; walk by index and re-read sizes.
+    for (size_t i = 0; i < object.components_.size(); ++i) RefreshComponent(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i) Refresh(*object.children_[i]);
+}
+
+void World::RefreshComponent(Component& c) {
+    GameObject& go = *c.owner_;
+    if (!go.born_) return;
+    if (go.activeInHierarchy_ && !c.awoken_ && !c.removed_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    const bool shouldLive = go.activeInHierarchy_ && c.enabled_ && !c.removed_;
+    if (shouldLive && !c.live_) {
+        c.live_ = true;
+        c.OnEnable();
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            pendingStarts_.emplace_back(b);
+        }
+    } else if (!shouldLive && c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.removing_) return;
+    object.removing_ = true;
+    removeQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.removed_) return;
+    componentRemoveQueue_.emplace_back(&component);
+}
+
+void World::Destroy(GameObject& object, float seconds) {
+    if (seconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    scheduler_.DestroyLater(object.Id(), Time::Now() + seconds);
+}
+
+void World::DestroyImmediate(GameObject& object) { RemoveNow(object); }
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.parent_) object.SetParent(nullptr);
+    object.survives_ = true;
+}
+
+void World::RetireComponent(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        scheduler_.StopOwnedBy(*b);
+        scheduler_.CancelInvoke(*b, {});
+    }
+    if (c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
+            behaviours_[b->listIndex_] = nullptr;
+            ++freeBehaviourSlots_;
+        }
+    }
+}
+
+void World::RetireSubtree(GameObject& object) {
+    if (!object.born_) std::erase(deferred_, &object); // a batch abandoned before it woke
+    object.removing_ = true;
+    object.activeInHierarchy_ = false;
+    for (size_t i = 0; i < object.components_.size(); ++i) RetireComponent(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i) RetireSubtree(*object.children_[i]);
+}
+
+void World::RemoveNow(GameObject& object) {
+    const Ref<GameObject> ref(&object);
+    RetireSubtree(object);
+    if (!ref.Alive()) return; // a hook removed it already
+    std::unique_ptr<GameObject> owned = Detach(object);
+    owned.reset();
+}
+
+void World::FlushRemovals() {
+    while (!removeQueue_.empty() || !componentRemoveQueue_.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(removeQueue_);
+        for (const Ref<GameObject>& ref : objects)
+            if (GameObject* o = ref.Get()) RemoveNow(*o);
+        std::vector<Ref<Component>> components;
+        components.swap(componentRemoveQueue_);
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            RetireComponent(*c);
+            c->removed_ = true;
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+        }
+    }
+    if (passDepth_ == 0 && freeBehaviourSlots_ > 64 && freeBehaviourSlots_ * 4 > behaviours_.size())
+        CompactBehaviours();
+}
+
+void World::CompactBehaviours() {
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    freeBehaviourSlots_ = 0;
+}
+
+void World::RemoveSceneObjects() {
+    std::vector<Ref<GameObject>> doomed;
+    for (const auto& root : roots_)
+        if (!root->survives_) doomed.emplace_back(root.get());
+    for (const Ref<GameObject>& ref : doomed)
+        if (GameObject* o = ref.Get()) RemoveNow(*o);
+    if (passDepth_ == 0) CompactBehaviours();
+}
+
+void World::RunPass(void (Behaviour::*hook)(), const char* hookName) {
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } depth(passDepth_);
+    const size_t n = behaviours_.size(); // behaviours made during the pass wait for the next
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->live_ || !b->started_) continue;
+        try {
+            (b->*hook)();
+        } catch (const std::exception& e) {
+            ReportError(*b, hookName, e.what());
+        }
+    }
+}
+
+void World::ReportError(const Behaviour& b, const char* hook, const char* what) {
+    const ClassInfo* info = b.Class();
+    Log::Warn("frame", std::string(info ? info->name : "behaviour") + "." + hook + " on \"" +
+                           b.name() + "\": " + what);
+}
+
+void World::RunStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(pendingStarts_);
+        for (const Ref<Behaviour>& ref : batch) {
+            Behaviour* b = ref.Get();
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->started_ || !b->live_) continue;
+            b->started_ = true;
+            try {
+                b->Start();
+            } catch (const std::exception& e) {
+                ReportError(*b, "Start", e.what());
+            }
+        }
+    }
+}
+
+void World::RunUpdates() { RunPass(&Behaviour::Update, "Update"); }
+
+void World::RunLateUpdates() { RunPass(&Behaviour::LateUpdate, "LateUpdate"); }
+
+void World::RunOnGUI() { RunPass(&Behaviour::OnGUI, "OnGUI"); }
+
+void World::SendTriggerEnter(GameObject& object, Collider& other) {
+    if (!object.activeInHierarchy_) return;
+    const Ref<GameObject> ref(&object);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        if (b && b->live_) b->OnTriggerEnter(other);
+        if (!ref.Alive()) return;
+    }
+}
+
+GameObject* World::FindRoot(std::string_view name) const {
+    for (const auto& root : roots_)
+        if (root->name() == name) return root.get();
+    return nullptr;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view first = nameOrPath.substr(0, slash);
+        for (const auto& root : roots_) {
+            if (root->name() != first || !root->activeInHierarchy()) continue;
+            GameObject* found = root->FindChild(nameOrPath.substr(slash + 1));
+            if (found && found->activeInHierarchy()) return found;
+        }
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    auto match = [&](GameObject& o) {
+        if (o.name() != nameOrPath) return false;
+        found = &o;
+        return true;
+    };
+    ForEachActive(roots_, match);
+    return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    auto match = [&](GameObject& o) {
+        if (o.tag() != tag) return false;
+        found = &o;
+        return true;
+    };
+    ForEachActive(roots_, match);
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto collect = [&](GameObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+        return false;
+    };
+    ForEachActive(roots_, collect);
+    return out;
+}
+
+} // namespace engine
