@@ -1,5 +1,8 @@
 #include "engine/EngineClasses.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+
 #include <mutex>
 
 namespace engine {
@@ -8,6 +11,8 @@ void RegisterEngineClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Each module registers its component classes here.
+        RegisterCameraClasses();
+        RenderSettings::DeclareSceneSettings();
     });
 }
 

@@ -1,0 +1,87 @@
+#include "engine/render/Material.h"
+
+#include "engine/assets/SceneLoader.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, Material>& Cache() {
+    static std::map<std::string, Material> cache;
+    return cache;
+}
+
+glm::vec3 Colour3(const nlohmann::json& j, LoadContext& ctx) { return codec::Vector<3>(j, ctx); }
+
+MaterialData Parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_object()) codec::WrongType(j, "a material object", ctx);
+    MaterialData m;
+    for (const auto& [key, value] : j.items()) {
+        PathScope at(ctx, key);
+        if (key == "shader") {
+            std::string s;
+            FieldCodec<std::string>::Read(value, s, ctx);
+            if (s == "lit") m.shader = Shader::Lit;
+            else if (s == "unlit") m.shader = Shader::Unlit;
+            else if (s == "transparent") m.shader = Shader::Transparent;
+            else if (s == "sky") m.shader = Shader::Sky;
+            else ctx.Fail("unknown shader \"" + s + "\" (lit, unlit, transparent or sky)");
+        } else if (key == "color") {
+            m.color = value.size() == 3 ? glm::vec4(Colour3(value, ctx), 1.0f) : codec::Vector<4>(value, ctx);
+        } else if (key == "texture") {
+            FieldCodec<std::string>::Read(value, m.texture, ctx);
+            ctx.AssetPath(m.texture);
+        } else if (key == "sky_top") {
+            m.skyTop = Colour3(value, ctx);
+        } else if (key == "sky_horizon") {
+            m.skyHorizon = Colour3(value, ctx);
+        } else if (key == "sky_bottom") {
+            m.skyBottom = Colour3(value, ctx);
+        } else if (key == "sun_direction") {
+            m.sunDirection = glm::normalize(Colour3(value, ctx));
+        } else if (key == "sun_color") {
+            m.sunColor = Colour3(value, ctx);
+        } else {
+            ctx.Fail("unknown member \"" + key + "\" of a material");
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+const std::string& Material::file() const {
+    static const std::string none;
+    return data_ ? data_->file : none;
+}
+
+Material Material::FromData(MaterialData data) {
+    return Material(std::make_shared<const MaterialData>(std::move(data)));
+}
+
+Material Material::Load(const std::string& relativePath) {
+    auto& cache = Cache();
+    if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
+    auto parsed = SceneLoader::Parse(relativePath);
+    LoadContext ctx(relativePath);
+    MaterialData data = Parse(parsed->json, ctx);
+    data.file = relativePath;
+    Material m = FromData(std::move(data));
+    cache[relativePath] = m;
+    return m;
+}
+
+void FieldCodec<Material>::Read(const nlohmann::json& j, Material& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = Material();
+    } else if (j.is_string()) {
+        const std::string path = j.get<std::string>();
+        ctx.AssetPath(path);
+        out = Material::Load(path);
+    } else {
+        out = Material::FromData(Parse(j, ctx));
+    }
+}
+
+} // namespace engine
