@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/Systems.h"
 #include "game/GameClasses.h"
 
 #include <chrono>
@@ -58,6 +59,9 @@ int Run(const std::vector<std::string>& args) {
 
     game::RegisterGameClasses();
     engine::Engine engine;
+    engine::SystemOptions systems;
+    systems.headless = true; // the window arrives with the renderer
+    engine::InstallSystems(engine, systems);
     if (!engine.scenes().LoadNow(0)) return engine.exitStatus();
     return RunHeadless(engine, o);
 }

@@ -1,6 +1,7 @@
 #include "support/Harness.h"
 
 #include "engine/core/Log.h"
+#include "engine/Systems.h"
 #include "game/GameClasses.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@ Harness::Harness() {
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();
     engine_ = std::make_unique<engine::Engine>();
+    engine::InstallSystems(*engine_, engine::SystemOptions{});
 }
 
 Harness::~Harness() {

@@ -1,0 +1,13 @@
+#include "engine/Systems.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void InstallSystems(Engine& engine, const SystemOptions& options) {
+    (void)engine;
+    (void)options;
+    // Systems in frame order: input first, rendering last. Each module adds its line here.
+}
+
+} // namespace engine
