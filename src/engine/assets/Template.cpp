@@ -41,7 +41,8 @@ GameObject* Spawn(const Template& t, GameObject* parent, const glm::vec3* positi
 
 Template Template::Load(const std::string& relativePath) {
     auto& cache = Cache();
-    if (auto it = cache.find(relativePath); it != cache.end()) {
+    const std::string key = AssetRoot() + "/" + relativePath; // one cache for every asset folder
+    if (auto it = cache.find(key); it != cache.end()) {
         Template t;
         t.data_ = it->second;
         return t;
@@ -53,7 +54,7 @@ Template Template::Load(const std::string& relativePath) {
     auto data = std::make_shared<TemplateData>();
     data->file = relativePath;
     data->object = std::move(parsed->json["object"]);
-    cache[relativePath] = data;
+    cache[key] = data;
     Template t;
     t.data_ = std::move(data);
     return t;

@@ -62,13 +62,14 @@ Material Material::FromData(MaterialData data) {
 
 Material Material::Load(const std::string& relativePath) {
     auto& cache = Cache();
-    if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
+    const std::string key = AssetRoot() + "/" + relativePath; // one cache for every asset folder
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto parsed = SceneLoader::Parse(relativePath);
     LoadContext ctx(relativePath);
     MaterialData data = Parse(parsed->json, ctx);
     data.file = relativePath;
     Material m = FromData(std::move(data));
-    cache[relativePath] = m;
+    cache[key] = m;
     return m;
 }
 
