@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/UiModule.h"
 
 #include <mutex>
 
@@ -12,6 +13,7 @@ void RegisterEngineClasses() {
     std::call_once(once, [] {
         // Each module registers its component classes here.
         RegisterCameraClasses();
+        RegisterUiClasses();
         RenderSettings::DeclareSceneSettings();
     });
 }

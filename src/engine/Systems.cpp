@@ -1,6 +1,7 @@
 #include "engine/Systems.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     (void)engine;
     (void)options;
     // Systems in frame order: input first, rendering last. Each module adds its line here.
+    InstallInputAndUiSystems(engine);
 }
 
 } // namespace engine

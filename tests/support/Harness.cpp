@@ -1,9 +1,14 @@
 #include "support/Harness.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/Systems.h"
 #include "game/GameClasses.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace testsupport {
@@ -41,5 +46,71 @@ void Harness::StepSeconds(float seconds) {
 
 const std::vector<std::string>& Harness::Logs() const { return engine::Log::Captured(); }
 bool Harness::Logged(std::string_view fragment) const { return engine::Log::CapturedContains(fragment); }
+
+namespace {
+
+// The first active object of that name (or at that path) carrying an active T.
+template <class T> T* FindActiveWith(const engine::World& world, std::string_view nameOrPath) {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        engine::GameObject* o = world.Find(nameOrPath);
+        T* t = o ? o->GetComponent<T>() : nullptr;
+        return t && t->isActiveAndEnabled() ? t : nullptr;
+    }
+    std::vector<engine::GameObject*> stack;
+    for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (o->name() == nameOrPath)
+            if (T* t = o->GetComponent<T>(); t && t->isActiveAndEnabled()) return t;
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Harness::TouchDown(int id, float x, float y) {
+    engine::Input::FeedPointerDown(id, {x, y});
+}
+void Harness::TouchMove(int id, float x, float y) { engine::Input::FeedPointerMove(id, {x, y}); }
+void Harness::TouchUp(int id, float x, float y) { engine::Input::FeedPointerUp(id, {x, y}); }
+void Harness::PressBack() { engine::Input::FeedBackKey(); }
+
+void Harness::Drag(float x0, float y0, float x1, float y1, float seconds, int id) {
+    TouchDown(id, x0, y0);
+    Step();
+    const int moves = std::max(1, static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)));
+    for (int i = 1; i <= moves; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(moves);
+        TouchMove(id, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f);
+        Step();
+    }
+    TouchUp(id, x1, y1);
+    Step();
+}
+
+bool Harness::Tap(std::string_view buttonName) {
+    const engine::Button* button = FindActiveWith<engine::Button>(world(), buttonName);
+    if (!button) return false;
+    const engine::Rect r = button->ScreenRect();
+    const float x = r.x + r.width * 0.5f;
+    const float y = r.y + r.height * 0.5f;
+    int id = 0;
+    while (engine::Input::IsPointerHeld(id)) ++id;
+    TouchDown(id, x, y);
+    Step();
+    TouchUp(id, x, y);
+    Step();
+    return true;
+}
+
+std::string Harness::Label(std::string_view name) const {
+    const engine::Text* text = FindActiveWith<engine::Text>(engine_->world(), name);
+    return text ? text->text : std::string();
+}
 
 } // namespace testsupport

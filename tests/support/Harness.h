@@ -35,6 +35,22 @@ public:
     const std::vector<std::string>& Logs() const;
     bool Logged(std::string_view fragment) const;
 
+    // Touch input through the same feed a finger uses (pixels from the bottom-left corner).
+    // These only feed: the next Step samples them.
+    void TouchDown(int id, float x, float y);
+    void TouchMove(int id, float x, float y);
+    void TouchUp(int id, float x, float y);
+    void PressBack();
+    // A whole drag with finger `id`: down at the start and a frame, then moves along the line
+    // with a frame after each for `seconds` (at least one move), then up at the end and a frame.
+    void Drag(float x0, float y0, float x1, float y1, float seconds, int id = 0);
+    // Taps the active button on the object of that name (or path) the way a finger does: down
+    // at the centre of its screen rectangle, a frame, up, a frame. False, with no frames
+    // stepped, when there is no such active button.
+    bool Tap(std::string_view buttonName);
+    // The text of the active Text on the active object of that name (or path); "" if none.
+    std::string Label(std::string_view name) const;
+
 private:
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -113,7 +113,11 @@ private:
 template <class T> ClassBuilder<T> ClassRegistry::Register(std::string name) {
     ClassInfo& info = Add(std::move(name), typeid(T));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.create = [] {
+            auto component = std::make_unique<T>();
+            MarkHooks(*component);
+            return std::unique_ptr<Component>(std::move(component));
+        };
     return ClassBuilder<T>(info);
 }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -53,7 +54,6 @@ private:
     bool awoken_ = false;
     bool live_ = false;    // OnEnable has run without a matching OnDisable
     bool removed_ = false; // removal requested for this component alone
-    size_t listIndex_ = 0; // place in the world's behaviour list (behaviours only)
 };
 
 class Behaviour : public Component {
@@ -78,10 +78,30 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view operation) const;
 
+    // Which per-frame hooks the class overrides; the frame passes skip the others. Set for
+    // classes added through AddComponent<T> or the registry; anything else gets every hook.
+    enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kOnGUI = 4, kStart = 8, kAllHooks = 15 };
+    template <class T> static constexpr unsigned HooksOf() {
+        unsigned mask = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) mask |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) mask |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) mask |= kOnGUI;
+        if constexpr (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) mask |= kStart;
+        return mask;
+    }
+    void SetHooks(unsigned mask) { hooks_ = mask; }
+
 private:
     friend class World;
     bool started_ = false;
     bool startQueued_ = false;
+    unsigned hooks_ = kAllHooks;
+    size_t passIndex_[3] = {0, 0, 0}; // place in the world's list for each per-frame hook
 };
+
+// Marks a freshly made component with the hooks its class overrides.
+template <class T> void MarkHooks(T& component) {
+    if constexpr (std::is_base_of_v<Behaviour, T>) component.SetHooks(Behaviour::HooksOf<T>());
+}
 
 } // namespace engine

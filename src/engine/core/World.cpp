@@ -76,8 +76,12 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
 }
 
 void World::AddBehaviour(Behaviour& behaviour) {
-    behaviour.listIndex_ = behaviours_.size();
-    behaviours_.push_back(&behaviour);
+    ++behaviourCount_;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!(behaviour.hooks_ & (1u << pass))) continue;
+        behaviour.passIndex_[pass] = passes_[pass].size();
+        passes_[pass].push_back(&behaviour);
+    }
 }
 
 void World::Refresh(GameObject& object) {
@@ -154,10 +158,17 @@ void World::RetireComponent(Component& c) {
         c.OnDestroy();
     }
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
-            behaviours_[b->listIndex_] = nullptr;
-            ++freeBehaviourSlots_;
+        bool listed = false;
+        for (int pass = 0; pass < 3; ++pass) {
+            auto& list = passes_[pass];
+            const size_t i = b->passIndex_[pass];
+            if (i < list.size() && list[i] == b) {
+                list[i] = nullptr;
+                listed = true;
+            }
         }
+        if (listed) ++freeBehaviourSlots_;
+        if (behaviourCount_ > 0) --behaviourCount_;
     }
 }
 
@@ -194,13 +205,16 @@ void World::FlushRemovals() {
             std::erase_if(list, [&](const auto& p) { return p.get() == c; });
         }
     }
-    if (passDepth_ == 0 && freeBehaviourSlots_ > 64 && freeBehaviourSlots_ * 4 > behaviours_.size())
+    if (passDepth_ == 0 && freeBehaviourSlots_ > 64 && freeBehaviourSlots_ > behaviourCount_ / 4)
         CompactBehaviours();
 }
 
 void World::CompactBehaviours() {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    for (int pass = 0; pass < 3; ++pass) {
+        auto& list = passes_[pass];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[pass] = i;
+    }
     freeBehaviourSlots_ = 0;
 }
 
@@ -213,15 +227,16 @@ void World::RemoveSceneObjects() {
     if (passDepth_ == 0) CompactBehaviours();
 }
 
-void World::RunPass(void (Behaviour::*hook)(), const char* hookName) {
+void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
     struct Depth {
         int& d;
         explicit Depth(int& depth) : d(depth) { ++d; }
         ~Depth() { --d; }
     } depth(passDepth_);
-    const size_t n = behaviours_.size(); // behaviours made during the pass wait for the next
+    const std::vector<Behaviour*>& list = passes_[pass];
+    const size_t n = list.size(); // behaviours made during the pass wait for the next
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (!b || !b->live_ || !b->started_) continue;
         try {
             (b->*hook)();
@@ -247,6 +262,7 @@ void World::RunStarts() {
             b->startQueued_ = false;
             if (b->started_ || !b->live_) continue;
             b->started_ = true;
+            if (!(b->hooks_ & Behaviour::kStart)) continue;
             try {
                 b->Start();
             } catch (const std::exception& e) {
@@ -256,11 +272,11 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() { RunPass(&Behaviour::Update, "Update"); }
+void World::RunUpdates() { RunPass(&Behaviour::Update, 0, "Update"); }
 
-void World::RunLateUpdates() { RunPass(&Behaviour::LateUpdate, "LateUpdate"); }
+void World::RunLateUpdates() { RunPass(&Behaviour::LateUpdate, 1, "LateUpdate"); }
 
-void World::RunOnGUI() { RunPass(&Behaviour::OnGUI, "OnGUI"); }
+void World::RunOnGUI() { RunPass(&Behaviour::OnGUI, 2, "OnGUI"); }
 
 void World::SendTriggerEnter(GameObject& object, Collider& other) {
     if (!object.activeInHierarchy_) return;

@@ -75,7 +75,7 @@ public:
     // Calls `OnTriggerEnter` on the enabled behaviours of an active object.
     void SendTriggerEnter(GameObject& object, Collider& other);
 
-    size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
+    size_t behaviourCount() const { return behaviourCount_; }
 
 private:
     friend class GameObject;
@@ -90,11 +90,14 @@ private:
     void RetireSubtree(GameObject& object);       // OnDisable / OnDestroy, routines stopped
     void RetireComponent(Component& component);
     void CompactBehaviours();
-    void RunPass(void (Behaviour::*hook)(), const char* hookName);
+    void RunPass(void (Behaviour::*hook)(), int pass, const char* hookName);
     static void ReportError(const Behaviour& b, const char* hook, const char* what);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_; // scene order; null where one was removed
+    // Per-frame hook lists (Update, LateUpdate, OnGUI), each in scene order, holding only the
+    // behaviours whose class overrides that hook; null where one was removed.
+    std::vector<Behaviour*> passes_[3];
+    size_t behaviourCount_ = 0;
     size_t freeBehaviourSlots_ = 0;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<GameObject>> removeQueue_;

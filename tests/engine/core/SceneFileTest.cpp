@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,0 +1,160 @@
+// A preference save of a realistic store (a dozen keys, as the game keeps) against the bare
+// file-system work every durable save needs: write the same bytes, fsync, rename. Both run in
+// the same directory in the same run; the program ends by printing the ratio (target: at most 1.3).
+// A second baseline adds the directory fsync that makes the rename itself durable.
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::string& BenchDir() {
+    static std::string dir;
+    return dir;
+}
+
+engine::PrefStore MakeRealisticStore(const std::string& path) {
+    engine::PrefStore store(path);
+    const std::string id = "com.game.shardwick";
+    store.SetInt(id + ".auio_toggle", 1);
+    store.SetInt(id + ".input_toggle", 0);
+    store.SetInt(id + ".curr_level", 7);
+    store.SetInt(id + ".max_level", 9);
+    store.SetInt(id + ".hsl", 1);
+    store.SetInt(id + ".ppinstallcount", 1);
+    store.SetInt(id + "Weapons", 3);
+    store.SetInt(id + "Weapons2", 1);
+    store.SetInt(id + ".camtogl", 0);
+    store.SetInt(id + ".more_then_play", 2);
+    store.SetString("IsCanShow", "No");
+    store.SetString(id + ".player_name", "Player One");
+    return store;
+}
+
+void BareSave(const std::string& path, const std::string& bytes, bool syncDirectory) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        std::perror("bare save");
+        std::exit(1);
+    }
+    if (syncDirectory) {
+        int dirFd = ::open(BenchDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void BM_PrefSave(benchmark::State& state) {
+    engine::PrefStore store = MakeRealisticStore(BenchDir() + "/prefs.json");
+    int level = 0;
+    for (auto _ : state) {
+        store.SetInt("com.game.shardwick.curr_level", 1 + level++ % 15);
+        if (!store.Save()) state.SkipWithError("save failed");
+    }
+}
+
+// The same bytes a save writes, taken from a real save.
+std::string SavedBytes() {
+    engine::PrefStore store = MakeRealisticStore(BenchDir() + "/sample.json");
+    store.Save();
+    std::FILE* file = std::fopen(store.Path().c_str(), "rb");
+    std::string bytes(4096, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+
+void BM_BareWriteFsyncRename(benchmark::State& state) {
+    const std::string bytes = SavedBytes();
+    const std::string path = BenchDir() + "/bare.json";
+    for (auto _ : state)
+        BareSave(path, bytes, false);
+}
+
+void BM_BareWriteFsyncRenameFsyncDir(benchmark::State& state) {
+    const std::string bytes = SavedBytes();
+    const std::string path = BenchDir() + "/bare-dir.json";
+    for (auto _ : state)
+        BareSave(path, bytes, true);
+}
+
+// Disk timings drift with whatever else the machine does; repetitions run interleaved (see
+// main) and the ratios use their medians.
+BENCHMARK(BM_PrefSave)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_BareWriteFsyncRename)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_BareWriteFsyncRenameFsyncDir)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
+
+// The console output plus the time per save of each benchmark, for the ratios: the median over
+// the repetitions, or the single run when repetitions are switched off.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                median[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                single[name] = run.GetAdjustedRealTime();
+        }
+    }
+    double Time(const std::string& name) const {
+        if (auto it = median.find(name); it != median.end()) return it->second;
+        if (auto it = single.find(name); it != single.end()) return it->second;
+        return 0.0;
+    }
+
+private:
+    std::map<std::string, double> median, single;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "shardwick-bench-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    BenchDir() = pattern;
+    engine::Log::SetStderr(true);
+
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double save = reporter.Time("BM_PrefSave");
+    const double bare = reporter.Time("BM_BareWriteFsyncRename");
+    const double bareDir = reporter.Time("BM_BareWriteFsyncRenameFsyncDir");
+    // The same line shape as the other benchmark programs; wall time, since a save is mostly
+    // waiting for the disk.
+    if (save > 0 && bare > 0)
+        std::printf("ratio pref save vs write+fsync+rename: %.3f (target <= 1.30) %s\n",
+                    save / bare, save / bare <= 1.3 ? "ok" : "OVER");
+    if (save > 0 && bareDir > 0)
+        std::printf("ratio pref save vs write+fsync+rename+directory fsync: %.3f (reference)\n",
+                    save / bareDir);
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+    return 0;
+}

@@ -1,0 +1,85 @@
+// Input: touches and the back key as the game reads them, once per frame.
+//
+// Raw pointer events arrive through the feed (the window layer, the test harness and input
+// scripts all call it; positions in pixels from the bottom-left corner of the screen). The input
+// system turns what was fed since the previous frame into this frame's touch list at the start of
+// every frame (Sample). Every phase a finger went through is seen in at least one frame: a tap
+// that went down and up between two frames is Began in one frame and Ended in the next; a touch
+// that moved and lifted between two frames is Moved in one and Ended in the next. A touch whose
+// position did not change this frame is Stationary.
+//
+// The desktop mapping of SDL events (left mouse button = touch 0, Escape = back key) lives in
+// SdlInput.cpp so that SDL stays out of this header.
+// Depends on: GLM.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};      // pixels from the bottom-left corner of the screen
+    glm::vec2 deltaPosition{0.0f}; // pixels moved since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // This frame's touches, in the order the fingers went down (the oldest first).
+    static int touchCount() { return static_cast<int>(touches_.size()); }
+    // 0 <= index < touchCount().
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches() { return touches_; }
+    // The back key went down since the previous frame.
+    static bool backKeyDown() { return backKeyDown_; }
+
+    // Feed: raw events, in the order they happened. A down for a finger that is already down
+    // first lifts it where it was; moves and lifts of a finger that is not down are ignored.
+    static void FeedPointerDown(int fingerId, glm::vec2 position);
+    static void FeedPointerMove(int fingerId, glm::vec2 position);
+    static void FeedPointerUp(int fingerId, glm::vec2 position);
+    static void FeedBackKey();
+    // Every finger that is down is lost (focus lost, app sent to the background).
+    static void FeedCancelAll();
+    // The desktop and phone mapping of an SDL event (SdlInput.cpp). `windowHeight` is the
+    // window's height in SDL's mouse coordinates; positions are converted to screen pixels.
+    static void FeedSdlEvent(const SDL_Event& event, int windowHeight);
+
+    // Whether a finger is down as far as the feed knows (including events not sampled yet).
+    static bool IsPointerHeld(int fingerId);
+
+    // Turns the events fed since the last call into this frame's touches (the input system
+    // calls this at the start of every frame).
+    static void Sample();
+    // Forgets every touch and pending event (a new engine, the end of a test).
+    static void Reset();
+
+private:
+    enum class EventKind { Down, Move, Up, Cancel };
+    struct Event {
+        EventKind kind;
+        int fingerId;
+        glm::vec2 position;
+    };
+    struct Held {
+        int fingerId;
+        glm::vec2 position;
+    };
+
+    static void Push(EventKind kind, int fingerId, glm::vec2 position);
+    static Held* FindHeld(int fingerId);
+
+    static inline std::vector<Touch> touches_;
+    static inline std::vector<Event> pending_;
+    static inline std::vector<Held> held_; // fingers down in the feed's own view
+    static inline bool backKeyDown_ = false;
+    static inline int pendingBackPresses_ = 0;
+};
+
+} // namespace engine

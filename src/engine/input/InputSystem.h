@@ -1,0 +1,19 @@
+// InputSystem: samples the input feed once a frame, first thing in the frame, so that every
+// behaviour of the frame sees the same touches and back-key state.
+// Depends on: Engine (System), Input.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class InputSystem : public System {
+public:
+    // A new engine starts with no touches; events fed to an earlier one are dropped.
+    InputSystem();
+    ~InputSystem() override;
+
+    void BeginFrame() override;
+};
+
+} // namespace engine

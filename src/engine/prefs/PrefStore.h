@@ -1,0 +1,110 @@
+// PrefStore: the preference store, a persistent set of named 32-bit integers and texts kept in
+// one JSON file. Every save is atomic and durable, and the previous good file is kept beside it,
+// so a crash or a power cut at any moment leaves a store that loads with the last saved values.
+// A damaged file is recovered from that copy or moved aside and reported, never silently reset.
+// The file format and its location are described in docs/prefs-and-settings.md.
+// Prefs is the process-wide store the game's behaviours use.
+// Depends on: core/Log, nlohmann-json, POSIX file calls.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class PrefStore {
+public:
+    // The store kept in the file at `path`; nothing is read until Load().
+    explicit PrefStore(std::string path);
+
+    // "$XDG_DATA_HOME/shardwick/prefs.json", or "$HOME/.local/share/shardwick/prefs.json" when
+    // XDG_DATA_HOME is unset, empty or relative.
+    static std::string DefaultPath();
+
+    // Reads the file, replacing what the store holds. A missing file is an empty store. A damaged
+    // file is recovered from the last good copy, or moved aside when that is damaged too; either
+    // way one log line tells what happened, as does one line listing values of a wrong type.
+    void Load();
+
+    // True when the key holds an integer or a text. A stored value of a wrong type (say a
+    // fraction under "int") reads as missing; it stays in the file until the key is written.
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int def = 0) const;
+    // A key holds one value: storing an integer replaces a text under the same key and back.
+    void SetInt(const std::string& key, int value);
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    void SetString(const std::string& key, const std::string& value);
+
+    // Writes the whole store to its file. Returns false and logs the reason when it cannot;
+    // the file on disk then still holds what the last successful save wrote.
+    bool Save();
+    // Successful saves since construction.
+    int SaveCount() const { return saveCount_; }
+    const std::string& Path() const { return path_; }
+
+    // The file names beside the main file.
+    std::string BackupPath() const { return path_ + ".bak"; }
+    std::string TempPath() const { return path_ + ".tmp"; }
+
+private:
+    // What one file held, or why it could not be used.
+    struct Contents {
+        bool ok = false;
+        bool missing = false;
+        std::string problem;
+        std::map<std::string, int> ints;
+        std::map<std::string, std::string> texts;
+        // Entries this build cannot read (a wrong type, an integer out of range, an unknown
+        // member); they are written back untouched so no saved value is lost.
+        nlohmann::json keptInts = nlohmann::json::object();
+        nlohmann::json keptTexts = nlohmann::json::object();
+        nlohmann::json keptMembers = nlohmann::json::object();
+    };
+
+    static Contents ReadFile(const std::string& path);
+    static Contents ParseContents(const std::string& bytes);
+    static std::string KeptSummary(const Contents& contents);
+    void Adopt(Contents contents);
+    std::string Serialize() const;
+    bool WriteMain(bool keepBackup, std::string& error);
+    void RecoverFromBackup(const Contents& main, Contents backup);
+    void ResetAfterDamage(const Contents& main, const Contents& backup);
+
+    std::string path_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, std::string> texts_;
+    nlohmann::json keptInts_ = nlohmann::json::object();
+    nlohmann::json keptTexts_ = nlohmann::json::object();
+    nlohmann::json keptMembers_ = nlohmann::json::object();
+    int saveCount_ = 0;
+    // The main file on disk is known to be damaged: it must not become the last good copy.
+    bool mainDamaged_ = false;
+};
+
+// The process's preference store. Open() chooses its file (--prefs); without it the first use
+// opens the default path.
+class Prefs {
+public:
+    // Makes the process store for `path` and loads it, replacing any store opened before.
+    static PrefStore& Open(const std::string& path);
+    static PrefStore& Store();
+
+    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static int GetInt(const std::string& key, int def = 0) { return Store().GetInt(key, def); }
+    static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+    static std::string GetString(const std::string& key, const std::string& def = "") {
+        return Store().GetString(key, def);
+    }
+    static void SetString(const std::string& key, const std::string& value) {
+        Store().SetString(key, value);
+    }
+    static bool Save() { return Store().Save(); }
+
+private:
+    static std::unique_ptr<PrefStore>& Current();
+};
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool TakesTaps(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget)
+            return true;
+        if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget)
+            return true;
+        if (dynamic_cast<const Button*>(c.get())) return true;
+    }
+    return false;
+}
+
+Button* EnabledButton(const GameObject& object) {
+    for (Button* b : object.GetComponents<Button>())
+        if (b->enabled()) return b;
+    return nullptr;
+}
+
+} // namespace
+
+GameObject* EventSystem::RaycastTopmost(const World& world, glm::vec2 point) {
+    const std::vector<Canvas*> canvases = Canvas::Ordered(world);
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const std::vector<GameObject*> elements = (*c)->Elements();
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e)
+            if (TakesTaps(**e) && RectContains(RectTransform::ScreenRectOf(**e), point)) return *e;
+    }
+    return nullptr;
+}
+
+Button* EventSystem::ButtonAt(const World& world, glm::vec2 point) {
+    for (const GameObject* o = RaycastTopmost(world, point); o; o = o->parent()) {
+        if (Button* b = EnabledButton(*o)) return b->pressable() ? b : nullptr;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+EventSystem::Press* EventSystem::Find(int fingerId) {
+    for (Press& p : presses_)
+        if (p.fingerId == fingerId) return &p;
+    return nullptr;
+}
+
+Button* EventSystem::PressedBy(int fingerId) const {
+    for (const Press& p : presses_)
+        if (p.fingerId == fingerId) return p.button.Get();
+    return nullptr;
+}
+
+void EventSystem::Began(const World& world, int fingerId, glm::vec2 point) {
+    std::erase_if(presses_, [fingerId](const Press& p) { return p.fingerId == fingerId; });
+    presses_.push_back(Press{fingerId, Ref<Button>(ButtonAt(world, point))});
+}
+
+void EventSystem::Lifted(const World& world, int fingerId, glm::vec2 point, bool canceled) {
+    Press* press = Find(fingerId);
+    if (!press) return;
+    const Ref<Button> pressed = press->button;
+    std::erase_if(presses_, [fingerId](const Press& p) { return p.fingerId == fingerId; });
+    Button* button = pressed.Get();
+    if (canceled || !button || !button->pressable()) return;
+    if (ButtonAt(world, point) == button) button->Fire();
+}
+
+void EventSystem::BeginFrame() {
+    World* world = World::Current();
+    if (!world) return;
+    for (const Press& p : presses_)
+        if (Button* b = p.button.Get()) b->pressed_ = false;
+
+    // Copied: a press action may feed input, which only changes the next frame's list anyway.
+    const std::vector<Touch> touches = Input::touches();
+    for (const Touch& t : touches) {
+        switch (t.phase) {
+        case TouchPhase::Began:
+            Began(*world, t.fingerId, t.position);
+            break;
+        case TouchPhase::Ended:
+            Lifted(*world, t.fingerId, t.position, false);
+            break;
+        case TouchPhase::Canceled:
+            Lifted(*world, t.fingerId, t.position, true);
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            break;
+        }
+    }
+
+    // Pressed look: the finger that went down on a button is still over it.
+    for (const Touch& t : touches) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        Button* b = PressedBy(t.fingerId);
+        if (b && b->pressable() && ButtonAt(*world, t.position) == b) b->pressed_ = true;
+    }
+    // Fingers the input no longer knows (a reset) hold nothing.
+    std::erase_if(presses_, [&](const Press& p) {
+        return std::none_of(touches.begin(), touches.end(),
+                            [&](const Touch& t) { return t.fingerId == p.fingerId; });
+    });
+}
+
+void EventSystem::SceneUnloading() {
+    presses_.clear();
+}
+
+} // namespace engine
