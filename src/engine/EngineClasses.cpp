@@ -1,5 +1,7 @@
 #include "engine/EngineClasses.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiModule.h"
@@ -14,6 +16,8 @@ void RegisterEngineClasses() {
         // Each module registers its component classes here.
         RegisterCameraClasses();
         RegisterUiClasses();
+        RegisterAudioClasses();
+        RegisterAnimationClasses();
         RenderSettings::DeclareSceneSettings();
     });
 }

@@ -1,5 +1,7 @@
 #include "engine/Systems.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiModule.h"
 
@@ -10,6 +12,8 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     (void)options;
     // Systems in frame order: input first, rendering last. Each module adds its line here.
     InstallInputAndUiSystems(engine);
+    InstallAnimationSystem(engine);
+    InstallAudioSystem(engine, options.headless);
 }
 
 } // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/audio/AudioClip.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+std::map<std::string, AudioClip>& Cache() {
+    static std::map<std::string, AudioClip> cache;
+    return cache;
+}
+
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+std::string StemOf(const std::string& file) {
+    std::string name = file.substr(file.find_last_of('/') + 1);
+    if (const size_t dot = name.find('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+struct WavFormat {
+    uint16_t encoding = 0;
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint16_t blockAlign = 0;
+};
+
+// Reads the RIFF chunks of a WAV file: the format, the optional "fact" frame count and the size
+// of the sample data. A data chunk that claims more than the file holds counts what is there.
+void ParseWav(AudioClipData& clip, LoadContext& ctx) {
+    const std::vector<uint8_t>& b = clip.bytes;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        ctx.Fail("not a WAV file (no RIFF/WAVE header)");
+    WavFormat fmt;
+    bool haveFormat = false, haveData = false;
+    int64_t factFrames = -1;
+    uint64_t dataBytes = 0;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const uint8_t* chunk = b.data() + at;
+        const uint64_t size = U32(chunk + 4);
+        const uint64_t available = std::min<uint64_t>(size, b.size() - at - 8);
+        const uint8_t* body = chunk + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (available < 16) ctx.Fail("WAV format chunk is too short");
+            fmt.encoding = U16(body);
+            fmt.channels = U16(body + 2);
+            fmt.sampleRate = U32(body + 4);
+            fmt.blockAlign = U16(body + 12);
+            if (fmt.encoding == kFormatExtensible && available >= 26) fmt.encoding = U16(body + 24);
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && available >= 4) {
+            factFrames = U32(body);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            dataBytes = available;
+            haveData = true;
+        }
+        at += 8 + size + (size & 1); // chunks are padded to an even size
+    }
+    if (!haveFormat) ctx.Fail("WAV file has no format chunk");
+    if (!haveData) ctx.Fail("WAV file has no sample data");
+    if (fmt.channels == 0 || fmt.sampleRate == 0 || fmt.blockAlign == 0)
+        ctx.Fail("WAV format has no channels, no sample rate or no block size");
+    clip.channels = fmt.channels;
+    clip.sampleRate = static_cast<int>(fmt.sampleRate);
+    if (fmt.encoding == kFormatPcm || fmt.encoding == kFormatFloat)
+        clip.frames = static_cast<int64_t>(dataBytes / fmt.blockAlign);
+    else if (factFrames >= 0)
+        clip.frames = factFrames; // compressed encodings give their length in the fact chunk
+    else
+        ctx.Fail("unsupported WAV encoding " + std::to_string(fmt.encoding));
+    clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
+}
+
+void ParseOgg(AudioClipData& clip, LoadContext& ctx) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(clip.bytes.data(), static_cast<int>(clip.bytes.size()),
+                                           &error, nullptr);
+    if (!v)
+        ctx.Fail("not a readable Ogg Vorbis file (decoder error " + std::to_string(error) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    clip.sampleRate = static_cast<int>(info.sample_rate);
+    clip.channels = info.channels;
+    clip.frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (clip.sampleRate <= 0) ctx.Fail("Ogg Vorbis file has no sample rate");
+    clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
+}
+
+AudioClipData Decode(std::string file, std::vector<uint8_t> bytes) {
+    LoadContext ctx(file);
+    AudioClipData clip;
+    clip.name = StemOf(file);
+    clip.file = std::move(file);
+    clip.bytes = std::move(bytes);
+    if (clip.bytes.size() >= 4 && std::memcmp(clip.bytes.data(), "OggS", 4) == 0)
+        ParseOgg(clip, ctx);
+    else
+        ParseWav(clip, ctx);
+    return clip;
+}
+
+} // namespace
+
+const std::string& AudioClip::name() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
+}
+
+const std::string& AudioClip::file() const {
+    static const std::string none;
+    return data_ ? data_->file : none;
+}
+
+AudioClip AudioClip::FromMemory(std::string file, std::vector<uint8_t> bytes) {
+    AudioClip clip;
+    clip.data_ = std::make_shared<const AudioClipData>(Decode(std::move(file), std::move(bytes)));
+    return clip;
+}
+
+AudioClip AudioClip::Load(const std::string& relativePath) {
+    auto& cache = Cache();
+    LoadContext ctx(relativePath);
+    const std::string full = ctx.AssetPath(relativePath);
+    if (auto it = cache.find(full); it != cache.end()) return it->second;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) ctx.Fail("cannot read the sound file " + full);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    AudioClip clip = FromMemory(relativePath, std::move(bytes));
+    cache[full] = clip;
+    return clip;
+}
+
+void FieldCodec<AudioClip>::Read(const nlohmann::json& j, AudioClip& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = AudioClip();
+        return;
+    }
+    if (!j.is_string()) codec::WrongType(j, "a sound file path", ctx);
+    const std::string path = j.get<std::string>();
+    ctx.AssetPath(path);
+    try {
+        out = AudioClip::Load(path);
+    } catch (const LoadError& e) {
+        ctx.Fail(std::string("sound ") + e.what());
+    }
+}
+
+} // namespace engine
