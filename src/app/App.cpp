@@ -1,12 +1,22 @@
 #include "app/App.h"
 
+#include "app/InputScript.h"
+#include "app/LevelShortcut.h"
 #include "app/Options.h"
+#include "app/Pilot.h"
+#include "app/Windowed.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/Systems.h"
 #include "game/GameClasses.h"
+#include "outcome/UIGameOver.h"
+#include "progress/PPs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,19 +61,77 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    // A bad script line is a bad command line: found before anything runs.
+    std::optional<Script> script;
+    if (!o.scriptFile.empty()) {
+        ScriptParse loaded = LoadScript(o.scriptFile);
+        if (!loaded.error.empty()) {
+            std::fprintf(stderr, "shardwick: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        script = std::move(loaded.script);
+    }
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile)) {
         std::fprintf(stderr, "shardwick: cannot open log file %s\n", o.logFile.c_str());
         return 2;
     }
     if (o.seed) engine::Random::Seed(*o.seed);
 
+    // Bad settings are bad content: the same exit status as a bad scene file.
+    const auto settings =
+        engine::Settings::Open(engine::AssetRoot() + "/settings.default.json", o.configFile);
+    if (!settings) {
+        engine::Log::Line("shardwick: " + settings.error);
+        return 3;
+    }
+    engine::Prefs::Open(o.prefsFile.empty() ? engine::PrefStore::DefaultPath() : o.prefsFile);
+
     game::RegisterGameClasses();
     engine::Engine engine;
     engine::SystemOptions systems;
-    systems.headless = true; // the window arrives with the renderer
+    systems.headless = o.headless;
+    systems.windowWidth = o.windowWidth;
+    systems.windowHeight = o.windowHeight;
     engine::InstallSystems(engine, systems);
+    // Screenshots of a headless run are drawn offscreen: it renders, but opens no window.
+    const bool screenshots = !o.screenshotDir.empty() || !o.shotAt.empty();
+    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems));
+    engine::RenderSystem* renderer = engine.GetSystem<engine::RenderSystem>();
+    if (renderer) {
+        // Before the first scene: its objects may read the screen size as they wake.
+        std::string error;
+        if (!OpenWindow(*renderer, o, error)) {
+            if (screenshots) {
+                std::fprintf(stderr, "shardwick: cannot save screenshots: %s\n", error.c_str());
+                return 4;
+            }
+            std::fprintf(stderr, "shardwick: cannot render (%s); running headless\n", error.c_str());
+            renderer = nullptr;
+        }
+    }
+    if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
+    // The weapon the next level starts with, as weapon selection leaves it.
+    if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;
+    // A headless script run with no other end stops once the script has run out.
+    if (script)
+        engine.AddSystem(std::make_unique<ScriptRunner>(std::move(*script),
+                                                        !renderer && !o.frames && !o.seconds));
+    Pilot* pilot = nullptr;
+    if (o.autoplay) {
+        // Each level is started along the --level shortcut's path (as level selection does).
+        auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
+        pilot = static_cast<Pilot*>(&engine.AddSystem(std::make_unique<Pilot>(
+            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0)}, startLevel)));
+    }
+    // A run without a picture reports each result panel as a line.
+    game::UIGameOver::printResultLines = renderer == nullptr;
     if (!engine.scenes().LoadNow(0)) return engine.exitStatus();
-    return RunHeadless(engine, o);
+    const int status = renderer ? RunWindowed(engine, *renderer, o) : RunHeadless(engine, o);
+    if (pilot && !pilot->done()) {
+        pilot->FinishEarly("the run ended first");
+        return status != 0 ? status : pilot->exitStatus();
+    }
+    return status;
 }
 
 } // namespace app

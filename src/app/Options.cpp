@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,50 @@ bool ParseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// "1280x720": both sides from 1 to 16384 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParseInteger(text.substr(0, x), w) || !ParseInteger(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// "0.5,2,10": seconds, none negative; kept in rising order.
+bool ParseShotTimes(const std::string& text, std::vector<double>& out) {
+    std::vector<double> times;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        double t = 0;
+        if (!ParseNumber(text.substr(start, comma - start), t) || t < 0) return false;
+        times.push_back(t);
+        start = comma + 1;
+    }
+    std::sort(times.begin(), times.end());
+    out = std::move(times);
+    return true;
+}
+
+// "3-7" or "4": levels from 1 to kLastLevel, the first not above the last.
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    long long a = 0, b = 0;
+    if (dash == std::string::npos) {
+        if (!ParseInteger(text, a)) return false;
+        b = a;
+    } else if (!ParseInteger(text.substr(0, dash), a) || !ParseInteger(text.substr(dash + 1), b)) {
+        return false;
+    }
+    if (a < 1 || b > kLastLevel || a > b) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
 } // namespace
 
 std::string Usage() {
@@ -33,7 +78,28 @@ std::string Usage() {
            "  --prefs FILE       preference file (default $XDG_DATA_HOME/shardwick/prefs.json)\n"
            "  --config FILE      settings that override assets/settings.default.json\n"
            "  --log FILE         also write the diagnostic log to FILE\n"
-           "  --seed N           seed the random numbers\n";
+           "  --seed N           seed the random numbers\n"
+           "  --window WxH       window size in pixels (default 1280x720); also the size of\n"
+           "                     offscreen frames\n"
+           "  --fullscreen       start in fullscreen (F11 toggles it while playing)\n"
+           "  --screenshot DIR   save frames as PNG files DIR/shot-<seconds>.png (made if\n"
+           "                     missing); renders offscreen with --headless or without a\n"
+           "                     display, at --fixed-dt per frame; F12 saves one into DIR\n"
+           "  --shot-at S[,S...] the frames to save, by seconds of running time (default:\n"
+           "                     the last frame with --frames or --seconds, else the first);\n"
+           "                     the run ends after the last one unless --frames or --seconds\n"
+           "                     says otherwise\n"
+           "  --level N          start level N (1 to 15) at once: the game starts in the main\n"
+           "                     menu as usual, then N becomes the current level and is played\n"
+           "  --script FILE      play timed input from FILE: \"SECONDS ACTION\" per line, the\n"
+           "                     actions tap NAME, drag X0 Y0 X1 Y1 SECONDS, back, aim-tag TAG,\n"
+           "                     fire, quit (see the README, \"Input scripts\")\n"
+           "  --autoplay         the pilot plays the levels through touch input and reports\n"
+           "                     each outcome; headless; exit status 0 only if all finished\n"
+           "  --levels A-B       the levels the pilot plays (default 1-15; one level: N)\n"
+           "  --weapon N         play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom\n"
+           "While playing: mouse drag = finger, click = tap, Escape = back key,\n"
+           "F11 = fullscreen, F12 = screenshot (into --screenshot DIR or the working folder).\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -82,11 +148,50 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             long long n = 0;
             if (!ParseInteger(v, n) || n < 0 || n > 0xffffffffLL) return r.error = "--seed needs a whole number, got \"" + v + "\"", r;
             o.seed = static_cast<unsigned>(n);
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight))
+                return r.error = "--window needs a size WIDTHxHEIGHT such as 1280x720, got \"" + v + "\"", r;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotDir)) return r;
+            if (o.screenshotDir.empty()) return r.error = "--screenshot needs a folder", r;
+        } else if (a == "--shot-at") {
+            if (!value(v)) return r;
+            if (!ParseShotTimes(v, o.shotAt))
+                return r.error = "--shot-at needs seconds separated by commas, such as 0.5,2, got \"" + v + "\"", r;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return r;
+            if (o.scriptFile.empty()) return r.error = "--script needs a file", r;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v)) return r;
+            if (!ParseLevelRange(v, o.firstLevel, o.lastLevel))
+                return r.error = "--levels needs levels A-B from 1 to " + std::to_string(kLastLevel) + " with A <= B, or one level, got \"" + v + "\"", r;
+            o.levelsGiven = true;
+        } else if (a == "--weapon") {
+            if (!value(v)) return r;
+            long long n = 0;
+            if (!ParseInteger(v, n) || n < 0 || n > 3)
+                return r.error = "--weapon needs a weapon from 0 (pistol) to 3, got \"" + v + "\"", r;
+            o.weapon = static_cast<int>(n);
+        } else if (a == "--level") {
+            if (!value(v)) return r;
+            long long n = 0;
+            if (!ParseInteger(v, n) || n < 1 || n > kLastLevel)
+                return r.error = "--level needs a level from 1 to " + std::to_string(kLastLevel) + ", got \"" + v + "\"", r;
+            o.level = static_cast<int>(n);
         } else {
             r.error = "unknown option \"" + a + "\"";
             return r;
         }
     }
+    if (o.levelsGiven && !o.autoplay) return r.error = "--levels is for --autoplay", r;
+    if (o.autoplay && o.level) return r.error = "--autoplay plays --levels; it cannot take --level", r;
+    if (o.autoplay && !o.scriptFile.empty()) return r.error = "--autoplay and --script cannot be combined", r;
+    if (o.autoplay) o.headless = true;
     return r;
 }
 

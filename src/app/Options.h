@@ -19,7 +19,22 @@ struct Options {
     std::string configFile;            // settings overrides
     std::string logFile;
     std::optional<unsigned> seed;
+    int windowWidth = 1280;            // --window WxH: the window, or the offscreen frame
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string screenshotDir;         // --screenshot DIR: frames are saved here
+    std::vector<double> shotAt;        // --shot-at: seconds of running time of the saved frames
+    std::optional<int> level;          // --level N: go straight to level N (1..kLastLevel)
+    std::string scriptFile;            // --script FILE: timed input (see InputScript.h)
+    bool autoplay = false;             // --autoplay: the pilot plays (headless)
+    int firstLevel = 1;                // --levels A-B: the levels the pilot plays
+    int lastLevel = 15;                // kLastLevel
+    bool levelsGiven = false;
+    std::optional<int> weapon;         // --weapon N: 0 pistol, 1..3 rifles
 };
+
+// The game's last level (PPs::TOTAL_LEVEL; LevelShortcut.cpp checks that they agree).
+constexpr int kLastLevel = 15;
 
 struct ParseResult {
     Options options;

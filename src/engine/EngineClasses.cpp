@@ -2,7 +2,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiModule.h"
 
@@ -15,9 +17,11 @@ void RegisterEngineClasses() {
     std::call_once(once, [] {
         // Each module registers its component classes here.
         RegisterCameraClasses();
+        RegisterRenderClasses();
         RegisterUiClasses();
         RegisterAudioClasses();
         RegisterAnimationClasses();
+        RegisterPhysicsClasses();
         RenderSettings::DeclareSceneSettings();
     });
 }

@@ -1,6 +1,25 @@
 #include "game/GameClasses.h"
 
+#include "ads/Ads_Cantroal.h"
 #include "engine/EngineClasses.h"
+#include "level/GampPlayLoader.h"
+#include "outcome/GameOver.h"
+#include "outcome/UIGameOver.h"
+#include "progress/GameLoader.h"
+#include "progress/PPs.h"
+#include "promo/JsonLoading.h"
+#include "targets/EnemyTendency.h"
+#include "targets/BottleDestroy.h"
+#include "targets/BulletScripts.h"
+#include "targets/RBExplosion.h"
+#include "targets/ScoreCollectin.h"
+#include "targets/destroyObject.h"
+#include "targets/destroyTotime.h"
+#include "targets/fan.h"
+#include "weapon/PlayerTendency.h"
+#include "weapon/Crosshairs.h"
+#include "weapon/Scope_On_Off.h"
+#include "weapon/Touch_ScreenMove.h"
 
 #include <mutex>
 
@@ -11,7 +30,38 @@ void RegisterGameClasses() {
     std::call_once(once, [] {
         engine::RegisterEngineClasses();
         // Each subsystem registers its behaviours here.
+        PPs::Register();
+        GameLoader::Register();
+        GampPlayLoader::Register();
+        GameOver::Register();
+        UIGameOver::Register();
+        EnemyTendency::Register();
+        PlayerTendency::Register();
+        Touch_ScreenMove::Register();
+        Scope_On_Off::Register();
+        Crosshairs::Register();
+        BulletScripts::Register();
+        BottleDestroy::Register();
+        ScoreCollectin::Register();
+        RBExplosion::Register();
+        destroyTotime::Register();
+        destroyObject::Register();
+        fan::Register();
     });
+}
+
+void ResetSharedState() {
+    PPs::ResetShared();
+    GameLoader::ResetShared();
+    GampPlayLoader::ResetShared();
+    GameOver::ResetShared();
+    UIGameOver::ResetShared();
+    EnemyTendency::ResetShared();
+    PlayerTendency::ResetShared();
+    Crosshairs::ResetShared();
+    JsonLoading::ResetShared();
+    Ads_Cantroal::ResetShared();
+    ScoreCollectin::ResetShared();
 }
 
 } // namespace game

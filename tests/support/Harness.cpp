@@ -15,6 +15,7 @@ namespace testsupport {
 
 Harness::Harness() {
     game::RegisterGameClasses();
+    game::ResetSharedState(); // shared fields survive scene loads, never tests
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();
     engine_ = std::make_unique<engine::Engine>();

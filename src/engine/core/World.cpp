@@ -55,7 +55,12 @@ void World::EndConstruction() {
     if (--constructing_ > 0) return;
     std::vector<GameObject*> batch;
     batch.swap(deferred_);
-    for (GameObject* o : batch) o->born_ = true;
+    // Settle every active flag of the batch before any hook runs, so that an Awake or OnEnable
+    // early in the batch finds objects that come later in it. Parents precede their children.
+    for (GameObject* o : batch) {
+        o->born_ = true;
+        o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    }
     for (GameObject* o : batch) Refresh(*o);
 }
 

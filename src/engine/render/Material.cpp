@@ -14,9 +14,16 @@ std::map<std::string, Material>& Cache() {
 
 glm::vec3 Colour3(const nlohmann::json& j, LoadContext& ctx) { return codec::Vector<3>(j, ctx); }
 
+float UnitNumber(const nlohmann::json& j, LoadContext& ctx) {
+    const float v = codec::Number(j, ctx);
+    if (v < 0.0f || v > 1.0f) ctx.Fail("expected a number from 0 to 1, got " + j.dump());
+    return v;
+}
+
 MaterialData Parse(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_object()) codec::WrongType(j, "a material object", ctx);
     MaterialData m;
+    bool specularGiven = false, smoothnessGiven = false;
     for (const auto& [key, value] : j.items()) {
         PathScope at(ctx, key);
         if (key == "shader") {
@@ -32,6 +39,11 @@ MaterialData Parse(const nlohmann::json& j, LoadContext& ctx) {
         } else if (key == "texture") {
             FieldCodec<std::string>::Read(value, m.texture, ctx);
             ctx.AssetPath(m.texture);
+            try {
+                m.textureImage = Texture::Load(m.texture);
+            } catch (const LoadError& e) {
+                ctx.Fail(e.reason());
+            }
         } else if (key == "sky_top") {
             m.skyTop = Colour3(value, ctx);
         } else if (key == "sky_horizon") {
@@ -42,9 +54,23 @@ MaterialData Parse(const nlohmann::json& j, LoadContext& ctx) {
             m.sunDirection = glm::normalize(Colour3(value, ctx));
         } else if (key == "sun_color") {
             m.sunColor = Colour3(value, ctx);
+        } else if (key == "specular") {
+            m.specular = UnitNumber(value, ctx);
+            specularGiven = true;
+        } else if (key == "smoothness") {
+            m.smoothness = UnitNumber(value, ctx);
+            smoothnessGiven = true;
+        } else if (key == "emission") {
+            m.emission = Colour3(value, ctx);
+        } else if (key == "tiling") {
+            m.tiling = codec::Vector<2>(value, ctx);
         } else {
             ctx.Fail("unknown member \"" + key + "\" of a material");
         }
+    }
+    if (m.shader == Shader::Transparent) {
+        if (!specularGiven) m.specular = 1.0f;
+        if (!smoothnessGiven) m.smoothness = 0.9f;
     }
     return m;
 }

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "support/Harness.h"
 
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -168,4 +169,16 @@ TEST_F(Lifecycle, BehavioursSpawnedDuringUpdateStartNextFrame) {
     Journal().clear();
     h.Step();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"child.Start", "child.Update", "child.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, AwakeFindsObjectsLaterInTheSameFile) {
+    class Seeker : public engine::Behaviour {
+    public:
+        void Awake() override { found = gameObject().world().Find("Later") != nullptr; }
+        bool found = false;
+    };
+    engine::ClassRegistry::Register<Seeker>("Seeker");
+    ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": [
+        {"name": "First", "components": [{"type": "Seeker"}]}, {"name": "Later"}]})"));
+    EXPECT_TRUE(h.world().FindRoot("First")->GetComponent<Seeker>()->found);
 }

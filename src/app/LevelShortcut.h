@@ -1,0 +1,24 @@
+// LevelShortcut: --level N. The main-menu scene starts as usual (its first frame runs the game
+// start); after that first frame, level N is chosen the way level selection chooses one — it
+// becomes the current level, is stored and saved — and the gameplay scene is loaded.
+// Depends on: engine core (System, SceneManager), prefs; GameLoader, PPs.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace app {
+
+class LevelShortcut : public engine::System {
+public:
+    // `level` is 1..PPs::TOTAL_LEVEL (the command line checks it).
+    explicit LevelShortcut(int level) : level_(level) {}
+
+    void EndFrame() override;
+    bool done() const { return done_; }
+
+private:
+    int level_;
+    bool done_ = false;
+};
+
+} // namespace app

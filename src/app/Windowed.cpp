@@ -1,0 +1,184 @@
+#include "app/Windowed.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMaxFrameSeconds = 0.1;       // a stall (window dragged, debugger) is not a leap
+constexpr double kOffscreenFrameSeconds = 1.0 / 60.0;
+
+std::string JoinPath(const std::string& dir, const std::string& file) {
+    return (std::filesystem::path(dir.empty() ? "." : dir) / file).string();
+}
+
+// "screenshot-20240131-142501.png", with a counter when several fall in one second.
+std::string ScreenshotName() {
+    static std::string lastStamp;
+    static int sameSecond = 0;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    sameSecond = lastStamp == stamp ? sameSecond + 1 : 0;
+    lastStamp = stamp;
+    return "screenshot-" + std::string(stamp) + (sameSecond ? "-" + std::to_string(sameSecond) : "") + ".png";
+}
+
+class Loop {
+public:
+    Loop(engine::Engine& engine, engine::RenderSystem& renderer, const Options& o)
+        : engine_(engine), renderer_(renderer), o_(o), window_(*renderer.window()) {
+        screenshotRun_ = !o.screenshotDir.empty() || !o.shotAt.empty();
+        shots_ = o.shotAt;
+        // Without times, a screenshot run saves its last frame when it has a set end, else its first.
+        finalShot_ = screenshotRun_ && shots_.empty() && (o.frames || o.seconds);
+        if (screenshotRun_ && shots_.empty() && !finalShot_) shots_.push_back(0.0);
+        fixedStep_ = window_.offscreen() && screenshotRun_;
+    }
+
+    int Run() {
+        auto last = Clock::now();
+        auto nextPaced = last;
+        while (!Done()) {
+            PollEvents();
+            if (engine_.quitRequested()) break;
+            const auto now = Clock::now();
+            double dt = o_.fixedDt;
+            if (!fixedStep_) {
+                dt = frames_ == 0 ? kOffscreenFrameSeconds : std::chrono::duration<double>(now - last).count();
+                dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+            }
+            last = now;
+            QueueShots(dt);
+            engine_.Frame(static_cast<float>(dt));
+            ++frames_;
+            // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a second.
+            if (window_.offscreen() && !fixedStep_) {
+                nextPaced += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kOffscreenFrameSeconds));
+                std::this_thread::sleep_until(nextPaced);
+            }
+        }
+        return engine_.exitStatus();
+    }
+
+private:
+    bool Done() const {
+        if (engine_.quitRequested()) return true;
+        if (o_.frames && frames_ >= *o_.frames) return true;
+        if (o_.seconds && engine::Time::Now() + 1e-9 >= *o_.seconds) return true;
+        // A screenshot run with nothing else to wait for ends with its last picture.
+        if (screenshotRun_ && !finalShot_ && nextShot_ >= shots_.size() && !o_.frames && !o_.seconds) return true;
+        return false;
+    }
+
+    void PollEvents() {
+        SDL_Event e;
+        int windowHeight = 0;
+        if (SDL_Window* w = SDL_GetWindowFromID(window_.id())) SDL_GetWindowSize(w, nullptr, &windowHeight);
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                engine_.RequestQuit(0);
+                continue;
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    window_.ToggleFullscreen();
+                    continue;
+                }
+                if (e.key.keysym.sym == SDLK_F12) {
+                    renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ScreenshotName()));
+                    continue;
+                }
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                windowHeight = e.window.data2;
+            engine::Input::FeedSdlEvent(e, windowHeight);
+        }
+    }
+
+    // Shots are taken by running time: the frame that reaches each asked-for time is saved.
+    void QueueShots(double dt) {
+        const double after = static_cast<double>(engine::Time::unscaledTime()) + dt;
+        bool queued = false;
+        while (nextShot_ < shots_.size() && after + 1e-6 >= shots_[nextShot_]) {
+            if (!queued) renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ShotFileName(shots_[nextShot_])));
+            queued = true;
+            ++nextShot_;
+        }
+        if (finalShot_ && !finalQueued_ && IsLastFrame(dt)) {
+            renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ShotFileName(after)));
+            finalQueued_ = true;
+        }
+    }
+
+    bool IsLastFrame(double dt) const {
+        if (o_.frames && frames_ + 1 >= *o_.frames) return true;
+        const double scaled = engine::Time::Now() + dt * engine::Time::timeScale();
+        return o_.seconds && scaled + 1e-9 >= *o_.seconds;
+    }
+
+    engine::Engine& engine_;
+    engine::RenderSystem& renderer_;
+    const Options& o_;
+    engine::Window& window_;
+    bool screenshotRun_ = false;
+    bool finalShot_ = false;
+    bool finalQueued_ = false;
+    bool fixedStep_ = false;
+    std::vector<double> shots_;
+    size_t nextShot_ = 0;
+    long long frames_ = 0;
+};
+
+} // namespace
+
+std::string ShotFileName(double seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "shot-%g.png", seconds);
+    return text;
+}
+
+bool OpenWindow(engine::RenderSystem& renderer, const Options& o, std::string& error) {
+    if (!o.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.screenshotDir, ec);
+        if (ec) {
+            error = "cannot make the screenshot folder " + o.screenshotDir + ": " + ec.message();
+            return false;
+        }
+    }
+    engine::WindowSettings s;
+    s.width = o.windowWidth;
+    s.height = o.windowHeight;
+    s.fullscreen = o.fullscreen;
+    s.offscreen = o.headless; // a headless run that saves screenshots never opens a window
+    if (!renderer.Open(s)) {
+        error = renderer.error();
+        return false;
+    }
+    return true;
+}
+
+int RunWindowed(engine::Engine& engine, engine::RenderSystem& renderer, const Options& o) {
+    Loop loop(engine, renderer, o);
+    return loop.Run();
+}
+
+} // namespace app

@@ -1,0 +1,222 @@
+// PhysicsWorld: the Bullet world behind the colliders and rigid bodies of the loaded scene, and
+// the bookkeeping that ties Bullet's objects to ours. Internal to the physics module: behaviours
+// use Physics.h, Collider.h and Rigidbody.h.
+//
+// How our components map onto Bullet:
+//  - a static collider (no rigid body above it) is one static btCollisionObject;
+//  - a Rigidbody is one btRigidBody whose shape is its collider's shape, or a compound of its
+//    colliders (those on its object and on child objects without a body of their own), placed
+//    around the volume-weighted centre of mass;
+//  - a body cannot be half trigger in Bullet: when a body has both solid and trigger colliders,
+//    the solid ones make the body and each trigger rides along as its own collision object.
+// Changes (a collider enabled, a size set, a body made kinematic) mark the state dirty and take
+// it out of the Bullet world; Flush rebuilds what is dirty before every step and query. Every
+// collision shape's user pointer is its ColliderState; every collision object's is an ObjectInfo.
+// Depends on: Collider, Rigidbody, TransformWatch, ShapeMath, TriggerEvents, Bullet.
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/TransformWatch.h"
+#include "engine/physics/internal/TriggerEvents.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine::physics_detail {
+
+struct BodyState;
+
+// The user pointer of every collision object in the Bullet world.
+struct ObjectInfo {
+    BodyState* body = nullptr; // the rigid body it belongs to; null for a static collider
+    bool trigger = false;      // every shape of the object is a trigger volume
+    bool dynamic = false;      // simulated: neither static nor kinematic
+};
+
+// Bits kept in every collision object's user index, for the loops that look at every pair and
+// contact each step and should not have to follow the user pointer to decide to pass one by.
+enum ObjectFlag : int {
+    kTriggerObject = 1, // ObjectInfo::trigger
+    kDynamicObject = 2, // ObjectInfo::dynamic
+    kBodyObject = 4,    // ObjectInfo::body is set
+    kSweptObject = 8,   // its body moved in the last step (set by the trigger sweep)
+};
+inline int FlagsFor(const ObjectInfo& info) {
+    return (info.trigger ? kTriggerObject : 0) | (info.dynamic ? kDynamicObject : 0) |
+           (info.body ? kBodyObject : 0);
+}
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    uint32_t serial = 0;       // new each time the collider joins; names its trigger pairs
+    size_t index = 0;          // in PhysicsWorld::colliders_
+    BodyState* body = nullptr; // the rigid body it is part of; null: static
+    std::unique_ptr<btConvexShape> shape;
+    ColliderGeometry geometry; // as built
+    bool trigger = false;      // as built
+    btTransform local = btTransform::getIdentity(); // in the body's centre-of-mass frame
+    // Own collision object: a static collider, or a trigger riding on a body with solid parts.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectInfo info;
+    bool inWorld = false; // `object` is in the Bullet world
+    bool dirty = false;
+    size_t dirtyIndex = 0;
+    // Static: the chain above its object (its own placement is in the static list). On a child
+    // object of its body: the chain up to the body's object.
+    TransformWatch watch;
+    size_t staticIndex = 0; // in PhysicsWorld::statics_ while a static collider in the world
+};
+
+struct BodyState {
+    Rigidbody* rigidbody = nullptr;
+    size_t index = 0; // in PhysicsWorld::bodies_
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound; // when the colliders need one
+    std::vector<ColliderState*> colliders;
+    glm::vec3 centerOfMass{0.0f}; // in the object's frame (its position and rotation), metres
+    glm::vec3 builtScale{1.0f};
+    ObjectInfo info;
+    TransformWatch watch;
+    btTransform previous = btTransform::getIdentity(); // at the start of the step, for sweeps
+    bool swept = false; // moved in the last step: its path is checked for triggers
+    btVector3 sweptMin, sweptMax; // bounds of the body's shape over that path
+    bool inWorld = false;
+    bool dirty = false;
+    size_t dirtyIndex = 0;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the running physics system, or null.
+    static PhysicsWorld* Current();
+
+    // Components report here (from their OnEnable / OnDisable and setters).
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    void BodyChanged(Rigidbody& rigidbody);
+
+    // One fixed step: flush and sync, Bullet's step, write-back, trigger-enter events.
+    void Step(float seconds);
+    // Rebuilds what changed since the last flush. Cheap when nothing did.
+    void Flush() {
+        if (dirtyCount_ > 0) FlushNow();
+    }
+    // Moves colliders and bodies whose transforms code has moved.
+    void SyncTransforms();
+    // A fresh Bullet world for a new scene; registered colliders and bodies rejoin it at the
+    // next flush (the old scene's leave before then).
+    void NewScene();
+
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    const btDiscreteDynamicsWorld& bullet() const { return *world_; }
+    const std::vector<std::unique_ptr<BodyState>>& bodies() const { return bodies_; }
+    size_t colliderCount() const { return colliders_.size(); }
+    // Bodies whose path the last step's trigger sweep looks at (BodyState::swept).
+    size_t sweptCount() const { return sweptCount_; }
+
+    static const ObjectInfo* InfoOf(const btCollisionObject* object) {
+        return static_cast<const ObjectInfo*>(object->getUserPointer());
+    }
+    // The collider of a collision object: its shape's, or child `childIndex`'s of a compound.
+    static ColliderState* ColliderAt(const btCollisionObject* object, int childIndex);
+    // Visits every collider of a collision object.
+    template <class Fn> static void ForEachCollider(const btCollisionObject* object, Fn&& fn);
+    static btTransform WorldTransformOf(const ColliderState& state);
+
+    // How far a ray from `from` along unit `direction` can meet anything, at most `maxDistance`;
+    // negative when it misses the world's bounds altogether. Keeps unlimited rays finite.
+    float RayReach(const btVector3& from, const btVector3& direction, float maxDistance) const;
+    // The point of the body's colliders nearest to `point` (its centre of mass if it has none).
+    glm::vec3 NearestPoint(const BodyState& body, const glm::vec3& point) const;
+
+    glm::vec3 gravity() const;
+    void SetGravity(const glm::vec3& gravity);
+
+private:
+    class Dispatcher;
+
+    void CreateBulletWorld();
+    void DestroyBulletWorld();
+    void FlushNow();
+    void MarkDirty(ColliderState& state);
+    void MarkDirty(BodyState& body);
+    void ClearDirty(ColliderState& state);
+    void ClearDirty(BodyState& body);
+    void RemoveFromBullet(ColliderState& state);
+    void RemoveFromBullet(BodyState& body);
+    void Attach(ColliderState& state, BodyState& body);
+    void Detach(ColliderState& state);
+    BodyState* OwnerBody(GameObject& from, const BodyState* skip) const;
+    void ClaimColliders(BodyState& body, GameObject& object);
+    void EnsureShape(ColliderState& state, const glm::vec3& lossyScale);
+    void BuildStatic(ColliderState& state);
+    void BuildBody(BodyState& body);
+    void ApplyDamping(BodyState& body) const;
+    void PlaceFollowers(BodyState& body);
+    void SettleBodies();
+    void WriteBack(BodyState& body);
+    void RefreshBounds(btCollisionObject& object, btVector3* pathMin, btVector3* pathMax);
+    void WakeBodiesIn(const btVector3& min, const btVector3& max);
+    void WakeBodiesAround(const btCollisionObject& object);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    btVector3 gravity_{0.0f, -9.81f, 0.0f};
+
+    // Static colliders in the world, with their objects' own placement as last seen, packed
+    // together: checking them all for moves is the one walk that is made at every step.
+    struct StaticEntry {
+        ColliderState* state;
+        const GameObject* object;
+        const GameObject* parent;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    void AddStatic(ColliderState& state);
+    void RemoveStatic(ColliderState& state);
+    static void Capture(StaticEntry& entry);
+    static bool Moved(const StaticEntry& entry);
+
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<StaticEntry> statics_;
+    std::vector<ColliderState*> moved_; // scratch for SyncTransforms
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<ColliderState*> dirtyColliders_; // null where one was removed
+    std::vector<BodyState*> dirtyBodies_;
+    size_t dirtyCount_ = 0;
+    uint32_t nextSerial_ = 0;
+    size_t sweptCount_ = 0;
+    float stepSeconds_ = 0.02f; // the step the bodies' damping was worked out for
+    TriggerEvents events_;
+    PhysicsWorld* previous_ = nullptr;
+};
+
+template <class Fn> void PhysicsWorld::ForEachCollider(const btCollisionObject* object, Fn&& fn) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape) return;
+    if (!shape->isCompound()) {
+        if (auto* state = static_cast<ColliderState*>(shape->getUserPointer())) fn(*state);
+        return;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (auto* state = static_cast<ColliderState*>(compound->getChildShape(i)->getUserPointer()))
+            fn(*state);
+}
+
+} // namespace engine::physics_detail

@@ -1,0 +1,196 @@
+#include "engine/physics/internal/TriggerEvents.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/ShapeMath.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine::physics_detail {
+namespace {
+
+uint64_t PairKey(const ColliderState& a, const ColliderState& b) {
+    const uint64_t lo = std::min(a.serial, b.serial);
+    const uint64_t hi = std::max(a.serial, b.serial);
+    return lo << 32 | hi;
+}
+
+// Reports where a swept shape first touches one target object (a compound reports per part).
+class SweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    explicit SweepCallback(std::vector<SweepHit>& hits) : hits_(hits) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (ColliderState* other = PhysicsWorld::ColliderAt(result.m_hitCollisionObject, child))
+            hits_.push_back(SweepHit{result.m_hitFraction, other});
+        // m_closestHitFraction stays at 1: every part along the path is wanted, not the first.
+        return m_closestHitFraction;
+    }
+
+private:
+    std::vector<SweepHit>& hits_;
+};
+
+// A moving body's path and a target's bounds: the pair Bullet keeps may be left over from an
+// earlier step.
+bool MayTouch(const BodyState& body, const btCollisionObject* mover,
+              const btBroadphaseProxy& target) {
+    if (mover != body.body.get()) return true; // a trigger riding on the body: no box kept
+    return TestAabbAgainstAabb2(body.sweptMin, body.sweptMax, target.m_aabbMin, target.m_aabbMax);
+}
+
+} // namespace
+
+void TriggerEvents::AddTouch(float order, ColliderState* a, ColliderState* b) {
+    if (!a || !b || a == b) return;
+    if (!a->trigger && !b->trigger) return;
+    if (!a->body && !b->body) return;
+    if (a->body && a->body == b->body) return;
+    touches_.push_back(Touch{order, static_cast<uint32_t>(touches_.size()), a, b});
+}
+
+void TriggerEvents::CollectContacts(PhysicsWorld& world) {
+    btDispatcher& dispatcher = *world.bullet().getDispatcher();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!((a->getUserIndex() | b->getUserIndex()) & kTriggerObject)) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (point.getDistance() > 0.0f) continue; // near, not touching
+            AddTouch(0.0f, PhysicsWorld::ColliderAt(a, point.m_index0),
+                     PhysicsWorld::ColliderAt(b, point.m_index1));
+        }
+    }
+}
+
+// The candidates come from Bullet's own broadphase: during the step it bounds every moving body
+// by the box around both its start and its predicted end, so the pairs it keeps already name
+// everything a body could have passed. Balls (the usual bullet) are swept exactly on the shapes'
+// geometry; other shapes go through Bullet's convex cast.
+void TriggerEvents::CollectSweeps(PhysicsWorld& world) {
+    if (world.sweptCount() == 0) return;
+    btOverlappingPairCache& cache = *world.bullet().getBroadphase()->getOverlappingPairCache();
+    const int count = cache.getNumOverlappingPairs();
+    const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    for (int i = 0; i < count; ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const int fa = a->getUserIndex(), fb = b->getUserIndex();
+        if (!((fa | fb) & kTriggerObject) || !((fa | fb) & kSweptObject)) continue;
+        if ((fa & fb & kBodyObject) && PhysicsWorld::InfoOf(a)->body == PhysicsWorld::InfoOf(b)->body)
+            continue;
+        // The mover's state is warm from the step; the target's is looked at only when the
+        // bounds say the path may reach it.
+        if (fa & kSweptObject) {
+            const BodyState& mover = *PhysicsWorld::InfoOf(a)->body;
+            if (MayTouch(mover, a, *pairs[i].m_pProxy1)) SweepAgainst(mover, a, b);
+        }
+        if (fb & kSweptObject) {
+            const BodyState& mover = *PhysicsWorld::InfoOf(b)->body;
+            if (MayTouch(mover, b, *pairs[i].m_pProxy0)) SweepAgainst(mover, b, a);
+        }
+    }
+}
+
+void TriggerEvents::SweepAgainst(const BodyState& body, const btCollisionObject* mover,
+                                 const btCollisionObject* target) {
+    const btTransform& from = body.previous;
+    const btTransform& to = body.body->getWorldTransform();
+    PhysicsWorld::ForEachCollider(mover, [&](ColliderState& s) {
+        const btTransform start = from * s.local;
+        const btTransform end = to * s.local;
+        if (s.geometry.kind == ColliderGeometry::Kind::Sphere) {
+            const glm::vec3 p0 = ToGlm(start.getOrigin()), p1 = ToGlm(end.getOrigin());
+            PhysicsWorld::ForEachCollider(target, [&](ColliderState& other) {
+                if (!s.trigger && !other.trigger) return;
+                float fraction;
+                if (SweepBall(s.geometry.radius, p0, p1, other.geometry,
+                              PhysicsWorld::WorldTransformOf(other), fraction))
+                    AddTouch(fraction, &s, &other);
+            });
+            return;
+        }
+        hits_.clear();
+        SweepCallback callback(hits_);
+        btCollisionWorld::objectQuerySingle(s.shape.get(), start, end,
+                                            const_cast<btCollisionObject*>(target),
+                                            target->getCollisionShape(),
+                                            target->getWorldTransform(), callback, 0.0f);
+        for (const SweepHit& hit : hits_)
+            if (s.trigger || hit.other->trigger) AddTouch(hit.fraction, &s, hit.other);
+    });
+}
+
+void TriggerEvents::Collect(PhysicsWorld& world) {
+    touches_.clear();
+    CollectContacts(world);
+    CollectSweeps(world);
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+        return x.order < y.order || (x.order == y.order && x.seq < y.seq);
+    });
+    // Sorted vectors rather than hash sets: a handful of pairs, and no allocation once warm.
+    current_.clear();
+    for (const Touch& t : touches_) current_.push_back(PairKey(*t.a, *t.b));
+    std::sort(current_.begin(), current_.end());
+    current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+    entered_.clear();
+    for (const Touch& t : touches_) {
+        const uint64_t key = PairKey(*t.a, *t.b);
+        if (std::binary_search(previous_.begin(), previous_.end(), key)) continue;
+        if (std::find(entered_.begin(), entered_.end(), key) != entered_.end()) continue;
+        entered_.push_back(key);
+        // The side that moves hears first: a dynamic body, else any body.
+        const bool aMoves = t.a->body && (t.a->body->info.dynamic || !t.b->body);
+        Collider* mover = aMoves ? t.a->collider : t.b->collider;
+        Collider* other = aMoves ? t.b->collider : t.a->collider;
+        enters_.push_back(Enter{Ref<Collider>(mover), Ref<Collider>(other)});
+    }
+    previous_.swap(current_);
+}
+
+void TriggerEvents::Deliver() {
+    std::vector<Enter> batch;
+    batch.swap(enters_);
+    for (const Enter& e : batch) {
+        Collider* mover = e.mover.Get();
+        Collider* other = e.other.Get();
+        if (!mover || !other || !mover->inWorld() || !other->inWorld()) continue;
+        SendTo(*mover, *other);
+        mover = e.mover.Get();
+        other = e.other.Get();
+        if (!mover || !other || !mover->inWorld() || !other->inWorld()) continue;
+        SendTo(*other, *mover);
+    }
+}
+
+// To the collider's own object, and to its rigid body's object when that is another (a collider
+// on a child object of the body).
+void TriggerEvents::SendTo(Collider& self, Collider& other) {
+    const Ref<Collider> otherRef(&other);
+    Rigidbody* rb = self.attachedRigidbody();
+    const Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject()
+                                         ? &rb->gameObject()
+                                         : nullptr);
+    Send(self.gameObject(), other);
+    if (GameObject* o = bodyObject.Get(); o && otherRef.Alive()) Send(*o, other);
+}
+
+void TriggerEvents::Send(GameObject& object, Collider& other) {
+    try {
+        object.world().SendTriggerEnter(object, other);
+    } catch (const std::exception& e) {
+        Log::Warn("physics", "OnTriggerEnter on \"" + object.name() + "\": " + e.what());
+    }
+}
+
+} // namespace engine::physics_detail

@@ -1,0 +1,248 @@
+#include "engine/render/Font.h"
+
+#include "engine/core/LoadContext.h"
+#include "engine/core/Log.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+struct FontFace::Impl {
+    stbtt_fontinfo info{};
+};
+
+FontFace::~FontFace() = default;
+
+bool FontFace::Open(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl_ = std::make_unique<Impl>();
+    if (bytes_.empty() || !stbtt_InitFont(&impl_->info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)))
+        return false;
+    unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.0f);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent);
+    descent_ = static_cast<float>(descent);
+    lineGap_ = static_cast<float>(gap);
+    return true;
+}
+
+FontFace* FontFace::Get(bool bold) {
+    struct Slot {
+        std::unique_ptr<FontFace> face;
+        bool tried = false;
+    };
+    static Slot slots[2];
+    Slot& slot = slots[bold ? 1 : 0];
+    if (slot.tried) return slot.face.get();
+    slot.tried = true;
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    auto face = std::unique_ptr<FontFace>(new FontFace());
+    // The game ships its fonts; the system's copy of the same face serves a bare checkout.
+    for (const std::string& path : {AssetRoot() + "/fonts/" + file, std::string("/usr/share/fonts/truetype/dejavu/") + file}) {
+        if (face->Open(path)) {
+            slot.face = std::move(face);
+            return slot.face.get();
+        }
+        face = std::unique_ptr<FontFace>(new FontFace());
+    }
+    Log::Warn("render", std::string("cannot open the font ") + file + " in " + AssetRoot() + "/fonts; labels are not drawn");
+    return nullptr;
+}
+
+int FontFace::GlyphIndex(uint32_t codepoint) {
+    auto it = glyphIndex_.find(codepoint);
+    if (it != glyphIndex_.end()) return it->second;
+    int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    if (index == 0 && codepoint != 0xFFFD) index = stbtt_FindGlyphIndex(&impl_->info, 0xFFFD);
+    glyphIndex_[codepoint] = index;
+    return index;
+}
+
+float FontFace::Advance(uint32_t codepoint, float pixelSize) {
+    auto it = advance_.find(codepoint);
+    if (it == advance_.end()) {
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&impl_->info, GlyphIndex(codepoint), &advance, &bearing);
+        it = advance_.emplace(codepoint, static_cast<float>(advance)).first;
+    }
+    return it->second * Scale(pixelSize);
+}
+
+float FontFace::Kerning(uint32_t left, uint32_t right, float pixelSize) {
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right))) *
+           Scale(pixelSize);
+}
+
+float FontFace::Measure(std::string_view utf8, float pixelSize) {
+    float width = 0;
+    uint32_t previous = 0;
+    for (uint32_t c : DecodeUtf8(utf8)) {
+        if (previous) width += Kerning(previous, c, pixelSize);
+        width += Advance(c, pixelSize);
+        previous = c;
+    }
+    return width;
+}
+
+FontFace::GlyphField FontFace::MakeField(uint32_t codepoint, float emPixels, int spread) const {
+    GlyphField g;
+    const int glyph = const_cast<FontFace*>(this)->GlyphIndex(codepoint);
+    int w = 0, h = 0, x = 0, y = 0;
+    unsigned char* values = stbtt_GetGlyphSDF(&impl_->info, Scale(emPixels), glyph, spread, 128,
+                                              128.0f / static_cast<float>(spread), &w, &h, &x, &y);
+    if (!values) return g;
+    g.width = w;
+    g.height = h;
+    g.left = x;
+    g.top = y;
+    g.values.assign(values, values + static_cast<size_t>(w) * static_cast<size_t>(h));
+    stbtt_FreeSDF(values, nullptr);
+    return g;
+}
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        uint32_t cp = 0;
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (i + static_cast<size_t>(extra) >= text.size()) { // cut off at the end
+            out.push_back(0xFFFD);
+            break;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((c & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+namespace {
+
+struct Line {
+    size_t first = 0, last = 0; // codepoints [first, last)
+    float width = 0;
+};
+
+// Breaks one paragraph (no newlines) into lines no wider than `maxWidth` where spaces allow.
+void BreakParagraph(FontFace& face, const std::vector<uint32_t>& cps, size_t begin, size_t end, float size,
+                    float maxWidth, std::vector<Line>& lines) {
+    size_t lineStart = begin;
+    float width = 0;            // of the line so far
+    size_t lastSpace = SIZE_MAX; // a break opportunity in the current line
+    float widthAtSpace = 0;
+    uint32_t previous = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const uint32_t c = cps[i];
+        float advance = face.Advance(c, size) + (previous ? face.Kerning(previous, c, size) : 0.0f);
+        if (c == ' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        } else if (width + advance > maxWidth && lastSpace != SIZE_MAX && lastSpace > lineStart) {
+            lines.push_back({lineStart, lastSpace, widthAtSpace});
+            lineStart = lastSpace + 1;
+            lastSpace = SIZE_MAX;
+            // Re-measure what moved to the new line.
+            width = 0;
+            previous = 0;
+            for (size_t k = lineStart; k < i; ++k) {
+                width += face.Advance(cps[k], size) + (previous ? face.Kerning(previous, cps[k], size) : 0.0f);
+                previous = cps[k];
+            }
+            advance = face.Advance(c, size) + (previous ? face.Kerning(previous, c, size) : 0.0f);
+        }
+        width += advance;
+        previous = c;
+    }
+    // Trailing spaces do not count towards the line's width for alignment.
+    size_t last = end;
+    float trimmed = width;
+    while (last > lineStart && cps[last - 1] == ' ') {
+        --last;
+        trimmed -= face.Advance(' ', size);
+    }
+    lines.push_back({lineStart, last, std::max(trimmed, 0.0f)});
+}
+
+} // namespace
+
+TextBlock LayOutText(std::string_view utf8, float pixelSize, bool bold, const Rect& r, Alignment alignment) {
+    TextBlock block;
+    FontFace* face = FontFace::Get(bold);
+    if (!face || pixelSize <= 0.0f || utf8.empty()) return block;
+    const std::vector<uint32_t> cps = DecodeUtf8(utf8);
+
+    std::vector<Line> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= cps.size(); ++i) {
+        if (i == cps.size() || cps[i] == '\n') {
+            size_t end = i;
+            if (end > start && cps[end - 1] == '\r') --end;
+            BreakParagraph(*face, cps, start, end, pixelSize, std::max(r.width, 1.0f), lines);
+            start = i + 1;
+        }
+    }
+
+    const float lineHeight = face->LineHeight(pixelSize);
+    const float ascent = face->Ascent(pixelSize);
+    const glm::vec2 align = AlignmentFactor(alignment); // x across, y up
+    block.lines = static_cast<int>(lines.size());
+    block.height = lineHeight * static_cast<float>(lines.size());
+    // Vertical: upper (1) puts the block's top at the rectangle's top, lower (0) its bottom at
+    // the bottom, middle centres it.
+    const float top = r.y + (r.height - block.height) * (1.0f - align.y);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        block.width = std::max(block.width, line.width);
+        float x = r.x + (r.width - line.width) * align.x;
+        const float baseline = top + lineHeight * static_cast<float>(l) + ascent;
+        uint32_t previous = 0;
+        for (size_t i = line.first; i < line.last; ++i) {
+            const uint32_t c = cps[i];
+            if (previous) x += face->Kerning(previous, c, pixelSize);
+            block.glyphs.push_back({c, x, baseline});
+            x += face->Advance(c, pixelSize);
+            previous = c;
+        }
+    }
+    return block;
+}
+
+} // namespace engine

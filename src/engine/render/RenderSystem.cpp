@@ -1,0 +1,125 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/Systems.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+
+#include <cstring>
+
+namespace engine {
+
+RenderSystem::RenderSystem(const SystemOptions& options) {
+    defaults_.width = options.windowWidth > 0 ? options.windowWidth : 1280;
+    defaults_.height = options.windowHeight > 0 ? options.windowHeight : 720;
+}
+
+RenderSystem::~RenderSystem() {
+    // GL objects go while their context is still there.
+    ui_.reset();
+    scene_.reset();
+    textures_.reset();
+    window_.reset();
+}
+
+bool RenderSystem::Open(const WindowSettings& settings) {
+    tried_ = true;
+    if (ready_) return true;
+    std::string error;
+    window_ = Window::Open(settings, error);
+    if (!window_) {
+        error_ = error;
+        Log::Warn("render", "cannot render: " + error_);
+        return false;
+    }
+    textures_ = std::make_unique<TextureCache>();
+    scene_ = std::make_unique<SceneRenderer>(*textures_);
+    ui_ = std::make_unique<UiRenderer>(*textures_);
+    if (!scene_->Init(error) || !ui_->Init(error)) {
+        error_ = "shaders: " + error;
+        Log::Warn("render", "cannot render: " + error_);
+        ui_.reset();
+        scene_.reset();
+        textures_.reset();
+        window_.reset();
+        return false;
+    }
+    ready_ = true;
+    SyncScreenSize();
+    return true;
+}
+
+void RenderSystem::SyncScreenSize() {
+    if (!window_) return;
+    Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+}
+
+void RenderSystem::BeginFrame() {
+    if (!tried_) Open(defaults_);
+    SyncScreenSize();
+}
+
+void RenderSystem::Render() {
+    if (!tried_) Open(defaults_);
+    if (!ready_) return;
+    SyncScreenSize();
+    const int width = Screen::width(), height = Screen::height();
+    stats_ = FrameStats{};
+    textures_->BeginFrame();
+    scene_->Draw(Camera::Main(), width, height, stats_);
+    if (const World* world = World::Current()) ui_->Draw(*world, width, height, stats_);
+    ++framesDrawn_;
+    if (const std::string glError = gl::TakeError(); !glError.empty()) {
+        static int reported = 0;
+        if (reported++ < 5) Log::Warn("render", "GL reported " + glError + " while drawing a frame");
+    }
+    if (!captures_.empty()) {
+        const Bitmap frame = ReadFrame();
+        auto pending = std::move(captures_);
+        captures_.clear();
+        for (auto& onFrame : pending) onFrame(frame);
+    }
+    if (presentEachFrame_) Present();
+}
+
+void RenderSystem::SceneUnloading() { RenderSettings::ResetToDefaults(); }
+
+void RenderSystem::RequestCapture(std::function<void(const Bitmap&)> onFrame) {
+    captures_.push_back(std::move(onFrame));
+}
+
+void RenderSystem::RequestScreenshot(std::string path) {
+    RequestCapture([path = std::move(path)](const Bitmap& frame) {
+        std::string error;
+        if (frame.SavePng(path, error)) Log::Warn("render", "screenshot saved to " + path);
+        else Log::Warn("render", "screenshot not saved: " + error);
+    });
+}
+
+Bitmap RenderSystem::ReadFrame() const {
+    Bitmap b;
+    if (!ready_) return b;
+    b.width = window_->drawableWidth();
+    b.height = window_->drawableHeight();
+    const size_t row = static_cast<size_t>(b.width) * 4;
+    std::vector<uint8_t> raw(row * static_cast<size_t>(b.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's first row is the bottom one.
+    b.pixels.resize(raw.size());
+    for (int y = 0; y < b.height; ++y)
+        std::memcpy(&b.pixels[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(b.height - 1 - y) * row], row);
+    for (size_t i = 3; i < b.pixels.size(); i += 4) b.pixels[i] = 255; // the picture is opaque
+    return b;
+}
+
+void RenderSystem::Present() {
+    if (window_) window_->Present();
+}
+
+} // namespace engine

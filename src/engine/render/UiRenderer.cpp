@@ -1,0 +1,262 @@
+#include "engine/render/UiRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Overlay.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxQuads = 4096; // per flush; 16-bit indices allow 16383
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+} // namespace
+
+// ---- GlyphAtlas ----
+
+GlyphAtlas::GlyphAtlas() {
+    std::vector<uint8_t> blank(static_cast<size_t>(kSize) * kSize, 0);
+    // A 4 x 4 block of full coverage in the corner: plain rectangles sample it.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) blank[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, blank.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // One channel, read as white with the field as alpha: text and plain rectangles sample it
+    // exactly as they sample a picture.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+GlyphAtlas::~GlyphAtlas() { glDeleteTextures(1, &texture_); }
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(FontFace& face, bool bold, uint32_t codepoint) {
+    const uint64_t key = (static_cast<uint64_t>(bold) << 32) | codepoint;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph& g = glyphs_[key];
+    const FontFace::GlyphField field = face.MakeField(codepoint, kEm, kSpread);
+    if (field.values.empty()) return g;
+    if (penX_ + field.width + 1 > kSize) {
+        penX_ = 0;
+        penY_ += rowHeight_ + 1;
+        rowHeight_ = 0;
+    }
+    if (penY_ + field.height > kSize) {
+        if (!warnedFull_) Log::Warn("render", "the glyph atlas is full; some characters are not drawn");
+        warnedFull_ = true;
+        return g;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, field.width, field.height, GL_RED, GL_UNSIGNED_BYTE,
+                    field.values.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    g.visible = true;
+    g.uv0 = glm::vec2(penX_, penY_) / static_cast<float>(kSize);
+    g.uv1 = glm::vec2(penX_ + field.width, penY_ + field.height) / static_cast<float>(kSize);
+    g.offset = glm::vec2(field.left, field.top);
+    g.size = glm::vec2(field.width, field.height);
+    penX_ += field.width + 1;
+    rowHeight_ = std::max(rowHeight_, field.height);
+    return g;
+}
+
+// ---- Batch2D ----
+
+Batch2D::Batch2D() = default;
+
+Batch2D::~Batch2D() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+}
+
+bool Batch2D::Init(std::string& error) {
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) {
+        error = program_.error();
+        return false;
+    }
+    screenUniform_ = program_.Uniform("uScreen");
+    textureUniform_ = program_.Uniform("uTexture");
+    std::vector<uint16_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (size_t q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<uint16_t>(q * 4);
+        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(b + i));
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(shaders::kUv);
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(shaders::kColour);
+    glVertexAttribPointer(shaders::kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glEnableVertexAttribArray(shaders::kMode);
+    glVertexAttribPointer(shaders::kMode, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glBindVertexArray(0);
+    vertices_.reserve(kMaxQuads * 4);
+    return true;
+}
+
+void Batch2D::Begin(int width, int height, FrameStats& stats) {
+    stats_ = &stats;
+    vertices_.clear();
+    texture_ = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1,
+                   const glm::vec4& colour, bool text) {
+    if (w <= 0 || h <= 0 || colour.a <= 0.0f) return;
+    if (texture != texture_ || sampler != sampler_ || vertices_.size() >= kMaxQuads * 4) {
+        Flush();
+        texture_ = texture;
+        sampler_ = sampler;
+    }
+    Vertex v{};
+    v.colour[0] = Byte(colour.r);
+    v.colour[1] = Byte(colour.g);
+    v.colour[2] = Byte(colour.b);
+    v.colour[3] = Byte(colour.a);
+    v.mode = text ? 1.0f : 0.0f;
+    auto push = [&](float px, float py, float u, float vv) {
+        v.x = px;
+        v.y = py;
+        v.u = u;
+        v.v = vv;
+        vertices_.push_back(v);
+    };
+    push(x, y, uv0.x, uv0.y);
+    push(x + w, y, uv1.x, uv0.y);
+    push(x + w, y + h, uv1.x, uv1.y);
+    push(x, y + h, uv0.x, uv1.y);
+}
+
+void Batch2D::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindSampler(0, sampler_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (stats_) {
+        ++stats_->drawCalls;
+        stats_->triangles += quads * 2;
+    }
+    vertices_.clear();
+}
+
+void Batch2D::End() {
+    Flush();
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+}
+
+// ---- UiRenderer ----
+
+void UiRenderer::DrawRect(const Rect& r, int screenHeight, const glm::vec4& colour) {
+    const glm::vec2 white = atlas_.whiteUv();
+    batch_.Quad(atlas_.texture(), 0, r.x, static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height, white,
+                white, colour, false);
+}
+
+void UiRenderer::DrawText(const Text& text, int screenHeight) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    const float size = text.pixelFontSize();
+    if (size < 1.0f) return;
+    FontFace* face = FontFace::Get(text.bold);
+    if (!face) return;
+    const Rect r = text.ScreenRect();
+    const Rect topLeft{r.x, static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height};
+    const TextBlock block = LayOutText(text.text, size, text.bold, topLeft, text.alignment);
+    const float k = size / GlyphAtlas::kEm;
+    for (const PlacedGlyph& p : block.glyphs) {
+        const GlyphAtlas::Glyph& g = atlas_.Get(*face, text.bold, p.codepoint);
+        if (!g.visible) continue;
+        batch_.Quad(atlas_.texture(), 0, p.x + g.offset.x * k, p.baseline + g.offset.y * k, g.size.x * k,
+                    g.size.y * k, g.uv0, g.uv1, text.color, true);
+    }
+}
+
+void UiRenderer::Draw(const World& world, int width, int height, FrameStats& stats) {
+    batch_.Begin(width, height, stats);
+    for (const Canvas* canvas : Canvas::Ordered(world)) {
+        for (const GameObject* object : canvas->Elements()) {
+            // Components draw in the order they sit on the object.
+            for (const auto& component : object->components()) {
+                if (!component->enabled()) continue;
+                if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                    const Rect r = image->ScreenRect();
+                    const Sprite& sprite = image->drawSprite();
+                    const glm::vec4 colour = image->drawColor();
+                    if (sprite.valid()) {
+                        batch_.Quad(textures_.Get(sprite.texture()), textures_.clampSampler(), r.x,
+                                    static_cast<float>(height) - r.y - r.height, r.width, r.height,
+                                    sprite.uvTopLeft(), sprite.uvBottomRight(), colour, false);
+                    } else {
+                        DrawRect(r, height, colour);
+                    }
+                } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+                    DrawText(*text, height);
+                } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+                    if (slider->fillRect.Alive()) continue; // its fill image shows the value
+                    // A bare slider still shows its value: a dark track, filled from the left.
+                    Rect r = RectTransform::ScreenRectOf(*object);
+                    DrawRect(r, height, {0.1f, 0.1f, 0.12f, 0.75f});
+                    r.width *= slider->fillFraction();
+                    DrawRect(r, height, {0.35f, 0.75f, 1.0f, 1.0f});
+                }
+            }
+        }
+    }
+    for (const GuiCommand& c : GUI::Commands()) {
+        if (!c.texture.valid()) continue;
+        batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y, c.rect.width,
+                    c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), false);
+    }
+    batch_.End();
+}
+
+} // namespace engine

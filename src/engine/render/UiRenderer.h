@@ -1,0 +1,102 @@
+// UiRenderer: the screen-space layers over the 3D view: the canvases in sort order (images with
+// their sprites or plain colours, in the looks their buttons give them; labels; sliders without
+// a fill of their own get a plain bar), then the immediate-mode overlay. Everything goes through
+// one batch of quads that is only flushed when the picture changes: labels and plain rectangles
+// share the glyph atlas, so a screen of text and panels is a handful of draws. Internal.
+// Depends on: Gl, Shaders, Font, TextureCache, ui (Canvas, Image, Text, Slider, Overlay).
+#pragma once
+
+#include "engine/render/Gl.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class FontFace;
+class TextureCache;
+class World;
+struct FrameStats;
+struct Rect;
+
+// Glyph distance fields packed into one texture as labels ask for them.
+class GlyphAtlas {
+public:
+    static constexpr int kSize = 1024;   // texels a side
+    static constexpr float kEm = 40.0f;  // em size the fields are made at
+    static constexpr int kSpread = 5;    // texels of distance either side of the edge
+
+    struct Glyph {
+        bool visible = false;              // false for spaces and glyphs that did not fit
+        glm::vec2 uv0{0.0f}, uv1{0.0f};    // top-left and bottom-right in the atlas
+        glm::vec2 offset{0.0f};            // top-left from the pen, at kEm
+        glm::vec2 size{0.0f};              // at kEm
+    };
+
+    GlyphAtlas();
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    const Glyph& Get(FontFace& face, bool bold, uint32_t codepoint);
+    GLuint texture() const { return texture_; }
+    // A spot of solid white for plain rectangles drawn from the same texture.
+    glm::vec2 whiteUv() const { return {1.0f / kSize, 1.0f / kSize}; }
+
+private:
+    GLuint texture_ = 0;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    int penX_ = 4, penY_ = 0, rowHeight_ = 4;
+    bool warnedFull_ = false;
+};
+
+class Batch2D {
+public:
+    Batch2D();
+    ~Batch2D();
+    Batch2D(const Batch2D&) = delete;
+    Batch2D& operator=(const Batch2D&) = delete;
+
+    bool Init(std::string& error);
+    void Begin(int width, int height, FrameStats& stats);
+    // A rectangle in pixels from the top-left corner; uv0 top-left, uv1 bottom-right.
+    void Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1,
+              const glm::vec4& colour, bool text);
+    void End();
+
+private:
+    void Flush();
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t colour[4];
+        float mode;
+    };
+    gl::Program program_;
+    GLint screenUniform_ = -1, textureUniform_ = -1;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint texture_ = 0, sampler_ = 0;
+    FrameStats* stats_ = nullptr;
+};
+
+class UiRenderer {
+public:
+    explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
+    bool Init(std::string& error) { return batch_.Init(error); }
+    // Draws the canvases of `world` and the overlay over what is on the screen.
+    void Draw(const World& world, int width, int height, FrameStats& stats);
+
+private:
+    void DrawText(const class Text& text, int screenHeight);
+    void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
+
+    TextureCache& textures_;
+    GlyphAtlas atlas_;
+    Batch2D batch_;
+};
+
+} // namespace engine

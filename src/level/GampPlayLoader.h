@@ -1,0 +1,63 @@
+// GampPlayLoader: the level start of the gameplay scene (on "Scripts"). It copies the level's time
+// limit to the referee, marks the level undecided, opens the player's trigger volume, lets time
+// run, activates the level's content ("L" n under "Level" n) and runs that level's set-up from
+// the level catalogue (AssigneLevel1 .. AssigneLevel15): the bottle count in the play overlay and,
+// for the first levels, the difficulty, the sky and the fog colour.
+// Depends on: GameLoader (current level, rule tables), GameOver, PlayerTendency and
+// EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky, fog).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+
+namespace game {
+
+class GampPlayLoader : public engine::Behaviour {
+public:
+    // Editor fields.
+    engine::Ref<engine::GameObject> maincam4sky; // camera object whose Skybox shows the level sky
+    engine::Material suns_sky;                   // the sky of levels 1 to 4
+
+    // The level's time limit, seconds; copied into the referee's countdown at every level start.
+    static inline float timer = 0.0f;
+
+    void Start() override;
+
+    // Starts the current level afresh (also the result screen's in-scene restart).
+    void setAllNewStart();
+
+    void AssigneLevel1();
+    void AssigneLevel2();
+    void AssigneLevel3();
+    void AssigneLevel4();
+    void AssigneLevel5();
+    void AssigneLevel6();
+    void AssigneLevel7();
+    void AssigneLevel8();
+    void AssigneLevel9();
+    void AssigneLevel10();
+    void AssigneLevel11();
+    void AssigneLevel12();
+    void AssigneLevel13();
+    void AssigneLevel14();
+    void AssigneLevel15();
+
+    static void ResetShared();
+    static void Register();
+
+private:
+    void LoadCurrentLevel(int currLevel);
+    // The single place where the enemy and aiming difficulty is written.
+    void defficultySet(float time_EnemyTakeShootPos, float time_EnemeStartShoot,
+                       float bulletRoundFifMin1, float bulletRoundFifMax1);
+
+    // Steps shared by the level set-ups.
+    static int CountBottles();
+    static bool ShowBottleCountByIndex(int count);
+    static bool ShowBottleCountByName(int count);
+    bool PutSunsSky();
+    static void SetFogColour(int red, int green, int blue, int alpha);
+};
+
+} // namespace game

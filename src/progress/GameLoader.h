@@ -1,0 +1,55 @@
+// GameLoader: the game start. It runs when the main-menu scene first runs (at launch and on every
+// return to the menu): applies the stored sound setting, reads or seeds the current and highest
+// level, builds the three level rule tables and seeds the two unused settings. The gameplay scene
+// reads what it leaves in the shared fields.
+// Depends on: PPs, engine core (Behaviour, Log, SceneManager), prefs, audio (global volume).
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class GameLoader : public engine::Behaviour {
+public:
+    // The level being played, 1..PPs::TOTAL_LEVEL (0 until the first game start). Whoever changes
+    // it stores PPs::PPCURR_LEVEL in the same step.
+    static inline int CurretnLevel = 0;
+    // The highest unlocked level, 1..PPs::TOTAL_LEVEL (0 until the first game start); stored
+    // under PPs::PPMAX_LEVEL in the same step as every change.
+    static inline int MaxLevel = 0;
+
+    // Level rule tables, PPs::TOTAL_LEVEL entries each; level n is entry n - 1.
+    static inline std::vector<int> LevelFinishTime;      // time limit, whole seconds
+    static inline std::vector<int> LevelFinishNeedShoot; // bottles to break to finish
+    static inline std::vector<int> LevelGivenBullet;     // bullets allowed
+
+    // The entry of one of the three tables above for `level`. Read the tables through this: a
+    // level outside 1..PPs::TOTAL_LEVEL reads the nearest level's entry (with a log line the
+    // first time that value turns up), and tables read before any game start are built first.
+    static int LevelRule(const std::vector<int>& table, int level);
+    static int CurrentLevelRule(const std::vector<int>& table) { return LevelRule(table, CurretnLevel); }
+
+    void Start() override;
+
+    // Button: back to the main-menu scene (build index 0).
+    void OnClickBackToMM();
+
+    static void ResetShared();
+    static void Register();
+
+private:
+    void AssignAudioSettings();
+    void setGet_CurrentLevel();
+    void serGet_MaxLevel();
+    static void CreateLevelTables();
+    static void AssignLevelFinshTime();
+    void AssignInputSettings();
+    void AssignCameraTogg();
+
+    static inline std::optional<int> lastBadLevel_; // the out-of-range level last reported by LevelRule
+};
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "progress/PPs.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Settings.h"
+
+namespace game {
+
+const std::string& PPs::GCMLINK() {
+    if (!gcmLink_) gcmLink_ = engine::Settings::Text("registration_address");
+    return *gcmLink_;
+}
+
+const std::string& PPs::SERVERLINK() {
+    if (!serverLink_) serverLink_ = engine::Settings::Text("promotion_server");
+    return *serverLink_;
+}
+
+const std::string& PPs::MOREAPPSLINK() {
+    if (!moreAppsLink_) moreAppsLink_ = SERVERLINK() + "json.php?";
+    return *moreAppsLink_;
+}
+
+void PPs::ResetShared() {
+    sttcSelectedWaeponNumber = 0;
+    gcmLink_.reset();
+    serverLink_.reset();
+    moreAppsLink_.reset();
+}
+
+void PPs::Register() { engine::ClassRegistry::Register<PPs>("PPs"); }
+
+} // namespace game

@@ -1,0 +1,97 @@
+#include "targets/BulletScripts.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+namespace game {
+namespace {
+
+// The play overlay: "CanvasInput", its first child, that child's first child.
+engine::GameObject* PlayOverlay() {
+    engine::GameObject* input = engine::World::Current()->Find("CanvasInput");
+    engine::GameObject* canvas = input ? input->GetChild(0) : nullptr;
+    return canvas ? canvas->GetChild(0) : nullptr;
+}
+
+} // namespace
+
+void BulletScripts::Start() {
+    engine::World::Current()->Destroy(gameObject(), totle_Lifetime);
+}
+
+void BulletScripts::Update() {
+    engine::GameObject* overlay = PlayOverlay();
+    if (!overlay) return;
+    if (!overlay->activeInHierarchy()) engine::World::Current()->Destroy(gameObject());
+}
+
+void BulletScripts::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& struck = other.gameObject();
+    // Each check reads the tag afresh; the first two retag, so one contact triggers one of them.
+    if (struck.CompareTag("Enemybody")) BodyStruck(struck);
+    if (struck.CompareTag("Enemyhead")) HeadStruck(struck);
+    if (struck.CompareTag("StoneMate")) StoneStruck();
+}
+
+void BulletScripts::PlayDeathSound(engine::GameObject& person) const {
+    if (engine::AudioSource* voice = person.GetComponent<engine::AudioSource>())
+        voice->PlayOneShot(enemyDead);
+}
+
+void BulletScripts::BodyStruck(engine::GameObject& body) {
+    body.SetTag("Enemydeadbody");
+    PlayDeathSound(body);
+    anim = body.GetComponent<engine::Animator>();
+    engine::Animator* machine = anim.Get();
+    if (!machine) return;
+    machine->SetBool("isDead", true);
+    StartRoutine(waittodDesableA());
+}
+
+void BulletScripts::HeadStruck(engine::GameObject& head) {
+    head.SetTag("Enemydeadbody");
+    PlayDeathSound(head);
+    StartRoutine(waitoDesableHeadshot(&head));
+}
+
+void BulletScripts::StoneStruck() {
+    // Bullets fly without a parent, so the local position is the world position.
+    glm::vec3 at = transform().localPosition();
+    at.z -= kStoneEffectBack;
+    engine::Instantiate(gun_point_Other_partical, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (engine::AudioSource* source = gameObject().GetComponent<engine::AudioSource>())
+        source->PlayOneShot(collideWithStone);
+    engine::World::Current()->Destroy(gameObject());
+}
+
+engine::Routine BulletScripts::waittodDesableA() {
+    co_await engine::wait(0.05f);
+    // The body struck last, which need not be the one this pulse started on.
+    if (engine::Animator* machine = anim.Get()) machine->SetBool("isDead", false);
+}
+
+engine::Routine BulletScripts::waitoDesableHeadshot(engine::Ref<engine::GameObject> enmyHead) {
+    co_await engine::wait(2.0f);
+    engine::GameObject* head = enmyHead.Get();
+    if (!head) co_return;
+    if (engine::Animation* motion = head->GetComponent<engine::Animation>())
+        motion->SetEnabled(false);
+}
+
+void BulletScripts::Register() {
+    engine::ClassRegistry::Register<BulletScripts>("BulletScripts")
+        .Field("totle_Lifetime", &BulletScripts::totle_Lifetime)
+        .Field("time1", &BulletScripts::time1)
+        .Field("gun_point_partical", &BulletScripts::gun_point_partical)
+        .Field("gun_point_Other_partical", &BulletScripts::gun_point_Other_partical)
+        .Field("enemyDead", &BulletScripts::enemyDead)
+        .Field("collideWithStone", &BulletScripts::collideWithStone)
+        .Field("sprtOnAudio", &BulletScripts::sprtOnAudio)
+        .Field("sprtOffAudio", &BulletScripts::sprtOffAudio);
+}
+
+} // namespace game

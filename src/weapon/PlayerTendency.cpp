@@ -1,0 +1,234 @@
+#include "weapon/PlayerTendency.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "outcome/GameOver.h"
+#include "progress/GameLoader.h"
+#include "progress/PPs.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+namespace {
+
+const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
+
+// A float in its shortest decimal form ("12.5", "7").
+std::string DecimalText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+struct Ray {
+    glm::vec3 origin;
+    glm::vec3 direction;
+};
+
+// The ray from the camera through a screen pixel, starting on the near plane.
+Ray ScreenPointRay(const engine::Camera& camera, glm::vec2 pixel) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const glm::vec3 onNearPlane(((pixel.x / width) * 2.0f - 1.0f) * tanHalf * (width / height),
+                                ((pixel.y / height) * 2.0f - 1.0f) * tanHalf, 1.0f);
+    const engine::Transform& view = camera.transform();
+    const glm::quat rotation = view.rotation();
+    return Ray{view.position() + rotation * (onNearPlane * camera.nearClip),
+               glm::normalize(rotation * onNearPlane)};
+}
+
+} // namespace
+
+void PlayerTendency::Start() {
+    playerBulletCount = 0;
+    isShootClicked = false;
+    auto show = [](const engine::Ref<engine::GameObject>& weapon) {
+        if (engine::GameObject* model = weapon.Get()) model->SetActive(true);
+        return weapon.Alive();
+    };
+    switch (PPs::sttcSelectedWaeponNumber) {
+    case 0:
+        show(Gun1);
+        break;
+    case 1:
+        show(Gun2);
+        break;
+    case 2:
+        show(Gun3);
+        break;
+    case 3:
+        if (show(Gun4)) PlayClip(Gun4, "Idle");
+        break;
+    default:
+        break; // no such weapon: nothing is shown
+    }
+}
+
+void PlayerTendency::Update() {
+    UpdateFocusCount();
+    ShowBulletsLeft();
+    if (!isShootClicked) return;
+    shoot_gunLogic();
+    PlayOnHolder(gun_shoot_sound);
+    isShootClicked = false;
+}
+
+void PlayerTendency::OnClickgun_fire() {
+    isShootClicked = true;
+}
+
+void PlayerTendency::ShowBulletsLeft() {
+    engine::Text* label = txtShootCount.Get();
+    if (!label) return;
+    const int allowance = GameLoader::CurrentLevelRule(GameLoader::LevelGivenBullet);
+    label->text = std::to_string(allowance - playerBulletCount);
+}
+
+// The crosshair's rest on one person: seconds summed while the screen-centre ray stays on the
+// same body, starting over once it passes the level's threshold. Nothing in the game acts on it.
+void PlayerTendency::UpdateFocusCount() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const glm::vec2 centre(static_cast<float>(engine::Screen::width() / 2),
+                           static_cast<float>(engine::Screen::height() / 2));
+    const Ray ray = ScreenPointRay(*camera, centre);
+    engine::RaycastHit focus;
+    if (!engine::Physics::Raycast(ray.origin, ray.direction, focus)) return;
+    const engine::GameObject* struck = focus.gameObject();
+    if (!struck || !struck->CompareTag("Enemybody")) return;
+
+    fcurr_goname = struck->name();
+    if (fcurr_goname != prev_goname) {
+        prev_goname = fcurr_goname;
+        crosshairFocusTime = 0.0f;
+        return;
+    }
+    crosshairFocusTime += engine::Time::deltaTime();
+    if (crosshairFocusTime > Time_EnemyTakeShootPos) crosshairFocusTime = 0.0f;
+}
+
+void PlayerTendency::shoot_gunLogic() {
+    const glm::vec3 direction = transform().forward();
+    PlayFireClip();
+    engine::GameObject* muzzle = golistartpos.Get();
+    if (!muzzle) return;
+    engine::GameObject* shot = engine::Instantiate(bullet_shot, muzzle->transform().position(),
+                                                   muzzle->transform().rotation());
+    if (!shot) return;
+    playerBulletCount += 1;
+    if (engine::Rigidbody* body = shot->GetComponent<engine::Rigidbody>())
+        body->AddForce(muzzle->transform().forward() * kBulletPush);
+    shot->AddComponent<engine::AudioSource>()->PlayOneShot(bulletSound1);
+    CastShotRay(direction);
+}
+
+void PlayerTendency::PlayFireClip() {
+    switch (PPs::sttcSelectedWaeponNumber) {
+    case 0:
+        PlayClip(Gun1, "Pistol");
+        break;
+    case 1:
+        PlayClip(Gun2, "Gun2");
+        break;
+    case 2: // the 4x rifle's fire clip has the 2x rifle's name
+        PlayClip(Gun3, "Gun2");
+        break;
+    case 3:
+        PlayClip(Gun4, "Shoot");
+        StartRoutine(gun_animation());
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerTendency::CastShotRay(const glm::vec3& direction) {
+    if (!engine::Physics::Raycast(transform().position(), direction, hit)) return;
+    engine::Collider* struck = hit.collider();
+    if (!struck) return;
+    EnemyTar(*struck);
+    if (const engine::GameObject* object = hit.gameObject())
+        engine::Log::Line(DecimalText(hit.distance) + "Hit Here :  " + object->name());
+}
+
+void PlayerTendency::EnemyTar(engine::Collider& collider) {
+    const std::string tag = collider.gameObject().tag();
+    engine::Log::Line(tag + " this is with bullet touched");
+    if (tag != "Enemybody" && tag != "Enemyhead") return;
+
+    // Anyone the shot ray strikes is someone who must not be shot: the level is lost.
+    engine::Instantiate(bloodHitPrtcl, hit.point, kNoRotation);
+    engine::Instantiate(bloodSpry, hit.point, kNoRotation);
+    GameOver* referee = gameObject().GetComponent<GameOver>();
+    if (!referee) return;
+    referee->CheckForManDead();
+    // At once, so that the referee's other end-of-level rules stop from this frame on.
+    GameOver::isGameOver = true;
+}
+
+engine::Routine PlayerTendency::gun_animation() {
+    co_await engine::wait(1.5f);
+    if (!PlayClip(Gun4, "Bolt")) co_return;
+    StartRoutine(gun_reload_animation());
+    PlayOnHolder(Gun_reload_sound);
+}
+
+engine::Routine PlayerTendency::gun_reload_animation() {
+    co_await engine::wait(2.0f);
+    PlayClip(Gun4, "Idle");
+}
+
+void PlayerTendency::PlayOnHolder(const engine::AudioClip& clip) {
+    if (engine::AudioSource* source = gameObject().GetComponent<engine::AudioSource>())
+        source->PlayOneShot(clip);
+}
+
+bool PlayerTendency::PlayClip(const engine::Ref<engine::GameObject>& weapon, const char* clip) {
+    engine::GameObject* model = weapon.Get();
+    engine::Animation* motion = model ? model->GetComponent<engine::Animation>() : nullptr;
+    if (!motion) return false;
+    motion->Play(clip);
+    return true;
+}
+
+void PlayerTendency::Register() {
+    engine::ClassRegistry::Register<PlayerTendency>("PlayerTendency")
+        .Field("bullet", &PlayerTendency::bullet)
+        .Field("bullet_shot", &PlayerTendency::bullet_shot)
+        .Field("blood_particals", &PlayerTendency::blood_particals)
+        .Field("gun_point_partical", &PlayerTendency::gun_point_partical)
+        .Field("golistartpos", &PlayerTendency::golistartpos)
+        .Field("gun_shoot_sound", &PlayerTendency::gun_shoot_sound)
+        .Field("Gun_reload_sound", &PlayerTendency::Gun_reload_sound)
+        .Field("bulletSound1", &PlayerTendency::bulletSound1)
+        .Field("bulletSound2", &PlayerTendency::bulletSound2)
+        .Field("cuve", &PlayerTendency::cuve)
+        .Field("txtShootCount", &PlayerTendency::txtShootCount)
+        .Field("bloodHitPrtcl", &PlayerTendency::bloodHitPrtcl)
+        .Field("bloodSpry", &PlayerTendency::bloodSpry)
+        .Field("Gun1", &PlayerTendency::Gun1)
+        .Field("Gun2", &PlayerTendency::Gun2)
+        .Field("Gun3", &PlayerTendency::Gun3)
+        .Field("Gun4", &PlayerTendency::Gun4)
+        .Operation("OnClickgun_fire", &PlayerTendency::OnClickgun_fire)
+        .Operation("shoot_gunLogic", &PlayerTendency::shoot_gunLogic);
+}
+
+void PlayerTendency::ResetShared() {
+    canEnemyShoot = false;
+    Time_EnemyTakeShootPos = 1.0f;
+    playerBulletCount = 0;
+}
+
+} // namespace game

@@ -1,0 +1,56 @@
+#include "weapon/Touch_ScreenMove.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace game {
+namespace {
+
+float Clamp(float value, float low, float high) {
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+
+} // namespace
+
+void Touch_ScreenMove::Start() {
+    xAngle = 0.0f;
+    yAngle = 0.0f;
+    transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void Touch_ScreenMove::LateUpdate() {
+    if (engine::Input::touchCount() == 0) return;
+    const engine::Touch& touch = engine::Input::GetTouch(0);
+
+    if (touch.phase == engine::TouchPhase::Began) {
+        firstpoint = glm::vec3(touch.position.x, touch.position.y, 0.0f);
+        xAngTemp = xAngle;
+        yAngTemp = yAngle;
+    }
+
+    const int width = engine::Screen::width();
+    const int height = engine::Screen::height();
+    const float bottomQuarter = static_cast<float>(height / 4);
+    if (touch.phase != engine::TouchPhase::Moved || !(touch.position.y > bottomQuarter)) return;
+
+    secondpoint = glm::vec3(touch.position.x, touch.position.y, 0.0f);
+    xAngle =
+        Clamp(xAngTemp + (firstpoint.x - secondpoint.x) * kYawPerWidth / static_cast<float>(width),
+              -kYawLimit, kYawLimit);
+    yAngle = Clamp(yAngTemp + (secondpoint.y - firstpoint.y) * kPitchPerHeight /
+                                  static_cast<float>(height),
+                   kPitchUp, kPitchDown);
+    transform().SetEulerAngles(glm::vec3(yAngle, xAngle, 0.0f));
+}
+
+void Touch_ScreenMove::Register() {
+    engine::ClassRegistry::Register<Touch_ScreenMove>("Touch_ScreenMove");
+}
+
+} // namespace game

@@ -1,0 +1,312 @@
+// The real gameplay scene, level by level: everything the game's behaviours look up is where they
+// look, each level holds enough bottles that a player can reach and shoot without a person in the
+// line of fire, its people and stone carry what the bullets and gunmen need, and loading it
+// reports nothing wrong. Also the main-menu scene and every object template.
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/GameClasses.h"
+#include "level/GampPlayLoader.h"
+#include "outcome/GameOver.h"
+#include "progress/GameLoader.h"
+#include "targets/BottleDestroy.h"
+#include "weapon/PlayerTendency.h"
+#include "weapon/Touch_ScreenMove.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+
+// A fresh run of the application on an empty preference store.
+class Content : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("shardwick-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(dir_);
+        engine::Prefs::Open((dir_ / "prefs.json").string());
+        game::ResetSharedState();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // The game start runs on the main menu's first frame; then level n is chosen and played.
+    void StartLevel(int n) {
+        ASSERT_TRUE(h.LoadScene("Mainmenu")) << LastLog();
+        h.Step();
+        game::GameLoader::CurretnLevel = n;
+        ASSERT_TRUE(h.LoadScene("GamePlay")) << LastLog();
+        h.Step();
+    }
+
+    std::string LastLog() const { return h.Logs().empty() ? "" : h.Logs().back(); }
+
+    // Lines the engine writes about bad data, missing assets and the like.
+    std::vector<std::string> EngineComplaints() const {
+        std::vector<std::string> out;
+        for (const std::string& line : h.Logs())
+            if (line.rfind("[", 0) == 0 || line.find("Error") != std::string::npos) out.push_back(line);
+        return out;
+    }
+
+    testsupport::Harness h;
+
+private:
+    std::filesystem::path dir_;
+};
+
+void Collect(GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {
+    if (o.tag() == tag) out.push_back(&o);
+    for (const auto& child : o.children()) Collect(*child, tag, out);
+}
+
+std::vector<GameObject*> Tagged(GameObject& root, std::string_view tag) {
+    std::vector<GameObject*> out;
+    Collect(root, tag, out);
+    return out;
+}
+
+TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
+    StartLevel(1);
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "GamePlay");
+
+    GameObject* player = h.Find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->transform().position().y, 1.6f, 0.05f);
+    GameObject* camera = player->GetChild(1);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->name(), "Main Camera");
+    ASSERT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+    EXPECT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
+    ASSERT_NE(camera->GetComponent<engine::Skybox>(), nullptr);
+    EXPECT_EQ(camera->GetComponent<engine::Skybox>()->material.data()->shader, engine::Shader::Sky);
+    for (const char* p : {"2xZoom", "4xZoom", "8xZom"})
+        EXPECT_TRUE(camera->GetComponent<engine::Animator>()->HasParameter(p)) << p;
+
+    GameObject* holder = camera->FindChild("GunAndHands");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->layer(), engine::kIgnoreRaycastLayer);
+    EXPECT_NE(holder->GetComponent<game::GameOver>(), nullptr);
+    EXPECT_NE(holder->GetComponent<engine::AudioSource>(), nullptr);
+    auto* weapon = holder->GetComponent<game::PlayerTendency>();
+    ASSERT_NE(weapon, nullptr);
+    auto* volume = holder->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger());
+    // The shot ray starts at the eye and looks where the crosshair does.
+    EXPECT_NEAR(glm::distance(holder->transform().position(), camera->transform().position()), 0.0f, 1e-4f);
+    ASSERT_TRUE(weapon->golistartpos.Get());
+    EXPECT_GT(glm::dot(weapon->golistartpos->transform().forward(), holder->transform().forward()), 0.999f);
+
+    const char* weapons[] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* model = holder->FindChild(weapons[i]);
+        ASSERT_NE(model, nullptr) << weapons[i];
+        EXPECT_NE(model->GetComponent<engine::Animation>(), nullptr) << weapons[i];
+        EXPECT_EQ(model->activeSelf(), i == 0) << "the pistol is the weapon chosen at first";
+        if (i > 0)
+            for (const char* partName : {"Character", "Gun", "Hand", "Dummy02"})
+                EXPECT_NE(model->FindChild(partName), nullptr) << weapons[i] << "/" << partName;
+    }
+    struct ClipCase { const char* model; const char* clip; };
+    for (const ClipCase c : {ClipCase{"1", "Pistol"}, ClipCase{"2", "Gun2"}, ClipCase{"3", "Gun2"},
+                             ClipCase{"4", "Shoot"}, ClipCase{"4", "Bolt"}, ClipCase{"4", "Idle"}})
+        EXPECT_NE(holder->FindChild(c.model)->GetComponent<engine::Animation>()->GetClip(c.clip), nullptr)
+            << c.model << " " << c.clip;
+
+    // The play overlay, by name and by index; the result panel waits hidden.
+    GameObject* input = h.world().FindRoot("CanvasInput");
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->GetChild(0), nullptr);
+    EXPECT_EQ(input->GetChild(0)->name(), "Canvas");
+    GameObject* panel = input->GetChild(0)->GetChild(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name(), "Panel");
+    for (const char* label : {"txtlevelno", "txttimner", "TotalBottle", "txtShootCount"}) {
+        GameObject* o = panel->FindChild(label);
+        ASSERT_NE(o, nullptr) << label;
+        EXPECT_NE(o->GetComponent<engine::Text>(), nullptr) << label;
+    }
+    for (const char* button : {"btnshoot", "btnOffAlarm", "btnScope"})
+        EXPECT_NE(panel->FindChild(button) ? panel->FindChild(button)->GetComponent<engine::Button>() : nullptr,
+                  nullptr)
+            << button;
+    EXPECT_EQ(h.Label("txtlevelno"), " 1");
+    EXPECT_EQ(h.Label("txtShootCount"), "10");
+
+    GameObject* result = h.world().FindRoot("CanvasGameOver");
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->GetChild(0), nullptr);
+    EXPECT_FALSE(result->GetChild(0)->activeSelf());
+    for (const char* child : {"txtgreeting", "txtresult", "btnreplay", "btnnextLevel", "btnMainMenu"})
+        EXPECT_NE(result->GetChild(0)->FindChild(child), nullptr) << child;
+
+    GameObject* scripts = h.Find("Scripts");
+    ASSERT_NE(scripts, nullptr);
+    auto* loader = scripts->GetComponent<game::GampPlayLoader>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->maincam4sky.Get(), camera);
+    EXPECT_EQ(loader->suns_sky.data()->shader, engine::Shader::Sky);
+
+    auto* music = h.Find("Bakcground_musics") ? h.Find("Bakcground_musics")->GetComponent<engine::AudioSource>()
+                                              : nullptr;
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->loop);
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_NE(h.Find("Sound"), nullptr);
+    EXPECT_TRUE(h.Find("Sound")->GetComponent<engine::AudioSource>()->clip().valid());
+    EXPECT_NE(h.Find("bulletRoundFig"), nullptr);
+    EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
+}
+
+class EveryLevel : public Content, public ::testing::WithParamInterface<int> {};
+
+// A straight line from the eye strikes this bottle first: no person, wall or crate is in the way.
+bool ClearShot(const glm::vec3& eye, const GameObject& bottle) {
+    const glm::vec3 to = bottle.transform().position() - eye;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(eye, glm::normalize(to), hit)) return false;
+    return hit.gameObject() == &bottle;
+}
+
+// The view can be turned to look along `direction` (the touch aiming's limits, with a little room).
+bool WithinReach(const glm::vec3& direction) {
+    const glm::vec3 d = glm::normalize(direction);
+    const float yaw = std::atan2(d.x, d.z) * 57.2958f;
+    const float pitch = -std::asin(d.y) * 57.2958f;
+    return std::abs(yaw) <= game::Touch_ScreenMove::kYawLimit - 1.0f &&
+           pitch >= game::Touch_ScreenMove::kPitchUp + 1.0f && pitch <= game::Touch_ScreenMove::kPitchDown - 1.0f;
+}
+
+TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
+    const int n = GetParam();
+    StartLevel(n);
+    const std::string index = std::to_string(n);
+    for (int other = 1; other <= 15; ++other) {
+        GameObject* level = h.Find("Level" + std::to_string(other));
+        ASSERT_NE(level, nullptr) << other;
+        GameObject* content = level->FindChild("L" + std::to_string(other));
+        ASSERT_NE(content, nullptr) << other;
+        EXPECT_EQ(content->activeSelf(), other == n) << "L" << other;
+    }
+    GameObject& content = *h.Find("Level" + index)->FindChild("L" + index);
+
+    const int needed = game::GameLoader::LevelFinishNeedShoot[n - 1];
+    std::vector<GameObject*> bottles = Tagged(content, "bullet");
+    EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), bottles.size()) << "bottles outside L" << n;
+    EXPECT_EQ(h.Label("TotalBottle"), " " + std::to_string(bottles.size()));
+    if (n == 15) EXPECT_EQ(bottles.size(), 4u);
+
+    const glm::vec3 eye = h.Find("Player/Main Camera/GunAndHands")->transform().position();
+    int clear = 0;
+    for (GameObject* bottle : bottles) {
+        SCOPED_TRACE(bottle->name());
+        EXPECT_NE(bottle->GetComponent<game::BottleDestroy>(), nullptr);
+        const engine::Collider* collider = bottle->GetComponent<engine::Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(collider->isTrigger());
+        if (WithinReach(bottle->transform().position() - eye) && ClearShot(eye, *bottle)) ++clear;
+    }
+    EXPECT_GE(clear, needed) << "bottles with a clear shot in level " << n;
+
+    // People: a body the bullet can fell and a head that can fall silent.
+    const std::vector<GameObject*> bodies = Tagged(content, "Enemybody");
+    EXPECT_GE(bodies.size(), 2u);
+    for (GameObject* body : bodies) {
+        SCOPED_TRACE(body->name());
+        ASSERT_NE(body->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_NE(body->GetComponent<engine::AudioSource>(), nullptr);
+        const auto* animator = body->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->HasParameter("isAlerted"));
+        EXPECT_TRUE(animator->HasParameter("isDead"));
+        const std::vector<GameObject*> heads = Tagged(*body, "Enemyhead");
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_NE(heads[0]->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_NE(heads[0]->GetComponent<engine::AudioSource>(), nullptr);
+        EXPECT_NE(heads[0]->GetComponent<engine::Animation>(), nullptr);
+    }
+    const std::vector<GameObject*> stone = Tagged(content, "StoneMate");
+    EXPECT_FALSE(stone.empty());
+    for (GameObject* s : stone) EXPECT_NE(s->GetComponent<engine::Collider>(), nullptr) << s->name();
+    EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+TEST_F(Content, ShootingAPersonLosesTheLevel) {
+    // A person's body is struck by the shot ray like any bottle: the whole chain from the scene's
+    // colliders and tags to the referee holds together.
+    StartLevel(1);
+    GameObject& content = *h.Find("Level1")->FindChild("L1");
+    GameObject* body = Tagged(content, "Enemybody").front();
+    GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
+    holder->transform().LookAt(body->transform().position() + glm::vec3(0, 1.0f, 0));
+    ASSERT_TRUE(h.Tap("btnshoot"));
+    h.Step(); // the press is latched, the shot fires in the next frame
+    EXPECT_TRUE(game::GameOver::isGameOver);
+    EXPECT_TRUE(h.Logged("Enemybody this is with bullet touched"));
+}
+
+TEST_F(Content, TheMainMenuStartsTheGame) {
+    ASSERT_TRUE(h.LoadScene("Mainmenu")) << LastLog();
+    h.Step();
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Mainmenu");
+    EXPECT_EQ(game::GameLoader::CurretnLevel, 1);
+    EXPECT_EQ(game::GameLoader::LevelFinishNeedShoot.size(), 15u);
+    EXPECT_EQ(h.Label("txtTitle"), "Shardwick");
+    EXPECT_NE(h.Find("btnPlay"), nullptr);
+    EXPECT_NE(engine::Camera::Main(), nullptr);
+    EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
+}
+
+TEST_F(Content, EveryTemplateSpawnsCleanly) {
+    ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": []})"));
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::AssetRoot() + "/prefabs")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string file = "prefabs/" + entry.path().filename().string();
+        SCOPED_TRACE(file);
+        ++count;
+        try {
+            GameObject* copy = engine::Instantiate(engine::Template::Load(file), glm::vec3(0, 1, 5),
+                                                   glm::quat(1, 0, 0, 0));
+            ASSERT_NE(copy, nullptr);
+        } catch (const engine::LoadError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_GT(count, 0);
+    h.Step(3);
+    EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
+}
+
+} // namespace
