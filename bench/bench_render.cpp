@@ -2,8 +2,9 @@
 // needs, in one run:
 //   (a) a frame of a 200-object scene (sky, fog, light, glass, labels) against a frame that only
 //       clears the screen and shows it;
-//   (b) process start to the first shown frame of the game (`shardwick --frames 1`) against a
-//       bare program that starts SDL, opens the window and GL ES context, clears and shows.
+//   (b) process start to the first shown frame of the game (`shardwick --exit-after-first-frame`,
+//       the main menu) against a bare program that starts SDL, opens the window and GL ES
+//       context, clears and shows; both end there without tearing down.
 // Draw calls per frame are reported beside the times. Prints "ratio NAME: X (target <= T)".
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
@@ -69,12 +70,15 @@ struct BareWindow {
     }
 };
 
+// Ends the process at the first shown frame without tearing down, as the game's
+// --exit-after-first-frame does.
 int BareFirstFrame() {
-    BareWindow w;
-    if (!w.Open()) return 1;
-    w.ClearAndShow();
+    auto* w = new BareWindow();
+    if (!w->Open()) return 1;
+    w->ClearAndShow();
     glFinish();
-    return 0;
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 // ---- (a) one frame ----
@@ -193,7 +197,7 @@ void BM_GameFirstFrame(benchmark::State& state) {
     }
     const std::string prefs = (std::filesystem::temp_directory_path() / "shardwick-bench-prefs.json").string();
     for (auto _ : state)
-        if (Spawn({g_game, "--frames", "1", "--prefs", prefs, "--window", "1280x720"}) < 0)
+        if (Spawn({g_game, "--exit-after-first-frame", "--prefs", prefs, "--window", "1280x720"}) < 0)
             state.SkipWithError("the game failed to start");
     std::filesystem::remove(prefs);
 }

@@ -180,7 +180,6 @@ class M:
     sandbag = lit("sandbag", (0.66, 0.58, 0.42), 0.03, 0.15)
     target_white = lit("target_white", (0.95, 0.94, 0.9))
     target_red = lit("target_red", (0.85, 0.12, 0.1))
-    dark = lit("shadow_dark", (0.12, 0.1, 0.09))
     window_dark = lit("window_dark", (0.1, 0.12, 0.16), 0.6, 0.8)
 
     # people
@@ -216,8 +215,6 @@ class M:
                          sky_bottom=[0.52, 0.5, 0.44], sun_direction=[0.35, 0.55, 0.75], sun_color=[1.0, 0.96, 0.82])
     sky_evening = material("sky_evening", shader="sky", sky_top=[0.2, 0.3, 0.58], sky_horizon=[0.98, 0.7, 0.45],
                            sky_bottom=[0.45, 0.36, 0.3], sun_direction=[-0.45, 0.2, 0.85], sun_color=[1.0, 0.72, 0.4])
-    sky_menu = material("sky_menu", shader="sky", sky_top=[0.16, 0.34, 0.72], sky_horizon=[0.86, 0.82, 0.72],
-                        sky_bottom=[0.5, 0.46, 0.4], sun_direction=[0.5, 0.35, 0.8], sun_color=[1.0, 0.9, 0.7])
 
 
 GLASSES = [M.glass_green, M.glass_brown, M.glass_clear, M.glass_blue]
@@ -303,8 +300,8 @@ def limb(name, shape, mat, a, b, thickness):
     mid = tuple((p + q) / 2 for p, q in zip(a, b))
     d = tuple(q - p for p, q in zip(a, b))
     length = math.sqrt(sum(v * v for v in d))
-    half = length / 2 if shape == "cylinder" else length / 2
-    return part(name, shape, mat, mid, (thickness, half, thickness), align_y(d))
+    # both shapes are two units tall before scaling
+    return part(name, shape, mat, mid, (thickness, length / 2, thickness), align_y(d))
 
 
 def face_towards(x, z, tx=0.0, tz=0.0):
@@ -538,7 +535,7 @@ HEAD_RADIUS = 0.13
 ANIMS = {}
 
 
-def person_entry(name, pos, yaw, look, gunman, rng):
+def person_entry(name, pos, yaw, look, gunman):
     skin = M.skins[look["skin"]]
     shirt = M.camo if gunman else M.shirts[look["shirt"]]
     legs = M.trousers[look["trousers"]]
@@ -699,7 +696,7 @@ def view_angles(point):
 def bottle_scale(distance):
     """Bottles grow with distance so that the pistol can still hit them: about 0.4 m tall up
     close, close to a metre at 40 m."""
-    return max(0.42, 0.0245 * distance)
+    return max(0.42, 0.027 * distance)
 
 
 class Support:
@@ -738,6 +735,7 @@ class Level:
         self.props = []
         self.counts = {}
         self.ground = M.yard
+        self.stone = 0           # things tagged "StoneMate": every level has stone behind its people
 
     # -- bookkeeping
     def next(self, kind):
@@ -786,7 +784,7 @@ class Level:
         if yaw is None:
             tx, tz = facing if facing else (0.0, 0.0)
             yaw = face_towards(x, z, tx, tz) + self.rng.uniform(-8, 8)
-        self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman, self.rng))
+        self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman))
         self.people.append({"name": name, "x": x, "y": y, "z": z, "gunman": gunman})
 
     # -- supports
@@ -848,6 +846,7 @@ class Level:
             obj("Stone", (0, height / 2, 0), None, (width, height, depth),
                 [mesh("box", stone_material(width, height)), box_collider()], tag="StoneMate")] + children)
         self.entries.append(entry)
+        self.stone += 1
         top = y + height + (0.08 if cap else 0.0)
         bid = self.block((x, (y + top) / 2, z), (width / 2, (top - y) / 2, depth / 2), yaw)
         self.prop("stone walls")
@@ -867,6 +866,7 @@ class Level:
                                 [mesh("box", M.rock), box_collider()], tag="StoneMate"))
             top += 0.06
         self.entries.append(obj(name, (x, 0, z), (0, yaw, 0), None, None, children))
+        self.stone += 1
         bid = self.block((x, top / 2, z), (sx * 0.4, top / 2, sz * 0.4), yaw)
         self.prop("rocks")
         return Support(self, (x, 0, z), yaw, sx * 0.22, sz * 0.22, top, bid)
@@ -928,6 +928,7 @@ class Level:
         if door:
             children.append(part("Door", "box", M.wood_dark, (0, 1.05, front - 0.02), (1.0, 2.1, 0.06)))
         self.entries.append(obj(name, (x, 0, z), (0, yaw, 0), None, None, children))
+        self.stone += 1
         self.block((x, height / 2, z), (width / 2, height / 2, depth / 2), yaw)
         self.prop("houses")
         out = []
@@ -950,6 +951,7 @@ class Level:
             children.append(obj("Merlon", (i * (width / 2 - m / 2), height + 0.3, -width / 2 + m / 2), None,
                                 (m, 0.6, m), [mesh("box", M.rock), box_collider()], tag="StoneMate"))
         self.entries.append(obj(name, (x, 0, z), (0, yaw, 0), None, None, children))
+        self.stone += 1
         self.block((x, height / 2, z), (width / 2, height / 2, width / 2), yaw)
         self.prop("towers")
         out = []
@@ -1108,6 +1110,8 @@ class Level:
                     problems.append("%s stands in %s" % (p["name"], b["name"]))
         if len(safe) < need:
             problems.append("only %d bottles have a clear shot, %d needed" % (len(safe), need))
+        if not self.stone:
+            problems.append("no stone: the bullets that miss need something to stop at")
         self.safe = safe
         return problems
 
@@ -1164,7 +1168,7 @@ def level_2():
     L = Level(2, "Two tables")
     L.table(-2.4, 9.5, width=2.4).bottles(4)
     L.table(2.5, 10.7, width=2.4).bottles(4)
-    L.person(0.1, 12.0)
+    L.person(0.9, 12.0)
     L.person(-5.6, 12.2)
     L.wall(0, 13.6, 14.0, 2.6, depth=0.6)
     L.crate(5.9, 11.6, stack=2)
@@ -1280,9 +1284,11 @@ def level_8():
     L.person(1.6, 22.0)
     L.person(-3.9, 23.6)
     L.person(4.0, 24.2, gunman=True)
+    L.wall(-1.0, 27.5, 12.0, 2.0, depth=0.6)
+    L.rock(7.5, 26.0, 2.2, 1.5, 1.8)
     L.tree(-7.5, 25.0, 6.5)
-    L.tree(7.0, 27.0, 7.0)
-    L.tree(0.5, 31.0, 7.5)
+    L.tree(7.0, 29.0, 7.0)
+    L.tree(1.5, 32.0, 7.5)
     L.hay(-8.5, 20.0)
     return L
 
@@ -1414,10 +1420,11 @@ def level_14():
 
 def level_15():
     L = Level(15, "Last stand")
-    L.crate(-4.6, 23.2, stack=2).bottles(1)
-    L.crate(-1.2, 25.6, stack=2).bottles(1)
-    L.crate(2.1, 24.2, stack=2).bottles(1)
-    L.crate(5.2, 26.2, stack=2).bottles(1)
+    # four bullets for four bottles in fifteen seconds: big bottles, but people close by
+    L.crate(-4.6, 23.2, stack=2).bottles(1, scale=0.8)
+    L.crate(-1.2, 25.6, stack=2).bottles(1, scale=0.8)
+    L.crate(2.1, 24.2, stack=2).bottles(1, scale=0.8)
+    L.crate(5.2, 26.2, stack=2).bottles(1, scale=0.8)
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
@@ -1459,6 +1466,25 @@ def scenery():
             bags.append(part("Bag", "capsule", M.sandbag, (x, y, 1.0), (0.28, 0.32, 0.5), (0, 0, 90)))
     children.append(obj("Sandbags", None, None, None, None, bags))
     blockers.append({"id": -1, "centre": (0.0, 0.45, 1.0), "half": (1.45, 0.45, 0.26), "yaw": 0.0})
+    # low sandbag walls down both sides of the near range, and a few crates and drums by the stand
+    for side in (-1, 1):
+        x0 = side * 5.2
+        wall_bags = []
+        for row, y in enumerate((0.2, 0.46, 0.72)):
+            for i in range(6 - row):
+                z = 3.0 + i * 0.62 + row * 0.31
+                wall_bags.append(part("Bag", "capsule", M.sandbag, (0, y, z), (0.5, 0.32, 0.28), (90, 0, 90)))
+        children.append(obj("SideBags", (x0, 0, 0), (0, side * -6, 0), None, None, wall_bags))
+        blockers.append({"id": -2, "centre": (x0, 0.45, 4.6), "half": (0.35, 0.45, 1.9), "yaw": side * -6})
+    for (x, z, yaw, stack) in ((-4.3, 3.8, 20, 2), (-3.6, 4.7, -10, 1), (4.1, 3.6, 35, 1)):
+        crates = [part("Box", "box", M.crate, (0, 0.3 + 0.6 * i, 0), 0.6, (0, i * 11, 0)) for i in range(stack)]
+        children.append(obj("Crate", (x, 0, z), (0, yaw, 0), None, None, crates))
+        blockers.append({"id": -3, "centre": (x, 0.3 * stack, z), "half": (0.42, 0.3 * stack, 0.42), "yaw": yaw})
+    for (x, z) in ((4.5, 4.7), (3.9, 5.3)):
+        children.append(obj("Drum", (x, 0, z), None, None, None, [
+            part("Drum", "cylinder", M.metal, (0, 0.46, 0), (0.6, 0.46, 0.6)),
+            part("Rim", "cylinder", M.rust, (0, 0.8, 0), (0.62, 0.02, 0.62))]))
+        blockers.append({"id": -4, "centre": (x, 0.46, z), "half": (0.3, 0.46, 0.3), "yaw": 0.0})
     # an ammunition box on the stand beside the player
     children.append(obj("AmmoBox", (0.95, 0.12, 0.55), (0, 12, 0), None, None, [
         part("Box", "box", M.camo, (0, 0.14, 0), (0.5, 0.28, 0.3)),
@@ -1505,6 +1531,17 @@ def scenery():
         s = rng.uniform(0.12, 0.35)
         children.append(part("Pebble", "sphere", M.rock, (x, s * 0.25, z), (s * 1.3, s * 0.7, s),
                              (0, rng.uniform(0, 360), 0)))
+    # a windmill on the rise to the right, its sails turning in every level
+    yaw = face_towards(46.0, 104.0)
+    sails = [obj("Sail", None, (0, angle, 0), None, None, [
+        part("Spar", "box", M.wood_dark, (0, 0, 2.9), (0.18, 0.1, 5.8)),
+        part("Cloth", "box", M.plaster, (0.55, 0.0, 3.4), (0.9, 0.04, 4.4))]) for angle in (0, 90, 180, 270)]
+    children.append(obj("Windmill", (46.0, 0, 104.0), (0, yaw, 0), None, None, [
+        part("Tower", "cylinder", M.plaster, (0, 6.0, 0), (3.4, 6.0, 3.4)),
+        part("Cap", "sphere", M.roof, (0, 12.2, 0), (3.8, 2.8, 3.8)),
+        obj("Rotor", (0, 12.3, 1.8), (-90, 0, 0), None, [{"type": "fan", "rotated": 0.8}],
+            [part("Hub", "cylinder", M.wood_dark, (0, 0, 0), (0.7, 0.3, 0.7))] + sails),
+    ]))
     # a dry-stone field wall far behind every level
     for i in range(9):
         x = -64 + i * 16
@@ -1552,14 +1589,14 @@ def ui(name, components, children=None, active=None):
 
 
 def label(name, value, size, anchor, pos, box, colour=WHITE, align="middle_center", pivot=None, shadow=True):
-    """A text, with a soft drop shadow behind it (its own child, drawn first) unless the game
-    rewrites the text: a shadow would keep showing the old one."""
-    kids = None
+    """A text, as a list of entries: a soft drop shadow drawn first (a sibling just before it)
+    and the text itself. Texts that the game rewrites get no shadow: it would keep the old text."""
+    entries = []
     if shadow:
-        kids = [ui("Shadow", [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
-                               "pivot": [0.5, 0.5], "anchored_position": [2, -3], "size_delta": [0, 0]},
-                              text(value, size, [0, 0, 0, 0.55], align)])]
-    return ui(name, [rect(anchor, pos, box, pivot), text(value, size, colour, align)], kids)
+        entries.append(ui(name + "Shadow", [rect(anchor, (pos[0] + 2, pos[1] - 3), box, pivot),
+                                            text(value, size, [0, 0, 0, 0.55], align)]))
+    entries.append(ui(name, [rect(anchor, pos, box, pivot), text(value, size, colour, align)]))
+    return entries
 
 
 def button(name, sprite, anchor, pos, size, caption=None, caption_size=30, on_click=None, pivot=None,
@@ -1591,12 +1628,12 @@ def play_overlay():
         # level number, top left
         pill("hudLevel", tl, (20, -16), (236, 72)),
         icon("icoLevel", "textures/ui/icon_level.png", tl, (30, -22), (58, 58)),
-        label("lblLevel", "LEVEL", 24, tl, (94, -16), (96, 72), GOLD, "middle_left"),
-        label("txtlevelno", " %d" % level, 40, tl, (180, -16), (80, 72), WHITE, "middle_left", shadow=False),
+        *label("lblLevel", "LEVEL", 24, tl, (94, -16), (96, 72), GOLD, "middle_left"),
+        *label("txtlevelno", " %d" % level, 40, tl, (180, -16), (80, 72), WHITE, "middle_left", shadow=False),
         # time, top centre, with the alarm-off button beside it
         pill("hudTime", top, (0, -16), (300, 72)),
         icon("icoTime", "textures/ui/icon_timer.png", top, (-116, -22), (58, 58)),
-        label("txttimner", "Time : %d" % RULES[1][0], 40, top, (30, -16), (240, 72), shadow=False),
+        *label("txttimner", "Time : %d" % RULES[1][0], 40, top, (30, -16), (240, 72), shadow=False),
         button("btnOffAlarm", "textures/ui/btn_alarm_off.png", top, (190, -14), (76, 76), pivot=(0.5, 1),
                on_click=[HOLDER + "#GameOver.OnClickOffAlarm"]),
         # bottles broken of bottles placed, top right
@@ -1604,12 +1641,12 @@ def play_overlay():
         icon("icoBottle", "textures/ui/icon_bottle.png", tr, (-212, -20), (32, 64)),
         ui("txtScore", [rect(tr, (-128, -16), (74, 72)), text("  0", 40, WHITE, "middle_right"),
                         {"type": "ScoreCollectin"}]),
-        label("lblOf", "/", 36, tr, (-100, -16), (30, 72), [1, 1, 1, 0.7]),
-        label("TotalBottle", " 0", 40, tr, (-24, -16), (76, 72), GOLD, "middle_left", shadow=False),
+        *label("lblOf", "/", 36, tr, (-100, -16), (30, 72), [1, 1, 1, 0.7]),
+        *label("TotalBottle", " 0", 40, tr, (-24, -16), (76, 72), GOLD, "middle_left", shadow=False),
         # bullets left, under the bottles
         pill("hudAmmo", tr, (-20, -96), (170, 64)),
         icon("icoAmmo", "textures/ui/icon_bullet.png", tr, (-146, -100), (28, 56)),
-        label("txtShootCount", str(bullets), 36, tr, (-30, -96), (100, 64), WHITE, "middle_center", shadow=False),
+        *label("txtShootCount", str(bullets), 36, tr, (-30, -96), (100, 64), WHITE, "middle_center", shadow=False),
         # scope (its behaviour is added with the scope work) and fire, bottom right
         button("btnScope", "textures/ui/btn_scope.png", (1, 0), (-78, 268), (124, 124)),
         button("btnshoot", "textures/ui/btn_fire.png", (1, 0), (-34, 34), (214, 214),
@@ -1626,10 +1663,10 @@ def result_overlay():
     items = [
         ui("Frame", [rect(c, (0, 0), (660, 500)), image("textures/ui/panel_result.png", raycast=False)]),
         ui("FrameShade", [rect(c, (0, -30), (600, 330)), image(None, (0.05, 0.07, 0.12, 0.5), raycast=False)]),
-        label("lblTitle", "LEVEL RESULT", 40, c, (0, 196), (600, 80), WHITE),
+        *label("lblTitle", "LEVEL RESULT", 40, c, (0, 196), (600, 80), WHITE),
         icon("icoTrophy", "textures/ui/icon_trophy.png", c, (-250, 196), (70, 70)),
-        label("txtgreeting", "", 46, c, (0, 80), (600, 130), GOLD, shadow=False),
-        label("txtresult", "", 40, c, (0, -20), (600, 80), [1.0, 0.5, 0.4, 1], shadow=False),
+        *label("txtgreeting", "", 46, c, (0, 80), (600, 130), GOLD, shadow=False),
+        *label("txtresult", "", 40, c, (0, -20), (600, 80), [1.0, 0.5, 0.4, 1], shadow=False),
         button("btnMainMenu", "textures/ui/btn_blue.png", c, (-206, -170), (196, 76), "MENU", 28),
         button("btnMoreGames", "textures/ui/btn_blue.png", c, (0, -170), (196, 76), "MORE GAMES", 24),
         button("btnreplay", "textures/ui/btn_orange.png", c, (206, -170), (196, 76), "REPLAY", 28),
@@ -1658,8 +1695,8 @@ def player():
          "golistartpos": "@./Muzzle",
          "gun_shoot_sound": "sounds/pistol_shot.wav",
          "Gun_reload_sound": "sounds/scope_zoom.wav",
-         "bulletSound1": "sounds/rifle_shot.wav",
-         "bulletSound2": "sounds/enemy_shot.wav",
+         "bulletSound1": "sounds/enemy_shot.wav",  # the shot echoing down the range
+         "bulletSound2": "sounds/rifle_shot.wav",
          "txtShootCount": "@CanvasInput/Canvas/Panel/txtShootCount#Text",
          "bloodHitPrtcl": "prefabs/blood_hit.json",
          "bloodSpry": "prefabs/blood_spray.json",
@@ -1708,47 +1745,69 @@ def gameplay(levels, shared):
 
 
 def mainmenu():
-    table = [part("Top", "box", M.wood, (0, 0.87, 0), (3.0, 0.06, 0.8))]
+    """The title screen: a sunny corner of the range behind the game's name and the play button."""
+    rng = random.Random(99)
+    table = [part("Top", "box", M.wood, (0, 0.87, 0), (3.2, 0.06, 0.8)),
+             part("Cloth", "box", M.label_red, (0, 0.75, -0.405), (3.05, 0.24, 0.01))]
     for sx in (-1, 1):
         for sz in (-1, 1):
-            table.append(part("Leg", "box", M.wood_dark, (sx * 1.4, 0.42, sz * 0.3), (0.08, 0.84, 0.08)))
+            table.append(part("Leg", "box", M.wood_dark, (sx * 1.5, 0.42, sz * 0.3), (0.08, 0.84, 0.08)))
     bottles = []
-    for i, g in enumerate([M.glass_green, M.glass_brown, M.glass_clear, M.glass_blue, M.glass_green]):
-        bottles.append(obj("Bottle", (-1.1 + i * 0.55, 1.08, 6.0), (0, i * 47, 0), 0.36, [mesh("bottle", g)],
-                           [part("Label", "cylinder", LABELS[i % 3], (0, -0.19, 0), (0.29, 0.13, 0.29))]
-                           if g != M.glass_clear else None))
+    glasses = [M.glass_green, M.glass_brown, M.glass_clear, M.glass_blue, M.glass_green, M.glass_brown, M.glass_blue]
+    for i, g in enumerate(glasses):
+        scale = 0.36 + 0.06 * (i % 3)
+        kids = [part("Label", "cylinder", LABELS[i % 3], (0, -0.19, 0), (0.29, 0.13, 0.29))] if g != M.glass_clear else []
+        if g in (M.glass_green, M.glass_brown):
+            kids.append(part("Cap", "cylinder", M.bottle_cap, (0, 0.478, 0), (0.12, 0.012, 0.12)))
+        bottles.append(obj("Bottle", (-1.35 + i * 0.45, 0.9 + scale / 2, 4.2 + rng.uniform(-0.15, 0.15)),
+                           (0, rng.uniform(0, 360), 0), scale, [mesh("bottle", g)], kids or None))
+    backdrop = [
+        part("Ground", "plane", M.ground, (0, 0, 60), 40),
+        obj("Table", (0, 0, 4.2), None, None, None, table),
+        obj("Wall", (0, 1.4, 6.6), None, (11, 2.8, 0.6), [mesh("box", stone_material(11, 2.8))]),
+        obj("Crates", (-2.7, 0, 4.9), (0, 20, 0), None, None, [
+            part("Box", "box", M.crate, (0, 0.35, 0), 0.7), part("Box", "box", M.crate, (0.05, 1.05, 0), 0.7, (0, 12, 0))]),
+        obj("Barrel", (2.9, 0, 4.7), None, None, None, [
+            part("Drum", "cylinder", M.metal_red, (0, 0.46, 0), (0.6, 0.46, 0.6)),
+            part("Rim", "cylinder", M.rust, (0, 0.8, 0), (0.62, 0.02, 0.62))]),
+        obj("Target", (1.8, 0, 6.15), None, None, None, [
+            part("Ring", "cylinder", M.target_red if i % 2 == 0 else M.target_white, (0, 1.5, -0.04 - i * 0.006),
+                 (r, 0.01, r), (90, 0, 0)) for i, r in enumerate((0.9, 0.7, 0.5, 0.3, 0.12))]),
+        obj("Tree", (-9.5, 0, 15.0), None, None, None, [
+            part("Trunk", "cylinder", M.bark, (0, 2.0, 0), (0.4, 2.0, 0.4)),
+            part("Crown", "sphere", M.leaves, (0, 4.6, 0), (4.2, 3.2, 4.2))]),
+        obj("Tree", (10.0, 0, 16.0), None, None, None, [
+            part("Trunk", "cylinder", M.bark, (0, 2.2, 0), (0.4, 2.2, 0.4)),
+            part("Crown", "sphere", M.leaves_dry, (0, 5.0, 0), (4.6, 3.4, 4.6))]),
+    ] + bottles
+    for i in range(9):
+        a = -70 + i * 17
+        x, z = polar(rng.uniform(150, 200), a)
+        backdrop.append(part("Hill", "sphere", M.hill if i % 3 else M.hill_dry, (x, -4, z),
+                             (rng.uniform(70, 110), rng.uniform(22, 36), 50), (0, a + 90, 0)))
     title = [
-        label("txtTitle", "Shardwick", 120, (0.5, 0.5), (0, 150), (1000, 160), GOLD),
-        label("txtTagline", "Break the bottles. Spare the people.", 34, (0.5, 0.5), (0, 50), (1000, 60), WHITE),
-        # The play action is bound with the menus (level and weapon selection come first).
-        button("btnPlay", "textures/ui/btn_green.png", (0.5, 0.5), (0, -110), (340, 104), "PLAY", 48),
+        *label("txtTitle", "Shardwick", 120, (0.5, 0.5), (0, 220), (1000, 150), GOLD),
+        *label("txtTagline", "Break the bottles. Spare the people.", 34, (0.5, 0.5), (0, 130), (1000, 60), WHITE),
+        # The play action is bound with the menus (weapon and level selection come first).
+        button("btnPlay", "textures/ui/btn_green.png", (0.5, 0.5), (0, -230), (340, 104), "PLAY", 48),
     ]
     return {
         "scene": "Mainmenu",
-        "settings": {"fog": True, "fog_colour": [0.82, 0.78, 0.7, 1], "fog_start": 40, "fog_end": 300,
+        "settings": {"fog": True, "fog_colour": [0.76, 0.85, 0.94, 1], "fog_start": 40, "fog_end": 300,
                      "ambient": [0.48, 0.47, 0.5]},
         "objects": [
             obj("GameLoader", components=[{"type": "GameLoader"}]),
-            obj("Main Camera", (0, 1.75, -1.5), (6, 0, 0), None, [
+            obj("Main Camera", (0, 1.5, 0.6), (5, 0, 0), None, [
                 {"type": "Camera", "field_of_view": 55},
-                {"type": "Skybox", "material": M.sky_menu},
+                {"type": "Skybox", "material": M.sky_sunny},
                 {"type": "AudioListener"},
             ]),
             obj("Directional Light", None, (45, -30, 0), None,
-                [{"type": "Light", "color": [1.0, 0.94, 0.84], "intensity": 1.1}]),
-            obj("Backdrop", children=[
-                part("Ground", "plane", M.ground, (0, 0, 60), 40),
-                obj("Table", (0, 0, 6.0), None, None, None, table),
-                obj("Wall", (0, 1.3, 8.5), None, (9, 2.6, 0.6), [mesh("box", stone_material(9, 2.6))]),
-                obj("Crates", (-3.6, 0, 7.2), (0, 20, 0), None, None, [
-                    part("Box", "box", M.crate, (0, 0.35, 0), 0.7), part("Box", "box", M.crate, (0.1, 1.05, 0), 0.7,
-                                                                         (0, 12, 0))]),
-                obj("Barrel", (3.7, 0, 7.0), None, None, None, [
-                    part("Drum", "cylinder", M.metal_red, (0, 0.46, 0), (0.6, 0.46, 0.6))]),
-            ] + bottles),
+                [{"type": "Light", "color": [1.0, 0.95, 0.86], "intensity": 1.1}]),
+            obj("Backdrop", children=backdrop),
             obj("MenuCanvas", components=[{"type": "Canvas", "sort_order": 0, "reference_resolution": REF,
                                            "match": 1.0}], layer="UI", children=[
-                ui("MenuPanel", [stretch(), image(None, (0.02, 0.03, 0.06, 0.25), raycast=False)], title),
+                ui("MenuPanel", [stretch()], title),
             ]),
         ],
     }

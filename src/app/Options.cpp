@@ -98,6 +98,8 @@ std::string Usage() {
            "                     each outcome; headless; exit status 0 only if all finished\n"
            "  --levels A-B       the levels the pilot plays (default 1-15; one level: N)\n"
            "  --weapon N         play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom\n"
+           "  --exit-after-first-frame  end the process as soon as the first frame is shown\n"
+           "                     (for timing the start-up; nothing is torn down)\n"
            "While playing: mouse drag = finger, click = tap, Escape = back key,\n"
            "F11 = fullscreen, F12 = screenshot (into --screenshot DIR or the working folder).\n";
 }
@@ -154,6 +156,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r.error = "--window needs a size WIDTHxHEIGHT such as 1280x720, got \"" + v + "\"", r;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--exit-after-first-frame") {
+            o.exitAfterFirstFrame = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotDir)) return r;
             if (o.screenshotDir.empty()) return r.error = "--screenshot needs a folder", r;

@@ -24,6 +24,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshotDir;         // --screenshot DIR: frames are saved here
     std::vector<double> shotAt;        // --shot-at: seconds of running time of the saved frames
+    bool exitAfterFirstFrame = false;  // end the process once the first frame is shown (start-up timing)
     std::optional<int> level;          // --level N: go straight to level N (1..kLastLevel)
     std::string scriptFile;            // --script FILE: timed input (see InputScript.h)
     bool autoplay = false;             // --autoplay: the pilot plays (headless)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -38,7 +39,14 @@ std::string ScreenshotName() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     sameSecond = lastStamp == stamp ? sameSecond + 1 : 0;
     lastStamp = stamp;
-    return "screenshot-" + std::string(stamp) + (sameSecond ? "-" + std::to_string(sameSecond) : "") + ".png";
+    std::string name = "screenshot-";
+    name += stamp;
+    if (sameSecond) {
+        name += '-';
+        name += std::to_string(sameSecond);
+    }
+    name += ".png";
+    return name;
 }
 
 class Loop {
@@ -69,6 +77,7 @@ public:
             QueueShots(dt);
             engine_.Frame(static_cast<float>(dt));
             ++frames_;
+            if (o_.exitAfterFirstFrame) ExitNow();
             // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a second.
             if (window_.offscreen() && !fixedStep_) {
                 nextPaced += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kOffscreenFrameSeconds));
@@ -79,6 +88,14 @@ public:
     }
 
 private:
+    // The first frame is drawn and shown: the process ends here, as a start-up timing wants it.
+    // The preference store is saved at every write, so nothing is lost by skipping the teardown.
+    [[noreturn]] void ExitNow() {
+        renderer_.Finish();
+        std::fflush(nullptr);
+        std::_Exit(engine_.exitStatus());
+    }
+
     bool Done() const {
         if (engine_.quitRequested()) return true;
         if (o_.frames && frames_ >= *o_.frames) return true;

@@ -2,6 +2,8 @@
 // look, each level holds enough bottles that a player can reach and shoot without a person in the
 // line of fire, its people and stone carry what the bullets and gunmen need, and loading it
 // reports nothing wrong. Also the main-menu scene and every object template.
+#include "app/LevelShortcut.h"
+#include "app/Pilot.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Template.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -129,9 +132,9 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
         ASSERT_NE(model, nullptr) << weapons[i];
         EXPECT_NE(model->GetComponent<engine::Animation>(), nullptr) << weapons[i];
         EXPECT_EQ(model->activeSelf(), i == 0) << "the pistol is the weapon chosen at first";
-        if (i > 0)
-            for (const char* partName : {"Character", "Gun", "Hand", "Dummy02"})
-                EXPECT_NE(model->FindChild(partName), nullptr) << weapons[i] << "/" << partName;
+        if (i == 0) continue;
+        for (const char* partName : {"Character", "Gun", "Hand", "Dummy02"})
+            EXPECT_NE(model->FindChild(partName), nullptr) << weapons[i] << "/" << partName;
     }
     struct ClipCase { const char* model; const char* clip; };
     for (const ClipCase c : {ClipCase{"1", "Pistol"}, ClipCase{"2", "Gun2"}, ClipCase{"3", "Gun2"},
@@ -220,7 +223,9 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     std::vector<GameObject*> bottles = Tagged(content, "bullet");
     EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), bottles.size()) << "bottles outside L" << n;
     EXPECT_EQ(h.Label("TotalBottle"), " " + std::to_string(bottles.size()));
-    if (n == 15) EXPECT_EQ(bottles.size(), 4u);
+    if (n == 15) {
+        EXPECT_EQ(bottles.size(), 4u) << "the last level: four bottles for four bullets";
+    }
 
     const glm::vec3 eye = h.Find("Player/Main Camera/GunAndHands")->transform().position();
     int clear = 0;
@@ -261,6 +266,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
+
+// Each level can be won with the pistol inside its time and bullets, by touch input alone:
+// the autoplay pilot aims with drags and fires with the fire button, never through a person.
+TEST_P(EveryLevel, IsWonWithThePistol) {
+    const int n = GetParam();
+    app::PilotOptions options;
+    options.firstLevel = n;
+    options.lastLevel = n;
+    options.weapon = 0;
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    auto& pilot = static_cast<app::Pilot&>(h.engine().AddSystem(std::make_unique<app::Pilot>(
+        options, [](int level) { app::LevelShortcut(level).EndFrame(); }, out)));
+    ASSERT_TRUE(h.LoadScene("Mainmenu")) << LastLog();
+    const int limit = 60 * (game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, n) + 20);
+    for (int frame = 0; frame < limit && !pilot.done(); ++frame) h.Step();
+    std::rewind(out);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;) printed += static_cast<char>(c);
+    std::fclose(out);
+    ASSERT_TRUE(pilot.done()) << printed;
+    ASSERT_EQ(pilot.results().size(), 1u) << printed;
+    EXPECT_TRUE(pilot.results()[0].finished) << pilot.results()[0].reason << "\n" << printed;
+    EXPECT_LE(pilot.results()[0].bullets, game::GameLoader::LevelGivenBullet[n - 1]);
+    EXPECT_FALSE(h.Logged("Enemybody this is with bullet touched"));
+    EXPECT_FALSE(h.Logged("Enemyhead this is with bullet touched"));
+}
 
 TEST_F(Content, ShootingAPersonLosesTheLevel) {
     // A person's body is struck by the shot ray like any bottle: the whole chain from the scene's

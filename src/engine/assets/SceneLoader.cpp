@@ -258,6 +258,13 @@ std::shared_ptr<SceneFile> SceneLoader::Parse(const std::string& relativePath) {
     return ParseText(relativePath, ReadFile(relativePath));
 }
 
+static std::vector<std::function<void()>>& SettingResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+void SceneLoader::DeclareReset(std::function<void()> reset) { SettingResets().push_back(std::move(reset)); }
+
 void SceneLoader::DeclareSetting(std::string key, SettingReader reader) {
     SettingReaders()[std::move(key)] = std::move(reader);
 }
@@ -287,6 +294,7 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
         ctx.Fail("a scene file needs an \"objects\" array");
     }
 
+    for (const auto& reset : SettingResets()) reset();
     World& world = *World::Current();
     Builder builder;
     world.BeginConstruction();

@@ -42,6 +42,9 @@ public:
     // options): each declares its key with a reader. An undeclared key is a load error.
     using SettingReader = std::function<void(const nlohmann::json&, LoadContext&)>;
     static void DeclareSetting(std::string key, SettingReader reader);
+    // Puts a module's scene settings back to their defaults; runs at the start of every scene
+    // build, so a scene that leaves a setting out gets the default, not the last scene's value.
+    static void DeclareReset(std::function<void()> reset);
 };
 
 } // namespace engine

@@ -14,6 +14,7 @@ void RenderSettings::ResetToDefaults() {
 }
 
 void RenderSettings::DeclareSceneSettings() {
+    SceneLoader::DeclareReset(&RenderSettings::ResetToDefaults);
     SceneLoader::DeclareSetting("fog_colour", [](const nlohmann::json& j, LoadContext& ctx) {
         fogColor = codec::Vector<4>(j, ctx);
     });

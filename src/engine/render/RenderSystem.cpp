@@ -122,4 +122,8 @@ void RenderSystem::Present() {
     if (window_) window_->Present();
 }
 
+void RenderSystem::Finish() {
+    if (ready_) glFinish();
+}
+
 } // namespace engine

@@ -50,6 +50,8 @@ public:
     // The frame last drawn, read from the back buffer (call before it is shown).
     Bitmap ReadFrame() const;
     void Present();
+    // Waits until everything drawn so far is finished.
+    void Finish();
 
     // Numbers of the last frame drawn.
     const FrameStats& stats() const { return stats_; }

@@ -20,8 +20,8 @@ layout(location = 7) in vec3 aNormalScale; // 1 / scale^2 per axis: normals of s
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform; // offset (xy) and scale (zw) of texture coordinates; v counts from the top
 uniform highp vec3 uCamera;
-uniform vec3 uToLight;     // unit vector towards the light
-uniform vec3 uLightColor;  // colour times intensity
+uniform mediump vec3 uToLight;    // unit vector towards the light (shared with the fragment stage)
+uniform mediump vec3 uLightColor; // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uFog;         // start, 1 / (end - start), 1 when fog is on
 out highp vec3 vWorld;

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -15,6 +17,43 @@ GLuint MakeSampler(GLenum wrap) {
     glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
     glSamplerParameteri(s, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
     return s;
+}
+
+// The next smaller level: each texel the average of (up to) 2 x 2 texels of the level above.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h, int& outW, int& outH) {
+    outW = std::max(w / 2, 1);
+    outH = std::max(h / 2, 1);
+    std::vector<uint8_t> dst(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                const auto at = [&](int xx, int yy) {
+                    return static_cast<unsigned>(src[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 + static_cast<size_t>(c)]);
+                };
+                dst[(static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                    static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        }
+    }
+    return dst;
+}
+
+// Every level down to 1 x 1, made here rather than by glGenerateMipmap: a software driver
+// builds a drawing program for that, which costs more than the whole picture on the CPU.
+void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& pixels) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> level = pixels;
+    int w = width, h = height, index = 0;
+    while (w > 1 || h > 1) {
+        int nw = 0, nh = 0;
+        level = HalfSize(level, w, h, nw, nh);
+        w = nw;
+        h = nh;
+        glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
 }
 
 } // namespace
@@ -54,9 +93,7 @@ GLuint TextureCache::Get(const Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Rows are stored top first; GL's first row is the bottom one, and texture coordinates
     // everywhere in the renderer count v from the top, so the rows go up as they are.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(texture.width(), texture.height(), texture.pixels());
     texture.SetGpuHandle(handle, texture.version());
     ++uploads_;
     return handle;

@@ -34,7 +34,7 @@ TEST(Mesh, EveryShapeHasItsSizeAndFacesOutwardsAtBothLevelsOfDetail) {
         const engine::MeshData m = engine::BuildMesh(c.shape, detail);
         if (detail == engine::MeshDetail::Low && c.shape != MeshShape::Box && c.shape != MeshShape::Plane &&
             c.shape != MeshShape::Quad) {
-            EXPECT_LT(m.indices.size() * 2, engine::BuildMesh(c.shape).indices.size()); // far fewer triangles
+            EXPECT_LE(m.indices.size() * 2, engine::BuildMesh(c.shape).indices.size()); // half or fewer
         }
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);

@@ -38,7 +38,10 @@ protected:
         settings.width = width_;
         settings.height = height_;
         settings.offscreen = true;
-        if (!renderer_->Open(settings)) GTEST_SKIP() << "no GL ES 3.0 context here: " << renderer_->error();
+        if (renderer_->Open(settings)) return;
+        // A machine without GL ES skips; a context that refuses our shaders is a failure.
+        if (renderer_->error().rfind("shaders", 0) == 0) FAIL() << renderer_->error();
+        GTEST_SKIP() << "no GL ES 3.0 context here: " << renderer_->error();
     }
 
     void TearDown() override {

@@ -420,6 +420,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
         anySolid = anySolid || !s->trigger;
         const glm::vec3 center = cp.position + cp.rotation * (cp.scale * c.center());
         parts.push_back(Part{s, toObject * (center - pose.position), toObject * cp.rotation});
+        s->onChild = !own;
         if (!own) s->watch.Capture(ct, &t);
     }
     // The solid colliders make the body (all of them triggers: the triggers do); the triggers
@@ -573,10 +574,9 @@ void PhysicsWorld::SyncTransforms() {
         if (!b.inWorld) continue;
         const Transform& t = b.rigidbody->gameObject().transform();
         bool rebuild = false;
-        for (ColliderState* s : b.colliders) {
-            const GameObject& owner = s->collider->gameObject();
-            if (&owner.transform() != &t && s->watch.Changed(owner.transform(), &t)) rebuild = true;
-        }
+        for (ColliderState* s : b.colliders)
+            if (s->onChild && s->watch.Changed(s->collider->gameObject().transform(), &t))
+                rebuild = true;
         if (!rebuild && !b.watch.Changed(t)) continue;
         const Pose pose = WorldPose(t);
         if (rebuild || pose.scale != b.builtScale) {
@@ -648,9 +648,9 @@ void PhysicsWorld::SettleBodies() {
         const bool moving = b.inWorld && b.info.dynamic && b.body->isActive();
         if (moving) {
             WriteBack(b);
-            RefreshBounds(*b.body, &b.sweptMin, &b.sweptMax);
+            RefreshBounds(*b.body);
             for (ColliderState* s : b.colliders)
-                if (s->inWorld) RefreshBounds(*s->object, nullptr, nullptr);
+                if (s->inWorld) RefreshBounds(*s->object);
         }
         const bool swept = moving && BodyMoved(b.previous, b.body->getWorldTransform());
         MarkSwept(b, swept);
@@ -671,27 +671,22 @@ void PhysicsWorld::WriteBack(BodyState& b) {
     PlaceFollowers(b);
 }
 
-// Bullet bounds each moving body at the start of a step by its start and predicted end; where the
-// solver sent it elsewhere (a bounce), queries until the next step need its bounds where it is.
-// The box around the whole path (that bound and the end) is kept for the trigger sweep.
-void PhysicsWorld::RefreshBounds(btCollisionObject& object, btVector3* pathMin,
-                                 btVector3* pathMax) {
-    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+// Bullet bounds each moving body at the start of a step by its start and predicted end. Where the
+// solver sent it elsewhere (a bounce), the bounds grow to take in where it is now: queries until
+// the next step must find it, and the trigger sweep needs bounds around its whole path.
+void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const btVector3& pmin = proxy->m_aabbMin;
     const btVector3& pmax = proxy->m_aabbMax;
-    if (pathMin) {
-        *pathMin = pmin;
-        pathMin->setMin(min);
-        *pathMax = pmax;
-        pathMax->setMax(max);
-    }
     if (min.x() >= pmin.x() && min.y() >= pmin.y() && min.z() >= pmin.z() &&
         max.x() <= pmax.x() && max.y() <= pmax.y() && max.z() <= pmax.z())
         return;
-    world_->updateSingleAabb(&object);
+    min.setMin(pmin);
+    max.setMax(pmax);
+    broadphase_->setAabb(proxy, min, max, dispatcher_.get());
 }
 
 void PhysicsWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {

@@ -62,6 +62,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;
     ObjectInfo info;
     bool inWorld = false; // `object` is in the Bullet world
+    bool onChild = false; // part of a body, on a child object of the body's object
     bool dirty = false;
     size_t dirtyIndex = 0;
     // Static: the chain above its object (its own placement is in the static list). On a child
@@ -82,7 +83,6 @@ struct BodyState {
     TransformWatch watch;
     btTransform previous = btTransform::getIdentity(); // at the start of the step, for sweeps
     bool swept = false; // moved in the last step: its path is checked for triggers
-    btVector3 sweptMin, sweptMax; // bounds of the body's shape over that path
     bool inWorld = false;
     bool dirty = false;
     size_t dirtyIndex = 0;
@@ -166,7 +166,7 @@ private:
     void PlaceFollowers(BodyState& body);
     void SettleBodies();
     void WriteBack(BodyState& body);
-    void RefreshBounds(btCollisionObject& object, btVector3* pathMin, btVector3* pathMax);
+    void RefreshBounds(btCollisionObject& object);
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
     void WakeBodiesAround(const btCollisionObject& object);
 

@@ -37,14 +37,6 @@ private:
     std::vector<SweepHit>& hits_;
 };
 
-// A moving body's path and a target's bounds: the pair Bullet keeps may be left over from an
-// earlier step.
-bool MayTouch(const BodyState& body, const btCollisionObject* mover,
-              const btBroadphaseProxy& target) {
-    if (mover != body.body.get()) return true; // a trigger riding on the body: no box kept
-    return TestAabbAgainstAabb2(body.sweptMin, body.sweptMax, target.m_aabbMin, target.m_aabbMax);
-}
-
 } // namespace
 
 void TriggerEvents::AddTouch(float order, ColliderState* a, ColliderState* b) {
@@ -83,22 +75,20 @@ void TriggerEvents::CollectSweeps(PhysicsWorld& world) {
     const int count = cache.getNumOverlappingPairs();
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
     for (int i = 0; i < count; ++i) {
-        const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        // Bullet drops pairs that drifted apart only a few at a time: most pairs are passed over
+        // on their bounds alone (which cover each moving body's whole path), before the objects
+        // behind them are looked at.
+        const btBroadphaseProxy& p0 = *pairs[i].m_pProxy0;
+        const btBroadphaseProxy& p1 = *pairs[i].m_pProxy1;
+        if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax)) continue;
+        const auto* a = static_cast<const btCollisionObject*>(p0.m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
         const int fa = a->getUserIndex(), fb = b->getUserIndex();
         if (!((fa | fb) & kTriggerObject) || !((fa | fb) & kSweptObject)) continue;
         if ((fa & fb & kBodyObject) && PhysicsWorld::InfoOf(a)->body == PhysicsWorld::InfoOf(b)->body)
             continue;
-        // The mover's state is warm from the step; the target's is looked at only when the
-        // bounds say the path may reach it.
-        if (fa & kSweptObject) {
-            const BodyState& mover = *PhysicsWorld::InfoOf(a)->body;
-            if (MayTouch(mover, a, *pairs[i].m_pProxy1)) SweepAgainst(mover, a, b);
-        }
-        if (fb & kSweptObject) {
-            const BodyState& mover = *PhysicsWorld::InfoOf(b)->body;
-            if (MayTouch(mover, b, *pairs[i].m_pProxy0)) SweepAgainst(mover, b, a);
-        }
+        if (fa & kSweptObject) SweepAgainst(*PhysicsWorld::InfoOf(a)->body, a, b);
+        if (fb & kSweptObject) SweepAgainst(*PhysicsWorld::InfoOf(b)->body, b, a);
     }
 }
 
