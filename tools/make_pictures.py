@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Paints the game's pictures into assets/textures/: the in-play buttons and icons, the panel and
-button backgrounds, the crosshair and scope overlays, and the tileable surface textures (sand,
-grass, stone blocks, rock, wood planks).
+button backgrounds, and the tileable surface textures (sand, grass, stone blocks, rock, wood
+planks). The crosshair and the scope overlays are tools/make_scope_pictures.py's.
 
 Shapes are drawn from signed distance functions with one-pixel anti-aliasing, surfaces from
 tileable value noise with a fixed seed, so running this again gives the same files byte for byte.
@@ -371,53 +371,6 @@ def icon_skull(size):
 
 
 # ---------------------------------------------------------------------------------------------
-# Crosshair and scopes
-
-
-def crosshair(size):
-    c = Canvas(size, size)
-    cx = cy = size / 2.0
-    s = size / 128.0
-    for colour, extra in (((0, 0, 0, 0.6), 2.5 * s), ((1, 1, 1, 1), 0)):
-        w = 3 * s + extra
-        c.fill(ring(cx, cy, 40 * s, w * 0.8), colour)
-        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            c.fill(segment(cx + dx * 16 * s, cy + dy * 16 * s, cx + dx * 58 * s, cy + dy * 58 * s, w), colour)
-    c.fill(circle(cx, cy, 5 * s), (1.0, 0.2, 0.15, 1))
-    return c
-
-
-def scope(size, rings):
-    """Black with a round clear window, a thin reticle and `rings` range marks per arm."""
-    c = Canvas(size, size, (0.0, 0.0, 0.0, 1.0))
-    cx = cy = size / 2.0
-    r = size * 0.47
-    for y in range(size):
-        for x in range(size):
-            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) - r
-            p = c.px[y * size + x]
-            if d < 0.5:
-                inside = clamp(0.5 - d)
-                vignette = clamp((math.hypot(x + 0.5 - cx, y + 0.5 - cy) / r - 0.8) / 0.2) * 0.55
-                p[3] = 1.0 - inside * (1.0 - vignette)
-    line = (0.0, 0.0, 0.0, 1.0)
-    c.fill(segment(cx - r, cy, cx + r, cy, size * 0.0035), line)
-    c.fill(segment(cx, cy - r, cx, cy + r, size * 0.0035), line)
-    for arm in ((1, 0), (-1, 0), (0, 1)):
-        c.fill(segment(cx + arm[0] * r * 0.55, cy + arm[1] * r * 0.55, cx + arm[0] * r, cy + arm[1] * r, size * 0.012), line)
-    for i in range(1, rings + 1):
-        t = r * 0.1 * i
-        for dx, dy in ((1, 0), (-1, 0), (0, 1)):
-            px, py = cx + dx * t, cy + dy * t
-            if dx:
-                c.fill(segment(px, py - size * 0.012, px, py + size * 0.012, size * 0.003), line)
-            else:
-                c.fill(segment(px - size * 0.012, py, px + size * 0.012, py, size * 0.003), line)
-    c.fill(circle(cx, cy, size * 0.006), (0.9, 0.1, 0.05, 1.0))
-    return c
-
-
-# ---------------------------------------------------------------------------------------------
 # Tileable surfaces
 
 
@@ -580,11 +533,6 @@ def build(out):
     put("ui/icon_level.png", icon_flag(96))
     put("ui/icon_trophy.png", icon_trophy(128))
     put("ui/icon_lost.png", icon_skull(128))
-    # drawn at 0.09 of its size: 512 pixels make a crosshair about 46 pixels across
-    put("crosshair.png", crosshair(512))
-    put("scope_2x.png", scope(256, 2))
-    put("scope_4x.png", scope(256, 4))
-    put("scope_8x.png", scope(256, 8))
 
     rng = random.Random(20261223)
     for name, maker in (("sand", sand), ("grass", grass), ("stone_blocks", stone_blocks),

@@ -343,6 +343,7 @@ def controller(file, parameters, states, transitions, default=None):
 
 ARM_L_REST = (0.0, 0.0, -6.0)
 ARM_R_REST = (0.0, 0.0, 6.0)
+GUNMAN_AIM_ARM = (-90.0, 0.0, 0.0)   # the right arm straight ahead: the rifle lies along it
 
 
 def people_animations():
@@ -379,11 +380,18 @@ def people_animations():
     head = clip("Look", "head_look", 5.0, [
         ("", "rotation", [(0, (0, 0, 0)), (1.2, (0, 18, 0)), (2.5, (0, 0, 0)), (3.7, (-4, -16, 0)), (5.0, (0, 0, 0))]),
     ], loop=True)
+    # A gunman shoulders his rifle and holds it level along the way he faces: his bullets fly
+    # along the muzzle, so the right arm ends pointing straight ahead, neither up nor aside.
+    aim_gun = clip("Aim", "gunman_aim", 1.2, [
+        ("Model/ArmL", "rotation", [(0, (-35, 0, 35)), (0.25, (-84, 0, 32)), (1.2, (-84, 0, 32))]),
+        ("Model/ArmR", "rotation", [(0, (-30, 0, 12)), (0.25, GUNMAN_AIM_ARM), (1.2, GUNMAN_AIM_ARM)]),
+        ("Model", "position", [(0, (0, 0, 0)), (0.25, (0, -0.02, 0)), (1.2, (0, -0.02, 0))]),
+    ], loop=False)
     params = {"isAlerted": False, "isDead": False}
 
-    def person_controller(file, idle):
+    def person_controller(file, idle, alerted=aim):
         return controller(file, params, [
-            {"name": "Idle", "clip": idle}, {"name": "Alerted", "clip": aim}, {"name": "Dead", "clip": dead},
+            {"name": "Idle", "clip": idle}, {"name": "Alerted", "clip": alerted}, {"name": "Dead", "clip": dead},
         ], [
             {"from": "any", "to": "Dead", "conditions": [["isDead", True]]},
             {"from": "Idle", "to": "Alerted", "conditions": [["isAlerted", True]]},
@@ -392,7 +400,7 @@ def people_animations():
     return {
         "a": person_controller("person_a", idle_a),
         "b": person_controller("person_b", idle_b),
-        "gun": person_controller("gunman", idle_gun),
+        "gun": person_controller("gunman", idle_gun, aim_gun),
         "head": head,
     }
 
@@ -527,6 +535,7 @@ def weapons():
 # what the state machine moves; the head inside it carries the head collider ("Enemyhead"), its
 # own audio source and a clip animation that looks around.
 
+GUNMAN_MUZZLE = "Model/ArmR/Rifle/Muzzle"
 BODY_RADIUS = 0.27
 BODY_HEIGHT = 1.58
 HEAD_Y = 1.67
@@ -605,9 +614,10 @@ def person_entry(name, pos, yaw, look, gunman):
         {"type": "Animator", "controller": control},
         audio(),
     ]
-    # Gunmen: the marksman behaviour (EnemyTendency, with the enemy bullet template, the muzzle
-    # "@./Model/ArmR/Rifle/Muzzle" and the shot sound) goes on this object; until it does, a
-    # gunman stands ready with his rifle like any other person.
+    if gunman:
+        # The marksman: he turns toward the shared aim point and fires along his muzzle.
+        components.append({"type": "EnemyTendency", "enemyBullet": "prefabs/enemy_bullet.json",
+                           "enemyStartBulletTrans": "@./" + GUNMAN_MUZZLE, "ebulletSound1": "sounds/enemy_shot.wav"})
     return obj(name, pos, (0, yaw, 0), None, components, [model], tag="Enemybody", layer="Enemy")
 
 

@@ -69,9 +69,9 @@ public:
     std::filesystem::path dir;
 };
 
-class EveryLevel : public Program, public ::testing::WithParamInterface<int> {};
+class Autoplay : public Program, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryLevel, ThePilotFinishesAllFifteenLevels) {
+TEST_P(Autoplay, FinishesAllFifteenLevels) {
     const Outcome o = Run("--autoplay --headless --weapon " + std::to_string(GetParam()));
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
     for (int level = 1; level <= 15; ++level)
@@ -90,7 +90,7 @@ std::string WeaponName(const ::testing::TestParamInfo<int>& info) {
     return names[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapon, EveryLevel, ::testing::Values(0, 1, 2, 3), WeaponName);
+INSTANTIATE_TEST_SUITE_P(Weapon, Autoplay, ::testing::Values(0, 1, 2, 3), WeaponName);
 
 TEST_F(Program, ABadScriptLineStopsTheRunBeforeItStartsNamingTheLine) {
     const std::string script = File("bad.txt", "# warm up\n0.5 tap btnshoot\n1 jump\n");

@@ -49,6 +49,7 @@ void Scheduler::Clear() {
     timers_ = {};
     pollers_.clear();
     calls_.clear();
+    callsByTarget_.clear();
     callQueue_ = {};
 }
 
@@ -130,30 +131,50 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
     }
 }
 
+void Scheduler::AddCall(uint64_t seq, Call call) {
+    callsByTarget_[call.target.index].push_back(seq);
+    callQueue_.push({call.due, seq});
+    calls_.emplace(seq, std::move(call));
+}
+
+void Scheduler::ForgetCall(uint64_t seq, const Call& call) {
+    auto it = callsByTarget_.find(call.target.index);
+    if (it == callsByTarget_.end()) return;
+    std::erase(it->second, seq);
+    if (it->second.empty()) callsByTarget_.erase(it);
+}
+
 void Scheduler::Invoke(Behaviour& target, std::string operation, double due) {
-    const uint64_t seq = seq_++;
-    calls_.emplace(seq, Call{due, Time::frameCount(), target.Id(), std::move(operation)});
-    callQueue_.push({due, seq});
+    AddCall(seq_++, Call{due, Time::frameCount(), target.Id(), std::move(operation)});
 }
 
 void Scheduler::DestroyLater(ObjectId object, double due) {
-    const uint64_t seq = seq_++;
-    calls_.emplace(seq, Call{due, Time::frameCount(), object, {}});
-    callQueue_.push({due, seq});
+    AddCall(seq_++, Call{due, Time::frameCount(), object, {}});
 }
 
 void Scheduler::CancelInvoke(const Behaviour& target, std::string_view operation) {
-    std::erase_if(calls_, [&](const auto& kv) {
-        const Call& c = kv.second;
-        return c.target == target.Id() && !c.operation.empty() &&
-               (operation.empty() || c.operation == operation);
+    auto it = callsByTarget_.find(target.Id().index);
+    if (it == callsByTarget_.end()) return;
+    std::erase_if(it->second, [&](uint64_t seq) {
+        auto call = calls_.find(seq);
+        if (call == calls_.end()) return true;
+        const Call& c = call->second;
+        const bool match = c.target == target.Id() && !c.operation.empty() &&
+                           (operation.empty() || c.operation == operation);
+        if (match) calls_.erase(call);
+        return match;
     });
+    if (it->second.empty()) callsByTarget_.erase(it);
 }
 
 bool Scheduler::IsInvoking(const Behaviour& target, std::string_view operation) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const auto& kv) {
-        return kv.second.target == target.Id() && !kv.second.operation.empty() &&
-               (operation.empty() || kv.second.operation == operation);
+    auto it = callsByTarget_.find(target.Id().index);
+    if (it == callsByTarget_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&](uint64_t seq) {
+        auto call = calls_.find(seq);
+        return call != calls_.end() && call->second.target == target.Id() &&
+               !call->second.operation.empty() &&
+               (operation.empty() || call->second.operation == operation);
     });
 }
 
@@ -169,6 +190,7 @@ void Scheduler::RunDueCalls(double now, int64_t frame) {
         callQueue_.pop();
         Call call = std::move(it->second);
         calls_.erase(it);
+        ForgetCall(seq, call);
         Object* target = Object::Lookup(call.target);
         if (!target) continue;
         if (call.operation.empty()) {

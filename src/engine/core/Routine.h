@@ -141,6 +141,9 @@ private:
     std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers_;
     std::vector<Poller> pollers_;
     std::unordered_map<uint64_t, Call> calls_; // by sequence; cancelling erases here
+    std::unordered_map<uint32_t, std::vector<uint64_t>> callsByTarget_; // object slot -> sequences
+    void AddCall(uint64_t seq, Call call);
+    void ForgetCall(uint64_t seq, const Call& call);
     std::priority_queue<DueKey, std::vector<DueKey>, std::greater<DueKey>> callQueue_;
     RoutineId nextId_ = 1;
     uint64_t seq_ = 0;
