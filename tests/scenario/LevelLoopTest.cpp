@@ -38,7 +38,9 @@ protected:
     // The main menu starts the game; after its first frame level n is chosen and played.
     void Play(int n) {
         h.engine().AddSystem(std::make_unique<app::LevelShortcut>(n));
-        if (h.engine().scenes().activeSceneName() != "Mainmenu") ASSERT_TRUE(h.LoadScene("Mainmenu"));
+        if (h.engine().scenes().activeSceneName() != "Mainmenu") {
+            ASSERT_TRUE(h.LoadScene("Mainmenu"));
+        }
         h.Step(3); // game start, the choice, then the level's first frame
         ASSERT_EQ(h.engine().scenes().activeSceneName(), "GamePlay");
     }
