@@ -12,14 +12,34 @@
 
 namespace bench {
 
-class RecordingReporter : public benchmark::ConsoleReporter {
+// The console output plus each benchmark's time per iteration for the ratios: the median over
+// the repetitions, or the single run when repetitions are switched off. CPU time by default;
+// real time for work that waits on the disk.
+class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    enum class Clock { Cpu, Real };
+    explicit RatioReporter(OutputOptions options = OO_Defaults, Clock clock = Clock::Cpu)
+        : ConsoleReporter(options), clock_(clock) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            const double t = clock_ == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") median_[name] = t;
+            else if (run.run_type == Run::RT_Iteration) single_[name] = t;
+        }
     }
-    std::map<std::string, double> times;
+    double Time(const std::string& name) const {
+        if (auto it = median_.find(name); it != median_.end()) return it->second;
+        if (auto it = single_.find(name); it != single_.end()) return it->second;
+        return 0.0;
+    }
+
+private:
+    Clock clock_;
+    std::map<std::string, double> median_, single_;
 };
 
 struct RatioSpec {
@@ -33,13 +53,12 @@ struct RatioSpec {
 // not enforced, so a loaded machine does not fail a build).
 inline int RunAndReport(int argc, char** argv, const std::vector<RatioSpec>& ratios) {
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const RatioSpec& r : ratios) {
-        auto a = reporter.times.find(r.ours);
-        auto b = reporter.times.find(r.baseline);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        const double ratio = a->second / b->second;
+        const double a = reporter.Time(r.ours), b = reporter.Time(r.baseline);
+        if (a <= 0 || b <= 0) continue;
+        const double ratio = a / b;
         std::printf("ratio %s: %.3f (target <= %.2f) %s\n", r.label.c_str(), ratio, r.target,
                     ratio <= r.target ? "ok" : "OVER");
     }

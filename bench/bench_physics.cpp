@@ -16,6 +16,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
+#include "Ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -191,32 +193,7 @@ BENCHMARK(BM_BareRaycast);
 BENCHMARK(BM_EngineStep);
 BENCHMARK(BM_BareStep);
 
-// The console output plus each benchmark's time per iteration for the ratios: the median over
-// the repetitions, or the single run when repetitions are switched off.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                median[name] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Iteration)
-                single[name] = run.GetAdjustedCPUTime();
-        }
-    }
-    double Time(const std::string& name) const {
-        if (auto it = median.find(name); it != median.end()) return it->second;
-        if (auto it = single.find(name); it != single.end()) return it->second;
-        return 0.0;
-    }
-
-private:
-    std::map<std::string, double> median, single;
-};
+using bench::RatioReporter;
 
 void PrintRatio(const RatioReporter& r, const char* label, const char* ours, const char* bare,
                 double target) {

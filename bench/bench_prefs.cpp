@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 
+#include "Ratio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -97,32 +99,7 @@ BENCHMARK(BM_PrefSave)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
 BENCHMARK(BM_BareWriteFsyncRename)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
 BENCHMARK(BM_BareWriteFsyncRenameFsyncDir)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
 
-// The console output plus the time per save of each benchmark, for the ratios: the median over
-// the repetitions, or the single run when repetitions are switched off.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                median[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                single[name] = run.GetAdjustedRealTime();
-        }
-    }
-    double Time(const std::string& name) const {
-        if (auto it = median.find(name); it != median.end()) return it->second;
-        if (auto it = single.find(name); it != single.end()) return it->second;
-        return 0.0;
-    }
-
-private:
-    std::map<std::string, double> median, single;
-};
+using bench::RatioReporter;
 
 } // namespace
 
@@ -139,7 +116,8 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
+                                                 : benchmark::ConsoleReporter::OO_Tabular,
+                           RatioReporter::Clock::Real); // a save waits on the disk
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
