@@ -699,6 +699,68 @@ def view_angles(point):
 
 
 # ---------------------------------------------------------------------------------------------
+# Gunmen. Each gunman nudges the shared aim point "bulletRoundFig" by the same random amount r on
+# all three axes when his level starts (r between the bounds the last of levels 1 to 3 set: -20
+# and 20; 10 exactly before any of them has run), turns to face it across the ground, and once
+# the level's delay is up (6 to 10 seconds) one of them fires along his muzzle. The aim point
+# starts at the player's eye, so it stays on the line x = z through the player, and a gunman
+# standing on that line, out in front to the right, faces the player wherever r puts it short of
+# him: his bullet is a real threat to anyone still playing when it comes. A quick player has
+# broken the bottles by then.
+
+AIM_START = EYE                 # where "bulletRoundFig" stands in the scene
+FRESH_OFFSET = 10.0             # r before any level has set the range
+CARRIED_RANGE = (-20.0, 20.0)   # the range levels 1 to 3 set
+PLAYER_RADIUS = 0.45            # the player's trigger capsule round the eye
+PLAYER_HEIGHT = 2.0
+# The heights the capsule covers whichever way the view tilts (at most 26 degrees, looking up).
+_REACH = (PLAYER_HEIGHT / 2 - PLAYER_RADIUS) * math.cos(math.radians(LOOK_UP_LIMIT)) + PLAYER_RADIUS
+PLAYER_LOW, PLAYER_HIGH = EYE[1] - _REACH, EYE[1] + _REACH
+SHOT_MARGIN = 0.1               # the bullet's radius and a little room
+# The muzzle in the gunman's own space when he aims (right arm straight ahead, the rifle along it):
+# the shoulder, then the rifle's grip and its length beyond the hand.
+GUNMAN_MUZZLE_AIMING = (0.255, 1.43 - 0.02 + 0.05, 0.66 + 0.5)
+
+
+def aim_after(activations, r):
+    return tuple(a + activations * r for a in AIM_START)
+
+
+def shot_miss(gunman, aim):
+    """How far a gunman facing `aim` fires past the player's axis (None if he faces away from
+    the player), and where his muzzle is."""
+    gx, gy, gz = gunman["x"], gunman["y"], gunman["z"]
+    dx, dz = aim[0] - gx, aim[2] - gz
+    length = math.hypot(dx, dz)
+    if length < 1e-6:
+        return None, (gx, gy + GUNMAN_MUZZLE_AIMING[1], gz)
+    dx, dz = dx / length, dz / length
+    yaw = math.degrees(math.atan2(dx, dz))
+    mx, my, mz = GUNMAN_MUZZLE_AIMING
+    off = rotate_y((mx * gunman["stout"], my, mz), yaw)
+    muzzle = (gx + off[0], gy + off[1], gz + off[2])
+    ahead = -(muzzle[0] * dx + muzzle[2] * dz)   # how far along his line the player is
+    if ahead <= 0:
+        return None, muzzle
+    return abs(muzzle[0] * dz - muzzle[2] * dx), muzzle
+
+
+def carried_hit_chance(gunman, activations, steps=100):
+    """The share of random draws, with the range levels 1 to 3 set, for which his shot hits:
+    each activation adds its own draw, so the aim point moves by their sum."""
+    lo, hi = CARRIED_RANGE
+    draws = [lo + (hi - lo) * i / steps for i in range(steps + 1)]
+    sums = [0.0]
+    for _ in range(activations):
+        sums = [a + b for a in sums for b in draws]
+    hits = 0
+    for r in sums:
+        miss, _ = shot_miss(gunman, aim_after(1, r))
+        hits += miss is not None and miss <= PLAYER_RADIUS - SHOT_MARGIN
+    return hits / len(sums)
+
+
+# ---------------------------------------------------------------------------------------------
 # A level: everything under "L" n, placed in world coordinates (the level objects sit at the
 # origin), with the shapes the checks need recorded beside the entries.
 
@@ -795,7 +857,15 @@ class Level:
             tx, tz = facing if facing else (0.0, 0.0)
             yaw = face_towards(x, z, tx, tz) + self.rng.uniform(-8, 8)
         self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman))
-        self.people.append({"name": name, "x": x, "y": y, "z": z, "gunman": gunman})
+        self.people.append({"name": name, "x": x, "y": y, "z": z, "gunman": gunman,
+                            "stout": look.get("stout", 1.0)})
+
+    def gunman(self, distance, y=0.0, aside=0.0, look=None):
+        """A gunman on the aim point's line, `distance` metres out (see aim_line below);
+        `aside` moves him that far to the right of it (negative: left)."""
+        d = distance / math.sqrt(2.0)
+        s = aside / math.sqrt(2.0)
+        self.person(d + s, d - s, look=look, gunman=True, y=y)
 
     # -- supports
     def table(self, x, z, width=2.4, depth=0.8, height=0.9, yaw=None, cloth=None):
@@ -1122,12 +1192,44 @@ class Level:
             problems.append("only %d bottles have a clear shot, %d needed" % (len(safe), need))
         if not self.stone:
             problems.append("no stone: the bullets that miss need something to stop at")
+        problems += self.check_gunmen(people_shapes, blockers)
         self.safe = safe
+        return problems
+
+    def check_gunmen(self, people_shapes, blockers):
+        """The gunman who fires (the first in the scene: every gunman's wait ends in the same
+        frame, and one due shot is taken once) must hit a player who is still there when it
+        comes, with his line of fire open: no wall he would shoot through, no person in it."""
+        gunmen = [p for p in self.people if p["gunman"]]
+        self.threat = None
+        if not gunmen:
+            return []
+        problems = []
+        shooter = gunmen[0]
+        fresh = aim_after(len(gunmen), FRESH_OFFSET)
+        miss, muzzle = shot_miss(shooter, fresh)
+        if miss is None or miss > PLAYER_RADIUS - SHOT_MARGIN:
+            problems.append("%s's shot misses the player (%s)" % (
+                shooter["name"], "he faces away" if miss is None else "%.2f m off" % miss))
+        if not PLAYER_LOW <= muzzle[1] <= PLAYER_HIGH:
+            problems.append("%s's muzzle is %.2f m up, out of the player's reach" % (shooter["name"], muzzle[1]))
+        target = (0.0, muzzle[1], 0.0)
+        for blk in blockers:
+            if segment_hits_box(muzzle, target, blk["centre"], blk["half"], blk["yaw"], 0.02):
+                problems.append("%s fires through something in his way" % shooter["name"])
+                break
+        for name, base, top, head in people_shapes:
+            if name == shooter["name"]:
+                continue
+            if seg_seg_distance(muzzle, target, base, head) < BODY_RADIUS + 0.15:
+                problems.append("%s stands in %s's line of fire" % (name, shooter["name"]))
+        self.threat = carried_hit_chance(shooter, len(gunmen))
         return problems
 
     def summary(self):
         ds = [b["distance"] for b in self.bottle_list if "distance" in b]
         return {
+            "threat": self.threat,
             "level": self.n, "title": self.title, "distance": (min(ds), max(ds)),
             "placed": len(self.bottle_list), "clear": len(self.safe), "needed": RULES[self.n][1],
             "people": len(self.people), "gunmen": sum(1 for p in self.people if p["gunman"]),
@@ -1215,7 +1317,7 @@ def level_4():
     L.crate(-5.7, 14.2).bottles(1)
     L.person(-1.9, 15.8)
     L.person(1.1, 16.3)
-    L.person(6.9, 16.8, gunman=True)
+    L.gunman(17.5)
     L.person(-7.6, 16.2)
     L.wall(0, 18.8, 18.0, 2.8, depth=0.6)
     L.barrel(-4.4, 16.8)
@@ -1238,7 +1340,7 @@ def level_5():
     L.barrel(-7.6, 16.6).bottles(1)
     L.person(-1.0, 18.2)
     L.person(2.0, 18.9)
-    L.person(6.6, 19.4, gunman=True)
+    L.gunman(19.5)
     L.hay(-5.8, 20.5)
     L.hay(5.6, 21.2)
     L.hay(-1.5, 22.0)
@@ -1261,7 +1363,7 @@ def level_6():
     L.wall(-6.5, 23.2, 4.0, 2.2, depth=0.8, cap=False)
     L.person(-2.7, 19.8)
     L.person(1.7, 20.0)
-    L.person(5.2, 20.4, gunman=True)
+    L.gunman(20.0)
     L.rubble(-1.6, 21.4)
     L.rock(9.0, 21.0, 2.4, 1.6, 2.0)
     L.tree(-11.0, 22.0, 5.5, dry=True)
@@ -1277,7 +1379,7 @@ def level_7():
     L.person(-1.6, 20.4)
     L.person(0.8, 21.9)
     L.person(-6.0, 20.8)
-    L.person(5.0, 22.6, gunman=True)
+    L.gunman(21.5)
     L.sill_house(-4.0, 27.5, 8.0, 5.0, 3.4, [(-0.7, 1.1), (0.7, 1.1)])
     L.sill_house(5.5, 28.5, 8.0, 5.0, 3.8, [(0.0, 1.2)])
     L.crate(-8.2, 19.5, stack=2)
@@ -1293,7 +1395,7 @@ def level_8():
     L.person(-1.5, 21.9)
     L.person(1.6, 22.0)
     L.person(-3.9, 23.6)
-    L.person(4.0, 24.2, gunman=True)
+    L.gunman(23.0)
     L.wall(-1.0, 27.5, 12.0, 2.0, depth=0.6)
     L.rock(7.5, 26.0, 2.2, 1.5, 1.8)
     L.tree(-7.5, 25.0, 6.5)
@@ -1314,8 +1416,7 @@ def level_9():
     for d, a in ((26.0, -21.0), (25.0, 15.0), (27.0, 33.0)):
         x, z = polar(d, a)
         L.person(x, z)
-    x, z = polar(30.0, -40.0)
-    L.person(x, z, gunman=True)
+    L.gunman(28.0)
     for d, a, s in ((38.0, -35.0, 9.0), (40.0, -8.0, 11.0), (39.0, 18.0, 10.0), (37.0, 45.0, 8.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.7, s * 0.8, red=True)
@@ -1334,7 +1435,7 @@ def level_10():
     L.person(-5.3, 24.8)
     L.person(5.0, 25.0)
     L.person(1.2, 24.4)
-    L.person(-1.9, 25.2, gunman=True)
+    L.gunman(24.0)
     L.crate(-6.8, 23.6)
     L.barrel(7.0, 23.2, red=True)
     L.tree(-15.0, 30.0, 7.0)
@@ -1354,7 +1455,7 @@ def level_11():
     L.person(2.6, 27.2)
     L.person(-8.4, 25.6)
     L.person(8.2, 27.0)
-    L.person(0.2, 30.0, gunman=True)
+    L.gunman(26.0)
     L.rubble(-2.4, 28.6)
     L.tree(-13.0, 33.0, 7.0)
     L.tree(13.5, 34.0, 6.5)
@@ -1372,7 +1473,7 @@ def level_12():
     L.person(1.3, 27.9)
     L.person(3.4, 27.1)
     L.person(-3.6, 28.6)
-    L.person(-6.0, 30.6, gunman=True)
+    L.gunman(26.0)
     L.sill_house(0.0, 33.5, 11.0, 6.0, 3.6, [(-0.8, 1.1), (0.8, 1.1)])
     L.tree(-10.0, 31.0, 6.0)
     return L
@@ -1396,8 +1497,8 @@ def level_13():
     L.person(4.6, 24.6)
     L.person(-1.1, 27.6)
     L.person(2.6, 31.6)
-    L.person(-9.2, 27.0, gunman=True)
-    L.person(9.2, 29.0, gunman=True)
+    L.gunman(31.0)
+    L.gunman(36.0, aside=1.5)
     L.windmill(24.0, 52.0)
     L.tree(-18.0, 30.0, 7.0)
     return L
@@ -1420,8 +1521,8 @@ def level_14():
     L.person(6.6, 29.4)
     L.person(0.9, 33.6)
     L.person(-4.6, 33.2)
-    L.person(-10.0, 31.0, gunman=True)
-    L.person(9.6, 33.0, gunman=True)
+    L.gunman(32.0)
+    L.gunman(38.0, aside=1.5)
     for d, a, s in ((44.0, -40.0, 10.0), (46.0, -10.0, 12.0), (45.0, 25.0, 11.0), (42.0, 52.0, 9.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.75, s * 0.8, red=True)
@@ -1438,7 +1539,7 @@ def level_15():
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.person(7.0, 27.4, gunman=True)
+    L.gunman(25.0)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)
@@ -1629,6 +1730,19 @@ def pill(name, anchor, pos, size, pivot=None):
 
 
 HOLDER = "@Player/Main Camera/GunAndHands"
+RIFLES = [HOLDER + "/2", HOLDER + "/3", HOLDER + "/4"]
+SCOPE_IMAGES = ["ScopeImage2x", "ScopeImage4x", "ScopeImage8x"]
+
+
+def scope_button(anchor, pos, size):
+    """Each press zooms the rifle in hand in or out (the camera's "2xZoom", "4xZoom", "8xZom")
+    and asks for the scope overlay; with the pistol it shows a note."""
+    b = button("btnScope", "textures/ui/btn_scope.png", anchor, pos, size)
+    b["components"].append({"type": "Scope_On_Off", "mainCamera": "@Player/Main Camera#Animator",
+                            "Guns": RIFLES,
+                            "Scope_Image": ["@CanvasInput/Canvas/Panel/" + n for n in SCOPE_IMAGES],
+                            "Note_MessgeSe": "prefabs/note_pistol.json"})
+    return b
 
 
 def play_overlay():
@@ -1657,14 +1771,20 @@ def play_overlay():
         pill("hudAmmo", tr, (-20, -96), (170, 64)),
         icon("icoAmmo", "textures/ui/icon_bullet.png", tr, (-146, -100), (28, 56)),
         *label("txtShootCount", str(bullets), 36, tr, (-30, -96), (100, 64), WHITE, "middle_center", shadow=False),
-        # scope (its behaviour is added with the scope work) and fire, bottom right
-        button("btnScope", "textures/ui/btn_scope.png", (1, 0), (-78, 268), (124, 124)),
+        # scope and fire, bottom right; the scope button's behaviour listens to its own button
+        scope_button((1, 0), (-78, 268), (124, 124)),
         button("btnshoot", "textures/ui/btn_fire.png", (1, 0), (-34, 34), (214, 214),
                on_click=[HOLDER + "#PlayerTendency.OnClickgun_fire"]),
     ]
+    # The scope picture objects of weapons 1, 2, 3: the overlay (Crosshairs) draws the scope itself,
+    # and zooming out hides these.
+    items += [ui(name, [stretch()], active=False) for name in SCOPE_IMAGES]
     panel = ui("Panel", [stretch()], items)
     canvas = ui("Canvas", [{"type": "Canvas", "sort_order": 0, "reference_resolution": REF, "match": 1.0}], [panel])
     return obj("CanvasInput", children=[canvas], layer="UI")
+
+
+RESULT_PANEL = "@CanvasGameOver/GameOverPanel"
 
 
 def result_overlay():
@@ -1677,12 +1797,19 @@ def result_overlay():
         icon("icoTrophy", "textures/ui/icon_trophy.png", c, (-250, 196), (70, 70)),
         *label("txtgreeting", "", 46, c, (0, 80), (600, 130), GOLD, shadow=False),
         *label("txtresult", "", 40, c, (0, -20), (600, 80), [1.0, 0.5, 0.4, 1], shadow=False),
-        button("btnMainMenu", "textures/ui/btn_blue.png", c, (-206, -170), (196, 76), "MENU", 28),
-        button("btnMoreGames", "textures/ui/btn_blue.png", c, (0, -170), (196, 76), "MORE GAMES", 24),
-        button("btnreplay", "textures/ui/btn_orange.png", c, (206, -170), (196, 76), "REPLAY", 28),
-        button("btnnextLevel", "textures/ui/btn_green.png", c, (206, -170), (196, 76), "NEXT LEVEL", 26),
+        # After a loss (and after the last level) the replay button shows, after any other finish
+        # the next-level one: never both, so they share the place of the panel's main action.
+        button("btnMainMenu", "textures/ui/btn_blue.png", c, (-206, -170), (196, 76), "MENU", 28,
+               on_click=[RESULT_PANEL + "#UIGameOver.OnClickMainMenu"]),
+        button("btnMoreGames", "textures/ui/btn_blue.png", c, (0, -170), (196, 76), "MORE GAMES", 24,
+               on_click=[RESULT_PANEL + "#UIGameOver.OnClickMoreGames"]),
+        button("btnreplay", "textures/ui/btn_orange.png", c, (206, -170), (196, 76), "REPLAY", 28,
+               on_click=[RESULT_PANEL + "#UIGameOver.OnClickReplayBtn"]),
+        button("btnnextLevel", "textures/ui/btn_green.png", c, (206, -170), (196, 76), "NEXT LEVEL", 26,
+               on_click=[RESULT_PANEL + "#UIGameOver.OnClickNextLvl"]),
     ]
-    panel = ui("GameOverPanel", [stretch(), image(None, (0, 0, 0, 0.55))], items, active=False)
+    panel = ui(RESULT_PANEL.split("/")[-1], [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items,
+               active=False)
     return obj("CanvasGameOver", components=[{"type": "Canvas", "sort_order": 10, "reference_resolution": REF,
                                               "match": 1.0}], children=[panel], layer="UI")
 
@@ -1694,7 +1821,9 @@ def result_overlay():
 def player():
     holder = obj("GunAndHands", None, None, None, [
         audio(),
-        {"type": "CapsuleCollider", "trigger": True, "center": [0, -0.6, 0], "radius": 0.45, "height": 2.0},
+        # The volume enemy bullets must reach: round the eye, so that it covers a gunman's muzzle
+        # height (PLAYER_LOW to PLAYER_HIGH) however the view is tilted.
+        {"type": "CapsuleCollider", "trigger": True, "radius": PLAYER_RADIUS, "height": PLAYER_HEIGHT},
         {"type": "GameOver", "levelfinishSound": "sounds/level_finish.wav", "playerDead": "sounds/level_lost.wav",
          "timeupsound": "@./Alarm#AudioSource"},
         {"type": "PlayerTendency",
@@ -1716,7 +1845,6 @@ def player():
         obj("Muzzle", (0, 0, 0.6)),
         obj("Alarm", components=[audio("sounds/time_alarm.wav", loop=True)]),
     ], layer="Ignore Raycast")
-    rifles = [HOLDER + "/2", HOLDER + "/3", HOLDER + "/4"]
     camera = obj("Main Camera", None, None, None, [
         {"type": "Camera", "field_of_view": 60, "near": 0.1, "far": 1200},
         {"type": "Skybox", "material": M.sky_evening},
@@ -1724,7 +1852,7 @@ def player():
         # the scope's zoom states ("2xZoom", "4xZoom", "8xZom") live in the scope's own controller
         {"type": "Animator", "controller": "anim/zoom.controller.json"},
         {"type": "Touch_ScreenMove"},
-        {"type": "Crosshairs", "crosshairTexture": "textures/crosshair.png", "Guns": rifles,
+        {"type": "Crosshairs", "crosshairTexture": "textures/crosshair.png", "Guns": RIFLES,
          "Scope": ["textures/scope_2x.png", "textures/scope_4x.png", "textures/scope_8x.png"]},
     ], [holder])
     return obj("Player", EYE, None, None, None, [obj("Rig"), camera])
@@ -1741,8 +1869,8 @@ def gameplay(levels, shared):
                                     "suns_sky": M.sky_sunny}]),
         obj("Bakcground_musics", components=[audio("sounds/music_loop.wav", loop=True, awake=True, volume=0.45)]),
         obj("Sound", components=[audio("sounds/glass_break.wav")]),
-        # The gunmen's shared aim point, at the player's chest.
-        obj("bulletRoundFig", (0, 1.3, 0)),
+        # The gunmen's shared aim point, at the player's eye (see AIM_START).
+        obj("bulletRoundFig", AIM_START),
         sun,
         shared,
     ] + [lv.entry() for lv in levels]
@@ -1843,7 +1971,8 @@ def print_table(levels):
     print("%-3s %-16s %-11s %-15s %-7s %s" % ("lv", "title", "distance", "bottles c/p/n", "people", "props"))
     for lv in levels:
         s = lv.summary()
-        people = "%d" % s["people"] + (" (%d gun)" % s["gunmen"] if s["gunmen"] else "")
+        people = "%d" % s["people"] + (" (%d gun, %2.0f%%)" % (s["gunmen"], 100 * s["threat"])
+                                       if s["gunmen"] else "")
         print("%-3d %-16s %4.1f-%4.1f m  %2d / %2d / %2d     %-9s %s" % (
             s["level"], s["title"], s["distance"][0], s["distance"][1], s["clear"], s["placed"], s["needed"],
             people, s["props"]))
