@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
+#include "outcome/GameOver.h"
 
 #include <cmath>
 #include <string>
@@ -41,9 +42,17 @@ struct Level {
         bullet = engine::Template::Load("prefabs/player_bullet.json");
     }
 
-    // Keeps 10 bullets in the air, fired up over the range so that they fly their whole life.
+    // Keeps 10 bullets in the air, fired up over the range so that they fly their whole life,
+    // and keeps the level in play: the clock is wound back so the level never times out.
     void TopUpBullets() {
         auto& world = engine.world();
+        if (game::GameOver::isGameOver || game::GameOver::isLevelFinish) {
+            // A gunman's shot ended it: start the level afresh, as a replay would.
+            engine.scenes().LoadScene("GamePlay");
+            for (int i = 0; i < 2; ++i) engine.Frame(kFrame);
+        }
+        if (auto* holder = world.Find("Player/Main Camera/GunAndHands"))
+            if (auto* referee = holder->GetComponent<game::GameOver>()) referee->tmr = 100.0f;
         int flying = static_cast<int>(world.FindGameObjectsWithTag("Bullet").size());
         for (; flying < 10; ++flying, ++spawned) {
             const float yaw = -60.0f + 12.0f * static_cast<float>(spawned % 11);
