@@ -10,8 +10,11 @@
 Every level is laid out here in code and checked before anything is written: each bottle must be
 within reach of the view (the touch aiming turns the view at most 70 degrees left or right, 26
 up and 20 down), and at least as many bottles as the level needs must have a clear line from the
-player's eye, passing every person by a margin and hidden by no crate, table or wall. A level
-that fails the check stops the build with a message naming it. Running the tool again gives the
+player's eye, passing every person by a margin and hidden by no crate, table or wall. The gunman
+who fires must hit a player still there when his shot comes, through nothing and nobody (the
+table gives, after the number of gunmen, how often he hits once levels 1 to 3 have set the
+random range; before that he always does). A level that fails a check stops the build with a
+message naming it. Running the tool again gives the
 same files byte for byte (no clock, a fixed random seed per level).
 
     python3 tools/make_scenes.py           # write everything and print the level table
@@ -565,7 +568,7 @@ def person_entry(name, pos, yaw, look, gunman):
             pieces.append(obj("Rifle", (0.0, -0.66, 0.05), None, None, None, [
                 part("Body", "box", M.gun_black, (0, -0.1, 0), (0.06, 0.75, 0.08)),
                 part("Stock", "box", M.gun_wood, (0, 0.34, -0.02), (0.06, 0.22, 0.12)),
-                part("Magazine", "box", M.gun_black, (0, -0.12, 0.07), (0.04, 0.1, 0.06)),
+                part("Magazine", "box", M.gun_black, (0, -0.12, -0.07), (0.04, 0.1, 0.06)),  # under the rifle when aimed
                 obj("Muzzle", (0, -0.5, 0), (90, 0, 0)),
             ]))
         rest = ARM_L_REST if side == "L" else ARM_R_REST
@@ -865,7 +868,23 @@ class Level:
         `aside` moves him that far to the right of it (negative: left)."""
         d = distance / math.sqrt(2.0)
         s = aside / math.sqrt(2.0)
+        self.nest(d + s, d - s, y)
         self.person(d + s, d - s, look=look, gunman=True, y=y)
+
+    def nest(self, x, z, y=0.0):
+        """A low wall of sandbags a step in front of a gunman, facing the player: cover to his
+        waist, under his line of fire."""
+        yaw = face_towards(x, z)
+        centre = add((x, y, z), rotate_y((0.0, 0.0, 0.85), yaw))
+        bags = []
+        for row, (height, count) in enumerate(((0.16, 4), (0.42, 4), (0.68, 3))):
+            for i in range(count):
+                u = (i - (count - 1) / 2) * 0.56 + (0.0 if row % 2 == 0 else 0.08)
+                bags.append(part("Bag", "capsule", M.sandbag, (u, height, 0.06 * abs(u)), (0.26, 0.3, 0.46),
+                                 (0, -8 * u, 90)))
+        self.entries.append(obj(self.next("Sandbags"), centre, (0, yaw, 0), None, None, bags))
+        self.block((centre[0], y + 0.42, centre[2]), (1.15, 0.42, 0.3), yaw)
+        self.prop("sandbags")
 
     # -- supports
     def table(self, x, z, width=2.4, depth=0.8, height=0.9, yaw=None, cloth=None):
@@ -1794,9 +1813,12 @@ def result_overlay():
         ui("Frame", [rect(c, (0, 0), (660, 500)), image("textures/ui/panel_result.png", raycast=False)]),
         ui("FrameShade", [rect(c, (0, -30), (600, 330)), image(None, (0.05, 0.07, 0.12, 0.5), raycast=False)]),
         *label("lblTitle", "LEVEL RESULT", 40, c, (0, 196), (600, 80), WHITE),
-        icon("icoTrophy", "textures/ui/icon_trophy.png", c, (-250, 196), (70, 70)),
-        *label("txtgreeting", "", 46, c, (0, 80), (600, 130), GOLD, shadow=False),
-        *label("txtresult", "", 40, c, (0, -20), (600, 80), [1.0, 0.5, 0.4, 1], shadow=False),
+        # the level flag, not a trophy: the same panel tells of a loss
+        icon("icoLevel", "textures/ui/icon_level.png", c, (-250, 196), (70, 70)),
+        # the greeting has room for two lines ("COMPLETED \n Wait for new levels"); it and the
+        # result line are never both shown, but they do not share any room either
+        *label("txtgreeting", "", 46, c, (0, 60), (600, 130), GOLD, shadow=False),
+        *label("txtresult", "", 40, c, (0, -48), (600, 80), [1.0, 0.5, 0.4, 1], shadow=False),
         # After a loss (and after the last level) the replay button shows, after any other finish
         # the next-level one: never both, so they share the place of the panel's main action.
         button("btnMainMenu", "textures/ui/btn_blue.png", c, (-206, -170), (196, 76), "MENU", 28,

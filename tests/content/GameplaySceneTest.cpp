@@ -1,7 +1,9 @@
 // The real gameplay scene, level by level: everything the game's behaviours look up is where they
 // look, each level holds enough bottles that a player can reach and shoot without a person in the
 // line of fire, its people and stone carry what the bullets and gunmen need, and loading it
-// reports nothing wrong. Also the main-menu scene and every object template.
+// reports nothing wrong. The scope zooms as each rifle promises, the gunmen shoot a player who
+// dawdles and not one who is quick, and the result screen shows its buttons without overlap.
+// Also the main-menu scene and every object template.
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
 #include "engine/anim/Animation.h"
@@ -11,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -18,19 +21,27 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
+#include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
+#include "progress/PPs.h"
 #include "targets/BottleDestroy.h"
+#include "targets/EnemyTendency.h"
+#include "weapon/Crosshairs.h"
 #include "weapon/PlayerTendency.h"
+#include "weapon/Scope_On_Off.h"
 #include "weapon/Touch_ScreenMove.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +103,57 @@ std::vector<GameObject*> Tagged(GameObject& root, std::string_view tag) {
     std::vector<GameObject*> out;
     Collect(root, tag, out);
     return out;
+}
+
+int CountNamed(const GameObject& o, std::string_view name) {
+    int count = o.name() == name && o.activeInHierarchy() ? 1 : 0;
+    for (const auto& child : o.children()) count += CountNamed(*child, name);
+    return count;
+}
+
+bool IsWithin(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The operations a button runs, as "Class.Operation" of the component it targets.
+std::vector<std::string> BoundTo(const GameObject& object) {
+    std::vector<std::string> out;
+    const auto* button = object.GetComponent<engine::Button>();
+    if (!button) return out;
+    for (const engine::Action& action : button->onClick) {
+        const engine::Component* target = action.target.Get();
+        out.push_back(std::string(target ? target->gameObject().name() : "?") + "#" +
+                      (action.operation ? action.operation->name : "?"));
+    }
+    return out;
+}
+
+// The result panel: the first child of "CanvasGameOver".
+GameObject* ResultPanel(testsupport::Harness& h) {
+    GameObject* root = h.world().FindRoot("CanvasGameOver");
+    return root ? root->GetChild(0) : nullptr;
+}
+
+// The panel's buttons that show, by name; no two of them may overlap on the screen.
+std::vector<std::string> ShownButtonsNotOverlapping(const GameObject& panel) {
+    std::vector<const GameObject*> shown;
+    for (const auto& child : panel.children())
+        if (child->activeInHierarchy() && child->GetComponent<engine::Button>()) shown.push_back(child.get());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        names.push_back(shown[i]->name());
+        const engine::Rect a = engine::RectTransform::ScreenRectOf(*shown[i]);
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const engine::Rect b = engine::RectTransform::ScreenRectOf(*shown[j]);
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                               b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << shown[i]->name() << " covers " << shown[j]->name();
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
@@ -183,7 +245,117 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
     EXPECT_TRUE(music->isPlaying());
     ASSERT_NE(h.Find("Sound"), nullptr);
     EXPECT_TRUE(h.Find("Sound")->GetComponent<engine::AudioSource>()->clip().valid());
-    EXPECT_NE(h.Find("bulletRoundFig"), nullptr);
+    EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
+}
+
+TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
+    StartLevel(1); // no gunman has moved the aim point yet
+    GameObject* camera = h.Find("Player/Main Camera");
+    GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
+    ASSERT_NE(holder, nullptr);
+    std::vector<GameObject*> rifles;
+    for (const char* name : {"2", "3", "4"}) rifles.push_back(holder->FindChild(name));
+
+    // The scope button listens to its own button; the overlay knows the same three rifles.
+    GameObject* scopeButton = h.Find("CanvasInput/Canvas/Panel/btnScope");
+    ASSERT_NE(scopeButton, nullptr);
+    EXPECT_NE(scopeButton->GetComponent<engine::RectTransform>(), nullptr);
+    EXPECT_NE(scopeButton->GetComponent<engine::Image>(), nullptr);
+    EXPECT_NE(scopeButton->GetComponent<engine::Button>(), nullptr);
+    auto* scope = scopeButton->GetComponent<game::Scope_On_Off>();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->mainCamera.Get(), camera->GetComponent<engine::Animator>());
+    auto* crosshairs = camera->GetComponent<game::Crosshairs>();
+    ASSERT_NE(crosshairs, nullptr);
+    ASSERT_EQ(scope->Guns.size(), 3u);
+    ASSERT_EQ(crosshairs->Guns.size(), 3u);
+    ASSERT_EQ(scope->Scope_Image.size(), 3u);
+    ASSERT_EQ(crosshairs->Scope.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(scope->Guns[i].Get(), rifles[i]) << i;
+        EXPECT_EQ(crosshairs->Guns[i].Get(), rifles[i]) << i;
+        ASSERT_NE(scope->Scope_Image[i].Get(), nullptr) << i;
+        EXPECT_FALSE(scope->Scope_Image[i]->activeSelf()) << i;
+        EXPECT_TRUE(crosshairs->Scope[i].valid()) << i;
+    }
+    EXPECT_TRUE(scope->Note_MessgeSe.valid());
+    EXPECT_TRUE(crosshairs->crosshairTexture.valid());
+
+    // The alarm waits for the referee; its button silences it.
+    auto* alarm = holder->FindChild("Alarm")->GetComponent<engine::AudioSource>();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_TRUE(alarm->loop);
+    EXPECT_FALSE(alarm->playOnAwake);
+    EXPECT_FALSE(alarm->isPlaying());
+    EXPECT_EQ(BoundTo(*h.Find("CanvasInput/Canvas/Panel/btnOffAlarm")),
+              std::vector<std::string>{"GunAndHands#OnClickOffAlarm"});
+
+    // One shared aim point for the gunmen, at the player's eye.
+    int aimPoints = 0;
+    for (const auto& root : h.world().roots()) aimPoints += CountNamed(*root, "bulletRoundFig");
+    EXPECT_EQ(aimPoints, 1);
+    EXPECT_LT(glm::distance(h.Find("bulletRoundFig")->transform().position(), camera->transform().position()), 0.3f);
+
+    // The result panel waits hidden, with its behaviour and every button bound to it.
+    GameObject* panel = ResultPanel(h);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NE(panel->GetComponent<game::UIGameOver>(), nullptr);
+    const std::string owner = panel->name() + "#";
+    struct Bound { const char* button; const char* operation; };
+    for (const Bound b : {Bound{"btnreplay", "OnClickReplayBtn"}, Bound{"btnnextLevel", "OnClickNextLvl"},
+                          Bound{"btnMainMenu", "OnClickMainMenu"}, Bound{"btnMoreGames", "OnClickMoreGames"}}) {
+        GameObject* button = panel->FindChild(b.button);
+        ASSERT_NE(button, nullptr) << b.button;
+        EXPECT_EQ(BoundTo(*button), std::vector<std::string>{owner + b.operation}) << b.button;
+    }
+    for (const char* label : {"txtgreeting", "txtresult"}) {
+        GameObject* o = panel->FindChild(label);
+        ASSERT_NE(o, nullptr) << label;
+        ASSERT_NE(o->GetComponent<engine::Text>(), nullptr) << label;
+    }
+    // "COMPLETED \n Wait for new levels" takes two lines.
+    GameObject* greeting = panel->FindChild("txtgreeting");
+    EXPECT_GE(greeting->GetComponent<engine::RectTransform>()->size().y,
+              2.2f * static_cast<float>(greeting->GetComponent<engine::Text>()->fontSize));
+}
+
+// Each rifle's scope magnifies as its name says, and hides what would block the view; the pistol
+// has none and shows a note instead.
+TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
+    struct Case { int weapon; const char* parameter; float magnification; std::vector<const char*> hidden; };
+    const Case cases[] = {{1, "2xZoom", 2.0f, {"Character"}},
+                          {2, "4xZoom", 4.0f, {"Gun", "Character"}},
+                          {3, "8xZom", 8.0f, {"Hand", "Dummy02"}}};
+    const float unzoomed = std::tan(glm::radians(30.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        game::PPs::sttcSelectedWaeponNumber = c.weapon;
+        StartLevel(1);
+        GameObject* camera = h.Find("Player/Main Camera");
+        GameObject* rifle = h.Find("Player/Main Camera/GunAndHands/" + std::to_string(c.weapon + 1));
+        ASSERT_NE(rifle, nullptr);
+        ASSERT_TRUE(h.Tap("btnScope"));
+        h.StepSeconds(0.5f);
+        EXPECT_TRUE(camera->GetComponent<engine::Animator>()->GetBool(c.parameter));
+        EXPECT_TRUE(game::Crosshairs::Scope_On);
+        const float fov = camera->GetComponent<engine::Camera>()->fieldOfView;
+        EXPECT_NEAR(unzoomed / std::tan(glm::radians(fov) / 2.0f), c.magnification, 0.01f * c.magnification);
+        for (const char* part : c.hidden) EXPECT_FALSE(rifle->FindChild(part)->activeSelf()) << part;
+
+        ASSERT_TRUE(h.Tap("btnScope"));
+        h.StepSeconds(0.5f);
+        EXPECT_FALSE(game::Crosshairs::Scope_On);
+        EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
+        for (const char* part : c.hidden) EXPECT_TRUE(rifle->FindChild(part)->activeSelf()) << part;
+    }
+
+    game::PPs::sttcSelectedWaeponNumber = 0;
+    StartLevel(1);
+    ASSERT_TRUE(h.Tap("btnScope"));
+    h.Step();
+    EXPECT_NE(h.Find("NotePistol"), nullptr);
+    EXPECT_FLOAT_EQ(h.Find("Player/Main Camera")->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
     EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
 }
 
@@ -267,6 +439,69 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
                              return "Level" + std::to_string(info.param);
                          });
 
+// Gunmen turn toward the shared aim point and, once the level's delay is up, one of them fires
+// along his muzzle. Before any level has set the difficulty the delay is 10 s and the aim point
+// moves by 10 m along each axis per gunman: a player who does nothing is shot, and the result
+// screen says so with only the replay button.
+TEST_P(EveryLevel, ItsGunmenShootAPlayerWhoWaits) {
+    const int n = GetParam();
+    StartLevel(n);
+    GameObject& content = *h.Find("Level" + std::to_string(n))->FindChild("L" + std::to_string(n));
+    std::vector<GameObject*> gunmen;
+    for (GameObject* body : Tagged(content, "Enemybody"))
+        if (body->GetComponent<game::EnemyTendency>()) gunmen.push_back(body);
+    if (n <= 3) {
+        EXPECT_TRUE(gunmen.empty()) << "the first levels are for learning";
+        return;
+    }
+    ASSERT_FALSE(gunmen.empty());
+
+    // What the player's volume covers, however the view is tilted.
+    GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
+    const auto* volume = holder->GetComponent<engine::CapsuleCollider>();
+    const float tilt = glm::radians(std::max(-game::Touch_ScreenMove::kPitchUp, game::Touch_ScreenMove::kPitchDown));
+    const float reach = (volume->height() / 2.0f - volume->radius()) * std::cos(tilt) + volume->radius();
+    const float eye = holder->transform().TransformPoint(volume->center()).y;
+
+    h.StepSeconds(9.5f); // aimed, the shot not yet due
+    ASSERT_FALSE(game::GameOver::isGameOver);
+    for (GameObject* gunman : gunmen) {
+        SCOPED_TRACE(gunman->name());
+        const auto* marksman = gunman->GetComponent<game::EnemyTendency>();
+        EXPECT_TRUE(marksman->enemyBullet.valid());
+        EXPECT_TRUE(marksman->ebulletSound1.valid());
+        const GameObject* muzzle = marksman->enemyStartBulletTrans.Get();
+        ASSERT_NE(muzzle, nullptr);
+        EXPECT_TRUE(IsWithin(muzzle, gunman)) << "the muzzle turns with him";
+        EXPECT_TRUE(gunman->GetComponent<engine::Animator>()->IsInState("Alerted"));
+        // The bullet is pushed along the muzzle: level, and the way he faces.
+        const glm::vec3 along = muzzle->transform().forward();
+        EXPECT_LT(std::abs(along.y), 0.01f);
+        EXPECT_GT(glm::dot(along, gunman->transform().forward()), 0.9995f);
+        EXPECT_NEAR(muzzle->transform().position().y, eye, reach - 0.1f);
+    }
+    h.StepSeconds(2.0f);
+    EXPECT_TRUE(game::GameOver::isGameOver);
+    EXPECT_FALSE(game::GameOver::isLevelFinish);
+    EXPECT_EQ(game::GameOver::strReason4GameOver, "Player Shot");
+    h.StepSeconds(1.0f);
+    GameObject* panel = ResultPanel(h);
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    EXPECT_EQ(h.Label("txtresult"), "Player Shot");
+    EXPECT_EQ(h.Label("txtgreeting"), "");
+    EXPECT_EQ(ShownButtonsNotOverlapping(*panel),
+              (std::vector<std::string>{"btnMainMenu", "btnMoreGames", "btnreplay"}));
+
+    // Replay: the same level again, with time running.
+    ASSERT_TRUE(h.Tap("btnreplay"));
+    h.Step();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_NE(ResultPanel(h), nullptr);
+    EXPECT_FALSE(ResultPanel(h)->activeSelf());
+    EXPECT_FALSE(game::GameOver::isGameOver);
+    EXPECT_EQ(h.Label("txtlevelno"), " " + std::to_string(n));
+}
+
 // Each level can be won with the pistol inside its time and bullets, by touch input alone:
 // the autoplay pilot aims with drags and fires with the fire button, never through a person.
 TEST_P(EveryLevel, IsWonWithThePistol) {
@@ -292,6 +527,14 @@ TEST_P(EveryLevel, IsWonWithThePistol) {
     EXPECT_LE(pilot.results()[0].bullets, game::GameLoader::LevelGivenBullet[n - 1]);
     EXPECT_FALSE(h.Logged("Enemybody this is with bullet touched"));
     EXPECT_FALSE(h.Logged("Enemyhead this is with bullet touched"));
+
+    // The result screen: the greeting, and the next level on offer (the last level: replay).
+    GameObject* panel = ResultPanel(h);
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    EXPECT_EQ(h.Label("txtgreeting"), n == 15 ? "COMPLETED \n Wait for new levels" : "COMPLETED");
+    EXPECT_EQ(h.Label("txtresult"), "");
+    EXPECT_EQ(ShownButtonsNotOverlapping(*panel),
+              (std::vector<std::string>{"btnMainMenu", "btnMoreGames", n == 15 ? "btnreplay" : "btnnextLevel"}));
 }
 
 TEST_F(Content, ShootingAPersonLosesTheLevel) {
