@@ -1,4 +1,5 @@
 #include "support/Harness.h"
+#include "app/InputScript.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -57,18 +58,14 @@ template <class T> T* FindActiveWith(const engine::World& world, std::string_vie
         T* t = o ? o->GetComponent<T>() : nullptr;
         return t && t->isActiveAndEnabled() ? t : nullptr;
     }
-    std::vector<engine::GameObject*> stack;
-    for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        engine::GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
-        if (o->name() == nameOrPath)
-            if (T* t = o->GetComponent<T>(); t && t->isActiveAndEnabled()) return t;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
-            stack.push_back(it->get());
-    }
+    T* found = nullptr;
+    app::ForEachActiveObject(world, [&](engine::GameObject& o) {
+        if (o.name() != nameOrPath) return false;
+        T* t = o.GetComponent<T>();
+        if (t && t->isActiveAndEnabled()) found = t;
+        return found != nullptr;
+    });
+    if (found) return found;
     return nullptr;
 }
 

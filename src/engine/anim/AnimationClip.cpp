@@ -10,11 +10,6 @@
 namespace engine {
 namespace {
 
-std::map<std::string, AnimationClip>& Cache() {
-    static std::map<std::string, AnimationClip> cache;
-    return cache;
-}
-
 std::string StemOf(const std::string& file) {
     std::string name = file.substr(file.find_last_of('/') + 1);
     if (const size_t dot = name.find('.'); dot != std::string::npos && dot > 0) name.resize(dot);
@@ -200,17 +195,12 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 AnimationClip AnimationClip::Load(const std::string& relativePath) {
-    auto& cache = Cache();
-    const std::string key = AssetRoot() + "/" + relativePath; // one cache for every asset folder
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto parsed = SceneLoader::Parse(relativePath);
-    LoadContext ctx(relativePath);
-    AnimationClipData data = ReadClip(parsed->json, ctx);
-    data.file = relativePath;
-    if (data.name.empty()) data.name = StemOf(relativePath);
-    AnimationClip clip = FromData(std::move(data));
-    cache[key] = clip;
-    return clip;
+    return SceneLoader::LoadOnce<AnimationClip>(relativePath, [&](const nlohmann::json& j, LoadContext& ctx) {
+        AnimationClipData data = ReadClip(j, ctx);
+        data.file = relativePath;
+        if (data.name.empty()) data.name = StemOf(relativePath);
+        return FromData(std::move(data));
+    });
 }
 
 void FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out,

@@ -9,10 +9,6 @@ namespace {
 
 constexpr const char* kAny = "any";
 
-std::map<std::string, AnimatorController>& Cache() {
-    static std::map<std::string, AnimatorController> cache;
-    return cache;
-}
 
 std::string StateList(const AnimatorControllerData& c) {
     std::string out;
@@ -184,17 +180,14 @@ AnimatorController AnimatorController::Parse(const nlohmann::json& j, LoadContex
 }
 
 AnimatorController AnimatorController::Load(const std::string& relativePath) {
-    auto& cache = Cache();
-    const std::string key = AssetRoot() + "/" + relativePath; // one cache for every asset folder
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto parsed = SceneLoader::Parse(relativePath);
-    LoadContext ctx(relativePath);
-    AnimatorControllerData data = ReadController(parsed->json, ctx);
-    data.file = relativePath;
-    AnimatorController c;
-    c.data_ = std::make_shared<const AnimatorControllerData>(std::move(data));
-    cache[key] = c;
-    return c;
+    return SceneLoader::LoadOnce<AnimatorController>(
+        relativePath, [&](const nlohmann::json& j, LoadContext& ctx) {
+            AnimatorControllerData data = ReadController(j, ctx);
+            data.file = relativePath;
+            AnimatorController c;
+            c.data_ = std::make_shared<const AnimatorControllerData>(std::move(data));
+            return c;
+        });
 }
 
 void FieldCodec<AnimatorController>::Read(const nlohmann::json& j, AnimatorController& out,

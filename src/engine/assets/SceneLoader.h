@@ -7,6 +7,7 @@
 #include "engine/core/LoadContext.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,6 +46,19 @@ public:
     // Puts a module's scene settings back to their defaults; runs at the start of every scene
     // build, so a scene that leaves a setting out gets the default, not the last scene's value.
     static void DeclareReset(std::function<void()> reset);
+
+    // Loads a JSON asset file once per asset folder and path; later calls share the result.
+    // `read(json, ctx)` turns the parsed file into the asset and throws LoadError on bad data.
+    template <class T, class Read> static T LoadOnce(const std::string& relativePath, Read read) {
+        static std::map<std::string, T> cache;
+        const std::string key = AssetRoot() + "/" + relativePath;
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        auto parsed = Parse(relativePath);
+        LoadContext ctx(relativePath);
+        T asset = read(parsed->json, ctx);
+        cache.emplace(key, asset);
+        return asset;
+    }
 };
 
 } // namespace engine

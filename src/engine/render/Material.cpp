@@ -7,11 +7,6 @@
 namespace engine {
 namespace {
 
-std::map<std::string, Material>& Cache() {
-    static std::map<std::string, Material> cache;
-    return cache;
-}
-
 glm::vec3 Colour3(const nlohmann::json& j, LoadContext& ctx) { return codec::Vector<3>(j, ctx); }
 
 float UnitNumber(const nlohmann::json& j, LoadContext& ctx) {
@@ -87,16 +82,11 @@ Material Material::FromData(MaterialData data) {
 }
 
 Material Material::Load(const std::string& relativePath) {
-    auto& cache = Cache();
-    const std::string key = AssetRoot() + "/" + relativePath; // one cache for every asset folder
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto parsed = SceneLoader::Parse(relativePath);
-    LoadContext ctx(relativePath);
-    MaterialData data = Parse(parsed->json, ctx);
-    data.file = relativePath;
-    Material m = FromData(std::move(data));
-    cache[key] = m;
-    return m;
+    return SceneLoader::LoadOnce<Material>(relativePath, [&](const nlohmann::json& j, LoadContext& ctx) {
+        MaterialData data = Parse(j, ctx);
+        data.file = relativePath;
+        return FromData(std::move(data));
+    });
 }
 
 void FieldCodec<Material>::Read(const nlohmann::json& j, Material& out, LoadContext& ctx) {
