@@ -1,5 +1,6 @@
 #include "engine/Systems.h"
 
+#include "engine/ads/AdSystem.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     (void)options;
     // Systems in frame order: input first, rendering last. Each module adds its line here.
     InstallInputAndUiSystems(engine);
+    InstallAdSystem(engine);
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     InstallAnimationSystem(engine);
     InstallAudioSystem(engine, options.headless);

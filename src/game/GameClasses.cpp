@@ -1,6 +1,9 @@
 #include "game/GameClasses.h"
 
 #include "ads/Ads_Cantroal.h"
+#include "ads/AdsManager.h"
+#include "ads/GameIDsnLinks.h"
+#include "ads/Relay_Ads_Cantroal.h"
 #include "engine/EngineClasses.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
@@ -47,6 +50,10 @@ void RegisterGameClasses() {
         destroyTotime::Register();
         destroyObject::Register();
         fan::Register();
+        GameIDsnLinks::Register();
+        Ads_Cantroal::Register();
+        AdsManager::Register();
+        Relay_Ads_Cantroal::Register();
     });
 }
 
@@ -60,7 +67,10 @@ void ResetSharedState() {
     PlayerTendency::ResetShared();
     Crosshairs::ResetShared();
     JsonLoading::ResetShared();
+    GameIDsnLinks::ResetShared();
     Ads_Cantroal::ResetShared();
+    AdsManager::ResetShared();
+    Relay_Ads_Cantroal::ResetShared();
     ScoreCollectin::ResetShared();
 }
 

@@ -20,7 +20,7 @@ const Touch& Input::GetTouch(int index) {
     assert(index >= 0 && index < touchCount() && "touch index out of range");
     static const Touch none{-1, glm::vec2(0.0f), glm::vec2(0.0f), TouchPhase::Canceled};
     if (index < 0 || index >= touchCount()) return none;
-    return touches_[static_cast<size_t>(index)];
+    return gameTouches_[static_cast<size_t>(index)];
 }
 
 Input::Held* Input::FindHeld(int fingerId) {
@@ -143,10 +143,35 @@ void Input::Sample() {
 
     backKeyDown_ = pendingBackPresses_ > 0;
     if (backKeyDown_) --pendingBackPresses_;
+    SplitGameView();
+}
+
+void Input::SplitGameView() {
+    gameTouches_.clear();
+    std::erase_if(hiddenFromGame_, [](int id) { return !FindTouch(touches_, id); });
+    for (const Touch& t : touches_) {
+        const bool over = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (Contains(hiddenFromGame_, t.fingerId)) {
+            if (over) std::erase(hiddenFromGame_, t.fingerId);
+            continue;
+        }
+        if (!uiExclusive_ || over) {
+            gameTouches_.push_back(t);
+            continue;
+        }
+        hiddenFromGame_.push_back(t.fingerId);
+        if (t.phase == TouchPhase::Began) continue; // the game never learns of it
+        Touch lost = t;
+        lost.phase = TouchPhase::Canceled;
+        gameTouches_.push_back(lost);
+    }
 }
 
 void Input::Reset() {
     touches_.clear();
+    gameTouches_.clear();
+    hiddenFromGame_.clear();
+    uiExclusive_ = false;
     pending_.clear();
     held_.clear();
     backKeyDown_ = false;

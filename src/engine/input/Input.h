@@ -8,6 +8,11 @@
 // that moved and lifted between two frames is Moved in one and Ended in the next. A touch whose
 // position did not change this frame is Stationary.
 //
+// The user interface can hold the input alone (SetUiExclusive): while a full-screen advert covers
+// the screen, only its close button may be pressed. The game then reads no touch and no back key;
+// a touch it was following ends for it as Canceled, and a touch that began meanwhile stays
+// hidden from it until it lifts. The event system reads the raw list (uiTouches) either way.
+//
 // The desktop mapping of SDL events (left mouse button = touch 0, Escape = back key) lives in
 // SdlInput.cpp so that SDL stays out of this header.
 // Depends on: GLM.
@@ -31,13 +36,20 @@ struct Touch {
 
 class Input {
 public:
-    // This frame's touches, in the order the fingers went down (the oldest first).
-    static int touchCount() { return static_cast<int>(touches_.size()); }
+    // This frame's touches as the game sees them, in the order the fingers went down (the
+    // oldest first).
+    static int touchCount() { return static_cast<int>(gameTouches_.size()); }
     // 0 <= index < touchCount().
     static const Touch& GetTouch(int index);
-    static const std::vector<Touch>& touches() { return touches_; }
-    // The back key went down since the previous frame.
-    static bool backKeyDown() { return backKeyDown_; }
+    static const std::vector<Touch>& touches() { return gameTouches_; }
+    // The back key went down since the previous frame (never while the interface holds input).
+    static bool backKeyDown() { return backKeyDown_ && !uiExclusive_; }
+
+    // Every touch of this frame, for the user interface's event system.
+    static const std::vector<Touch>& uiTouches() { return touches_; }
+    // From the next Sample on, the game's view of the input is empty (see above).
+    static void SetUiExclusive(bool on) { uiExclusive_ = on; }
+    static bool uiExclusive() { return uiExclusive_; }
 
     // Feed: raw events, in the order they happened. A down for a finger that is already down
     // first lifts it where it was; moves and lifts of a finger that is not down are ignored.
@@ -75,7 +87,12 @@ private:
     static void Push(EventKind kind, int fingerId, glm::vec2 position);
     static Held* FindHeld(int fingerId);
 
+    static void SplitGameView();
+
     static inline std::vector<Touch> touches_;
+    static inline std::vector<Touch> gameTouches_;
+    static inline std::vector<int> hiddenFromGame_; // fingers the game does not see
+    static inline bool uiExclusive_ = false;
     static inline std::vector<Event> pending_;
     static inline std::vector<Held> held_; // fingers down in the feed's own view
     static inline bool backKeyDown_ = false;

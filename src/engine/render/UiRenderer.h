@@ -91,6 +91,7 @@ public:
     void Draw(const World& world, int width, int height, FrameStats& stats);
 
 private:
+    void DrawCanvas(const class Canvas& canvas, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);
     void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
 

@@ -20,6 +20,8 @@ class World;
 class Canvas : public Component {
 public:
     int sortOrder = 0; // higher draws over lower
+    // Drawn after the immediate-mode overlay too (a full-screen advert covers even the scope).
+    bool overOverlay = false;
     // True: layout units are pixels of the reference resolution, scaled to the screen.
     // False: layout units are screen pixels at any screen size.
     bool scaleWithScreen = true;

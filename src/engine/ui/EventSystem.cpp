@@ -86,7 +86,8 @@ void EventSystem::BeginFrame() {
         if (Button* b = p.button.Get()) b->pressed_ = false;
 
     // Copied: a press action may feed input, which only changes the next frame's list anyway.
-    const std::vector<Touch> touches = Input::touches();
+    // The raw list: a full-screen advert that holds the input still takes its own taps.
+    const std::vector<Touch> touches = Input::uiTouches();
     for (const Touch& t : touches) {
         switch (t.phase) {
         case TouchPhase::Began:
