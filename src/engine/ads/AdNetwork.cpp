@@ -3,6 +3,7 @@
 #include "engine/ads/BannerView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,7 @@ void AdNetwork::Reset() {
     auto pending = std::move(pending_);
     auto onScreen = std::move(onScreen_);
     pending_.clear();
+    if (onScreen_) Input::SetUiExclusive(false);
     onScreen_.reset();
     banners_.clear();
     clock_ = 0;
@@ -79,6 +81,8 @@ bool AdNetwork::Show(const std::shared_ptr<AdUnit>& unit) {
     OnScreen shown{unit};
     if (unit->format() == AdFormat::Rewarded) shown.rewardAt = clock_ + config_.rewardedSeconds;
     onScreen_ = std::move(shown);
+    // From the next frame's input on, only the placeholder's close button can be pressed.
+    Input::SetUiExclusive(true);
     Post(0.0f, [unit] { unit->Opened(); });
     return true;
 }
@@ -99,6 +103,7 @@ void AdNetwork::CloseShowing() {
     if (!now || !now->closable) return;
     std::shared_ptr<AdUnit> unit = std::move(onScreen_->unit);
     onScreen_.reset();
+    Input::SetUiExclusive(false);
     unit->state_ = AdUnit::State::Shown;
     Post(0.0f, [unit] { unit->Closed(); });
     if (unit->loadAfterClose_) {

@@ -7,7 +7,9 @@
 // run at a fixed frame time sees every load finish on the same frame each time; it draws no random
 // numbers, so it leaves the game's own random sequence (and a --seed run) as it is. Events are
 // raised from that once-a-frame step, on the main thread, in the order they fell due.
-// Depends on: AdUnit.
+// While a full-screen advert is on the screen the input belongs to the user interface alone
+// (Input::SetUiExclusive), so the game reads no touch and no back key until it is closed.
+// Depends on: AdUnit, input.
 #pragma once
 
 #include "engine/ads/AdUnit.h"

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -121,10 +120,6 @@ void AdOverlay::Sync(World& world) {
     const std::optional<AdNetwork::Showing> showing = network.showing();
 
     const bool holding = showing.has_value();
-    if (holding != holdingInput_) {
-        Input::SetUiExclusive(holding);
-        holdingInput_ = holding;
-    }
     if (!root_.Alive()) {
         if (banners.empty() && !showing) return;
         Build(world);
@@ -151,8 +146,6 @@ void AdOverlay::Sync(World& world) {
 }
 
 void AdOverlay::Forget() {
-    if (holdingInput_) Input::SetUiExclusive(false);
-    holdingInput_ = false;
     root_ = banner_ = fullScreen_ = title_ = detail_ = countdown_ = close_ = Ref<GameObject>();
 }
 

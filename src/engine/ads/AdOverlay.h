@@ -4,10 +4,10 @@
 //   "AdFullScreen"  a full-screen placeholder for an interstitial or a rewarded video, with its
 //                   title, a countdown ("AdCountdown") while a rewarded video runs, and the close
 //                   button "btnAdClose" — an ordinary button, tapped like any other.
-// While the placeholder shows, the input belongs to the interface alone (Input::SetUiExclusive)
-// and the placeholder's image takes every tap, so nothing of the game below can be pressed.
+// While the placeholder shows, the network holds the input for the interface alone and the
+// placeholder's image takes every tap, so nothing of the game below can be pressed.
 // The objects are made the first time something is to be shown and follow the network each frame.
-// Depends on: AdNetwork, BannerView, core, input, ui.
+// Depends on: AdNetwork, BannerView, core, ui.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -43,7 +43,6 @@ private:
     Ref<GameObject> detail_;
     Ref<GameObject> countdown_;
     Ref<GameObject> close_;
-    bool holdingInput_ = false;
 };
 
 } // namespace engine
