@@ -1,6 +1,7 @@
 #include "support/Harness.h"
 #include "app/InputScript.h"
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,10 @@ Harness::Harness() {
     engine::Log::StartCapture();
     engine_ = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine_, engine::SystemOptions{});
+    // No network in tests: adverts stay away unless a test brings the stand-in network online.
+    engine::AdNetworkConfig ads = engine::AdNetwork::FromSettings();
+    ads.offline = true;
+    engine::AdNetwork::Get().Configure(ads);
 }
 
 Harness::~Harness() {
