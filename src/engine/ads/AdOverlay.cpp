@@ -75,7 +75,7 @@ void AdOverlay::Build(World& world) {
     const AdSize size = AdSize::Banner();
     GameObject* banner = Element(world, "AdBanner", *root, {0, 0}, {0, 0}, {0, 0}, {0, 0},
                                  {static_cast<float>(size.width), static_cast<float>(size.height)});
-    banner->AddComponent<Image>()->color = {0.13f, 0.16f, 0.24f, 0.96f};
+    banner->AddComponent<Image>()->color = {0.13f, 0.16f, 0.24f, 1.0f};
     GameObject* bannerText = Filling(world, "AdBannerText", *banner);
     auto* text = bannerText->AddComponent<Text>();
     text->text = "Ad  |  banner advertisement";
