@@ -14,7 +14,7 @@ namespace {
 // A setting the network cannot use falls back to its default, with a line saying so.
 float Sane(float value, float fallback, const char* what) {
     if (std::isfinite(value) && value >= 0.0f) return value;
-    Log::Warn("ads", std::string(what) + " must be 0 or more; using " + std::to_string(fallback));
+    Log::Warn("ads", std::string(what) + " must be a finite number of seconds, 0 or more; using " + std::to_string(fallback));
     return fallback;
 }
 

@@ -114,7 +114,7 @@ TEST_F(AdStandIn, BadNetworkSettingsFallBackToTheDefaults) {
     network().Configure(config);
     EXPECT_EQ(network().config().latencySeconds, engine::AdNetworkConfig{}.latencySeconds);
     EXPECT_EQ(network().config().rewardedSeconds, engine::AdNetworkConfig{}.rewardedSeconds);
-    EXPECT_TRUE(h.Logged("[ads] ads latency must be 0 or more"));
+    EXPECT_TRUE(h.Logged("[ads] ads latency must be a finite number of seconds"));
 }
 
 TEST_F(AdStandIn, AShownInterstitialCoversTheScreenAndHoldsTheInputUntilClosed) {
