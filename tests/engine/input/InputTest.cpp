@@ -162,6 +162,39 @@ TEST(BackKey, EachPressIsSeenInItsOwnFrame) {
     EXPECT_FALSE(Input::backKeyDown());
 }
 
+// While the interface holds the input: a finger the game followed ends for it as cancelled, one
+// that went down meanwhile stays hidden until it lifts (even once the hold is over), the back key
+// is swallowed; the interface's own list has every touch all along.
+TEST(UiExclusive, TheGameSeesNothingWhileTheInterfaceHoldsTheInput) {
+    Input::Reset();
+    Input::FeedPointerDown(0, {10, 10});
+    Input::Sample();
+    ASSERT_EQ(Describe(), "0 Began 10,10 d=0,0");
+
+    Input::SetUiExclusive(true);
+    Input::FeedPointerDown(1, {50, 50});
+    Input::FeedBackKey();
+    Input::Sample();
+    EXPECT_EQ(Describe(), "0 Canceled 10,10 d=0,0");
+    EXPECT_FALSE(Input::backKeyDown());
+    EXPECT_EQ(Input::uiTouches().size(), 2u);
+    Input::Sample();
+    EXPECT_EQ(Describe(), "");
+
+    Input::SetUiExclusive(false);
+    Input::FeedPointerMove(1, {60, 50});
+    Input::Sample();
+    EXPECT_EQ(Describe(), "") << "a finger that went down during the hold stays the interface's";
+    Input::FeedPointerUp(0, {10, 10});
+    Input::FeedPointerUp(1, {60, 50});
+    Input::Sample();
+    Input::Sample();
+    Input::FeedPointerDown(2, {70, 70});
+    Input::Sample();
+    EXPECT_EQ(Describe(), "2 Began 70,70 d=0,0");
+    Input::Reset();
+}
+
 // What a behaviour sees in Update, frame by frame.
 class TouchRecorder : public engine::Behaviour {
 public:
