@@ -382,7 +382,7 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     const int n = GetParam();
     StartLevel(n);
     const std::string index = std::to_string(n);
-    for (int other = 1; other <= 15; ++other) {
+    for (int other = 1; other <= game::PPs::TOTAL_LEVEL; ++other) {
         GameObject* level = h.Find("Level" + std::to_string(other));
         ASSERT_NE(level, nullptr) << other;
         GameObject* content = level->FindChild("L" + std::to_string(other));
@@ -395,7 +395,7 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     std::vector<GameObject*> bottles = Tagged(content, "bullet");
     EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), bottles.size()) << "bottles outside L" << n;
     EXPECT_EQ(h.Label("TotalBottle"), " " + std::to_string(bottles.size()));
-    if (n == 15) {
+    if (n == game::PPs::TOTAL_LEVEL) {
         EXPECT_EQ(bottles.size(), 4u) << "the last level: four bottles for four bullets";
     }
 
@@ -434,7 +434,7 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, game::PPs::TOTAL_LEVEL + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
@@ -531,10 +531,11 @@ TEST_P(EveryLevel, IsWonWithThePistol) {
     // The result screen: the greeting, and the next level on offer (the last level: replay).
     GameObject* panel = ResultPanel(h);
     ASSERT_TRUE(panel && panel->activeInHierarchy());
-    EXPECT_EQ(h.Label("txtgreeting"), n == 15 ? "COMPLETED \n Wait for new levels" : "COMPLETED");
+    const bool last = n == game::PPs::TOTAL_LEVEL;
+    EXPECT_EQ(h.Label("txtgreeting"), last ? "COMPLETED \n Wait for new levels" : "COMPLETED");
     EXPECT_EQ(h.Label("txtresult"), "");
     EXPECT_EQ(ShownButtonsNotOverlapping(*panel),
-              (std::vector<std::string>{"btnMainMenu", "btnMoreGames", n == 15 ? "btnreplay" : "btnnextLevel"}));
+              (std::vector<std::string>{"btnMainMenu", "btnMoreGames", last ? "btnreplay" : "btnnextLevel"}));
 }
 
 TEST_F(Content, ShootingAPersonLosesTheLevel) {
@@ -556,7 +557,7 @@ TEST_F(Content, TheMainMenuStartsTheGame) {
     h.Step();
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "Mainmenu");
     EXPECT_EQ(game::GameLoader::CurretnLevel, 1);
-    EXPECT_EQ(game::GameLoader::LevelFinishNeedShoot.size(), 15u);
+    EXPECT_EQ(game::GameLoader::LevelFinishNeedShoot.size(), static_cast<size_t>(game::PPs::TOTAL_LEVEL));
     EXPECT_EQ(h.Label("txtTitle"), "Shardwick");
     EXPECT_NE(h.Find("btnPlay"), nullptr);
     EXPECT_NE(engine::Camera::Main(), nullptr);
