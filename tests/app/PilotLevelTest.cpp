@@ -6,9 +6,9 @@
 #include "game/GameClasses.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
+#include "progress/PPs.h"
 #include "support/Harness.h"
 #include "weapon/PlayerTendency.h"
-#include "progress/PPs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
 #include "progress/GameLoader.h"
-#include "support/Harness.h"
 #include "progress/PPs.h"
+#include "support/Harness.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,9 +8,9 @@
 #include "level/GampPlayLoader.h"
 #include "level/LevelScene.h"
 #include "outcome/GameOver.h"
+#include "progress/PPs.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
-#include "progress/PPs.h"
 
 #include <gtest/gtest.h>
 
