@@ -24,7 +24,7 @@ Standard library only. Pictures come from tools/make_pictures.py; the bullet, bo
 templates in assets/prefabs/ are written by hand. The code lives in the package tools/scenes/:
 
     writer     the JSON output and the hook other modules add scene objects through
-    rules      the eye, the aiming limits and every level's rules
+    rules      the eye, the aiming limits and every level's rules (src/progress/LevelRules.h)
     materials  the palette          entries   object entries and vector helpers
     people     people, their clips and controllers
     weapons    the player's weapons  checks    the geometry the level checks use

@@ -11,9 +11,11 @@
 #include "engine/ui/Text.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
+#include "progress/PPs.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
 
+#include <iterator>
 #include <string>
 
 namespace game {
@@ -27,6 +29,21 @@ bool SetLabel(engine::GameObject* label, int count) {
     text->text = " " + std::to_string(count);
     return true;
 }
+
+// The set-up of every level; level n's is entry n - 1.
+using LevelSetUp = void (GampPlayLoader::*)();
+constexpr LevelSetUp kLevelSetUps[] = {
+    &GampPlayLoader::AssigneLevel1,  &GampPlayLoader::AssigneLevel2,
+    &GampPlayLoader::AssigneLevel3,  &GampPlayLoader::AssigneLevel4,
+    &GampPlayLoader::AssigneLevel5,  &GampPlayLoader::AssigneLevel6,
+    &GampPlayLoader::AssigneLevel7,  &GampPlayLoader::AssigneLevel8,
+    &GampPlayLoader::AssigneLevel9,  &GampPlayLoader::AssigneLevel10,
+    &GampPlayLoader::AssigneLevel11, &GampPlayLoader::AssigneLevel12,
+    &GampPlayLoader::AssigneLevel13, &GampPlayLoader::AssigneLevel14,
+    &GampPlayLoader::AssigneLevel15,
+};
+static_assert(std::size(kLevelSetUps) == PPs::TOTAL_LEVEL,
+              "kLevelSetUps needs one set-up per level");
 
 } // namespace
 
@@ -61,24 +78,12 @@ void GampPlayLoader::LoadCurrentLevel(int currLevel) {
     if (!content) return;
     content->SetActive(true);
 
-    switch (currLevel) {
-    case 1: AssigneLevel1(); break;
-    case 2: AssigneLevel2(); break;
-    case 3: AssigneLevel3(); break;
-    case 4: AssigneLevel4(); break;
-    case 5: AssigneLevel5(); break;
-    case 6: AssigneLevel6(); break;
-    case 7: AssigneLevel7(); break;
-    case 8: AssigneLevel8(); break;
-    case 9: AssigneLevel9(); break;
-    case 10: AssigneLevel10(); break;
-    case 11: AssigneLevel11(); break;
-    case 12: AssigneLevel12(); break;
-    case 13: AssigneLevel13(); break;
-    case 14: AssigneLevel14(); break;
-    case 15: AssigneLevel15(); break;
-    default: engine::Log::Line("Default Executed in switch - case...."); break;
+    if (currLevel < 1 || currLevel > PPs::TOTAL_LEVEL) {
+        engine::Log::Line("Default Executed in switch - case....");
+        return;
     }
+    const LevelSetUp setUp = kLevelSetUps[static_cast<size_t>(currLevel - 1)];
+    (this->*setUp)();
 }
 
 void GampPlayLoader::defficultySet(float time_EnemyTakeShootPos, float time_EnemeStartShoot,

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
+#include "progress/LevelRules.h"
 #include "progress/PPs.h"
 
 #include <algorithm>
@@ -86,15 +87,11 @@ void GameLoader::CreateLevelTables() {
 }
 
 void GameLoader::AssignLevelFinshTime() {
-    static constexpr int kTime[PPs::TOTAL_LEVEL] = {33, 33, 28, 26, 33, 35, 28, 27,
-                                                     33, 60, 46, 28, 125, 97, 15};
-    static constexpr int kNeedShoot[PPs::TOTAL_LEVEL] = {6, 6, 6, 7, 11, 8, 7, 5,
-                                                          7, 8, 10, 6, 19, 16, 4};
-    static constexpr int kGivenBullet[PPs::TOTAL_LEVEL] = {10, 10, 9, 12, 15, 14, 10, 9,
-                                                            12, 14, 14, 8, 26, 18, 4};
-    for (int i = 0; i < PPs::TOTAL_LEVEL; ++i) LevelFinishTime[i] = kTime[i];
-    for (int i = 0; i < PPs::TOTAL_LEVEL; ++i) LevelFinishNeedShoot[i] = kNeedShoot[i];
-    for (int i = 0; i < PPs::TOTAL_LEVEL; ++i) LevelGivenBullet[i] = kGivenBullet[i];
+    for (int i = 0; i < PPs::TOTAL_LEVEL; ++i) {
+        LevelFinishTime[i] = kLevelRules[i].time;
+        LevelFinishNeedShoot[i] = kLevelRules[i].bottles;
+        LevelGivenBullet[i] = kLevelRules[i].bullets;
+    }
 }
 
 void GameLoader::AssignInputSettings() {

@@ -2,7 +2,8 @@
 // return to the menu): applies the stored sound setting, reads or seeds the current and highest
 // level, builds the three level rule tables and seeds the two unused settings. The gameplay scene
 // reads what it leaves in the shared fields.
-// Depends on: PPs, engine core (Behaviour, Log, SceneManager), prefs, audio (global volume).
+// Depends on: PPs, LevelRules (the values of the rule tables), engine core (Behaviour, Log,
+// SceneManager), prefs, audio (global volume).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,7 +22,8 @@ public:
     // under PPs::PPMAX_LEVEL in the same step as every change.
     static inline int MaxLevel = 0;
 
-    // Level rule tables, PPs::TOTAL_LEVEL entries each; level n is entry n - 1.
+    // Level rule tables, PPs::TOTAL_LEVEL entries each; level n is entry n - 1. Their values are
+    // kLevelRules (LevelRules.h).
     static inline std::vector<int> LevelFinishTime;      // time limit, whole seconds
     static inline std::vector<int> LevelFinishNeedShoot; // bottles to break to finish
     static inline std::vector<int> LevelGivenBullet;     // bullets allowed

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Overlay.h"
+#include "weapon/Weapons.h"
 
 namespace game {
 
@@ -19,7 +20,8 @@ engine::Rect Crosshairs::CentredRect(int screenWidth, int screenHeight, int tw, 
 }
 
 int Crosshairs::RifleInHand() const {
-    const size_t rifles = Guns.size() < 3 ? Guns.size() : 3;
+    const size_t scopes = static_cast<size_t>(kScopeCount);
+    const size_t rifles = Guns.size() < scopes ? Guns.size() : scopes;
     for (size_t i = 0; i < rifles; ++i)
         if (const engine::GameObject* gun = Guns[i].Get(); gun && gun->activeSelf())
             return static_cast<int>(i);

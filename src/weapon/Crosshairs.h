@@ -2,7 +2,8 @@
 // a small crosshair picture at the screen centre or, while the scope is wanted (Scope_On, flipped
 // by the scope button), the scope picture of the rifle in hand, centred and scaled to the screen
 // height. While the game is paused it draws nothing and drops the scope request.
-// Depends on: engine core (Behaviour, Time), assets (Texture), ui (Overlay), platform (Screen).
+// Depends on: engine core (Behaviour, Time), assets (Texture), ui (Overlay), platform (Screen);
+// Weapons (how many have a scope).
 #pragma once
 
 #include "engine/assets/Texture.h"
@@ -17,8 +18,10 @@ namespace game {
 class Crosshairs : public engine::Behaviour {
 public:
     engine::Texture crosshairTexture;              // the crosshair
-    std::vector<engine::Ref<engine::GameObject>> Guns; // rifle models of weapons 1, 2, 3
-    std::vector<engine::Texture> Scope;            // scope pictures of weapons 1, 2, 3
+    // The models and scope pictures of the weapons with a scope, in weapon order (entry
+    // ScopeIndex(n) for weapon n; kWeapons names the pictures).
+    std::vector<engine::Ref<engine::GameObject>> Guns;
+    std::vector<engine::Texture> Scope;
     float crosshairScale = 0.09f;                  // crosshair size, fraction of its picture
     // Scope size factor: whole multiples of 200 pixels of screen height when the object is made;
     // it does not follow later changes of the screen.
@@ -37,7 +40,7 @@ public:
     static void Register();
 
 private:
-    // The first rifle of Guns whose own active flag is set; -1 when none is.
+    // The first scoped weapon's entry of Guns whose own active flag is set; -1 when none is.
     int RifleInHand() const;
 };
 

@@ -14,9 +14,11 @@
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "weapon/Weapons.h"
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace game {
 namespace {
@@ -53,26 +55,11 @@ Ray ScreenPointRay(const engine::Camera& camera, glm::vec2 pixel) {
 void PlayerTendency::Start() {
     playerBulletCount = 0;
     isShootClicked = false;
-    auto show = [](const engine::Ref<engine::GameObject>& weapon) {
-        if (engine::GameObject* model = weapon.Get()) model->SetActive(true);
-        return weapon.Alive();
-    };
-    switch (PPs::sttcSelectedWaeponNumber) {
-    case 0:
-        show(Gun1);
-        break;
-    case 1:
-        show(Gun2);
-        break;
-    case 2:
-        show(Gun3);
-        break;
-    case 3:
-        if (show(Gun4)) PlayClip(Gun4, "Idle");
-        break;
-    default:
-        break; // no such weapon: nothing is shown
-    }
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    if (!weapon) return; // no such weapon: nothing is shown
+    const engine::Ref<engine::GameObject>& model = ModelInHand();
+    if (engine::GameObject* shown = model.Get()) shown->SetActive(true);
+    if (model.Alive() && weapon->idleClip) PlayClip(model, weapon->idleClip);
 }
 
 void PlayerTendency::Update() {
@@ -134,23 +121,20 @@ void PlayerTendency::shoot_gunLogic() {
 }
 
 void PlayerTendency::PlayFireClip() {
-    switch (PPs::sttcSelectedWaeponNumber) {
-    case 0:
-        PlayClip(Gun1, "Pistol");
-        break;
-    case 1:
-        PlayClip(Gun2, "Gun2");
-        break;
-    case 2: // the 4x rifle's fire clip has the 2x rifle's name
-        PlayClip(Gun3, "Gun2");
-        break;
-    case 3:
-        PlayClip(Gun4, "Shoot");
-        StartRoutine(gun_animation());
-        break;
-    default:
-        break;
-    }
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    if (!weapon) return;
+    PlayClip(ModelInHand(), weapon->fireClip);
+    if (weapon->boltClip) StartRoutine(gun_animation());
+}
+
+const engine::Ref<engine::GameObject>& PlayerTendency::ModelInHand() const {
+    // The models the scene gives, by weapon number.
+    static constexpr engine::Ref<engine::GameObject> PlayerTendency::*kModels[] = {
+        &PlayerTendency::Gun1, &PlayerTendency::Gun2, &PlayerTendency::Gun3, &PlayerTendency::Gun4};
+    static_assert(std::size(kModels) == kWeaponCount, "one model field per weapon");
+    static const engine::Ref<engine::GameObject> kNone;
+    const int number = PPs::sttcSelectedWaeponNumber;
+    return FindWeapon(number) ? this->*kModels[static_cast<size_t>(number)] : kNone;
 }
 
 void PlayerTendency::CastShotRay(const glm::vec3& direction) {
@@ -179,14 +163,16 @@ void PlayerTendency::EnemyTar(engine::Collider& collider) {
 
 engine::Routine PlayerTendency::gun_animation() {
     co_await engine::wait(1.5f);
-    if (!PlayClip(Gun4, "Bolt")) co_return;
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    if (!weapon || !weapon->boltClip || !PlayClip(ModelInHand(), weapon->boltClip)) co_return;
     StartRoutine(gun_reload_animation());
     PlayOnHolder(Gun_reload_sound);
 }
 
 engine::Routine PlayerTendency::gun_reload_animation() {
     co_await engine::wait(2.0f);
-    PlayClip(Gun4, "Idle");
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    if (weapon && weapon->idleClip) PlayClip(ModelInHand(), weapon->idleClip);
 }
 
 void PlayerTendency::PlayOnHolder(const engine::AudioClip& clip) {

@@ -6,7 +6,7 @@
 // the weapons' fire, bolt and idle clips and their sounds. The class also keeps the shared values
 // that the referee, the level start and the gunmen read or write.
 // Depends on: engine core, assets (Template), audio, anim (Animation), physics, ui (Text),
-// render (Camera), platform (Screen); PPs, GameLoader, GameOver.
+// render (Camera), platform (Screen); PPs, GameLoader, GameOver, Weapons (the weapon table).
 #pragma once
 
 #include "engine/assets/Template.h"
@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::GameObject> golistartpos; // the muzzle: where bullets spawn and fly
     engine::RaycastHit hit;                       // the last shot ray's hit
     engine::AudioClip gun_shoot_sound;            // played on the holder for every shot
-    engine::AudioClip Gun_reload_sound;           // the bolt sound of weapon 3
+    engine::AudioClip Gun_reload_sound;           // the bolt sound (weapons with a bolt clip)
     engine::AudioClip bulletSound1;               // played from each flying bullet
     engine::AudioClip bulletSound2;               // not used
     engine::Ref<engine::GameObject> cuve;         // not used
@@ -40,10 +40,11 @@ public:
     engine::Ref<engine::Text> txtShootCount;      // shows the bullets left
     engine::Template bloodHitPrtcl;               // blood hit spawned where a person was struck
     engine::Template bloodSpry;                   // blood spray spawned at the same point
-    engine::Ref<engine::GameObject> Gun1;         // weapon 0, the pistol
-    engine::Ref<engine::GameObject> Gun2;         // weapon 1, rifle with 2x scope
-    engine::Ref<engine::GameObject> Gun3;         // weapon 2, rifle with 4x scope
-    engine::Ref<engine::GameObject> Gun4;         // weapon 3, rifle with 8x scope and a bolt
+    // The models of weapons 0 to 3 (kWeapons: the pistol, the rifles with 2x, 4x and 8x scopes).
+    engine::Ref<engine::GameObject> Gun1;
+    engine::Ref<engine::GameObject> Gun2;
+    engine::Ref<engine::GameObject> Gun3;
+    engine::Ref<engine::GameObject> Gun4;
 
     // A shot from the gunmen is due (set by their timed wait, taken by the first to run).
     static inline bool canEnemyShoot = false;
@@ -62,7 +63,7 @@ public:
     void OnClickgun_fire();
     // Fires one shot now.
     void shoot_gunLogic();
-    // Weapon 3's bolt after a shot, and its return to idle.
+    // The bolt after a shot of a weapon that has one, and its return to idle.
     engine::Routine gun_animation();
     engine::Routine gun_reload_animation();
 
@@ -77,6 +78,8 @@ private:
     void SpawnBullet();
     void CastShotRay(const glm::vec3& direction);
     void PlayOnHolder(const engine::AudioClip& clip);
+    // The model of the chosen weapon; an empty reference for a number no weapon has.
+    const engine::Ref<engine::GameObject>& ModelInHand() const;
     // Plays a clip on a weapon model; false when the model or its animation is missing.
     static bool PlayClip(const engine::Ref<engine::GameObject>& weapon, const char* clip);
 };

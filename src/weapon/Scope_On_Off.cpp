@@ -6,16 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "weapon/Crosshairs.h"
+#include "weapon/Weapons.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 namespace game {
-
-const Scope_On_Off::ZoomRow Scope_On_Off::kZoomTable[3] = {
-    {"2", "2xZoom", {"Character", nullptr}},
-    {"3", "4xZoom", {"Gun", "Character"}},
-    {"4", "8xZom", {"Hand", "Dummy02"}},
-};
 
 void Scope_On_Off::Start() {
     engine::Button* button = gameObject().GetComponent<engine::Button>();
@@ -38,16 +33,15 @@ void Scope_On_Off::Scope_Cantroal() {
     engine::GameObject* holder = camera ? camera->FindChild("GunAndHands") : nullptr;
     if (!holder) return;
 
-    if (const engine::GameObject* pistol = holder->FindChild("1"); pistol && pistol->activeInHierarchy()) {
-        ShowPistolNote();
+    // The first weapon whose model shows is the one in hand.
+    for (int weapon = 0; weapon < kWeaponCount; ++weapon) {
+        const engine::GameObject* model = holder->FindChild(kWeapons[weapon].model);
+        if (!model || !model->activeInHierarchy()) continue;
+        if (kWeapons[weapon].hasScope())
+            ApplyZoom(weapon);
+        else
+            ShowPistolNote();
         return;
-    }
-    for (int row = 0; row < 3; ++row) {
-        const engine::GameObject* rifle = holder->FindChild(kZoomTable[row].holderChild);
-        if (rifle && rifle->activeInHierarchy()) {
-            ApplyZoom(row);
-            return;
-        }
     }
 }
 
@@ -61,10 +55,11 @@ void Scope_On_Off::ShowPistolNote() {
 
 namespace {
 
-// Shows or hides a row's model parts in the listed order. A missing part stops there: false.
-bool ShowParts(engine::GameObject* model, const Scope_On_Off::ZoomRow& zoom, bool shown) {
+// Shows or hides the model parts a zoom hides, in the listed order. A missing part stops there:
+// false.
+bool ShowParts(engine::GameObject* model, const Weapon& zoom, bool shown) {
     if (!model) return false;
-    for (const char* part : zoom.hidden) {
+    for (const char* part : zoom.hiddenWhileZoomed) {
         if (!part) break;
         engine::GameObject* piece = model->FindChild(part);
         if (!piece) return false;
@@ -75,20 +70,20 @@ bool ShowParts(engine::GameObject* model, const Scope_On_Off::ZoomRow& zoom, boo
 
 } // namespace
 
-void Scope_On_Off::ApplyZoom(int row) {
-    const ZoomRow& zoom = kZoomTable[row];
+void Scope_On_Off::ApplyZoom(int weapon) {
+    const Weapon& zoom = kWeapons[weapon];
     engine::Animator* machine = mainCamera.Get();
     if (!machine) return;
-    const size_t i = static_cast<size_t>(row);
+    const size_t i = static_cast<size_t>(ScopeIndex(weapon));
     engine::GameObject* model = i < Guns.size() ? Guns[i].Get() : nullptr;
 
-    if (!machine->GetBool(zoom.parameter)) {
+    if (!machine->GetBool(zoom.zoomParameter)) {
         // Zoom in; the zoom animation and the overlay bring the scope up.
-        machine->SetBool(zoom.parameter, true);
+        machine->SetBool(zoom.zoomParameter, true);
         ShowParts(model, zoom, false);
         return;
     }
-    machine->SetBool(zoom.parameter, false);
+    machine->SetBool(zoom.zoomParameter, false);
     if (!ShowParts(model, zoom, true)) return;
     if (i < Scope_Image.size())
         if (engine::GameObject* picture = Scope_Image[i].Get()) picture->SetActive(false);

@@ -1,5 +1,7 @@
 // The shardwick program itself ($SHARDWICK_BIN): the pilot through all fifteen levels with each
 // weapon, and the command line's script and pilot errors.
+#include "progress/PPs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -74,12 +76,15 @@ class Autoplay : public Program, public ::testing::WithParamInterface<int> {};
 TEST_P(Autoplay, FinishesAllFifteenLevels) {
     const Outcome o = Run("--autoplay --headless --weapon " + std::to_string(GetParam()));
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
-    for (int level = 1; level <= 15; ++level)
+    const int levels = game::PPs::TOTAL_LEVEL;
+    for (int level = 1; level <= levels; ++level)
         EXPECT_NE(o.out.find("level " + std::to_string(level) + ": finished in "),
                   std::string::npos)
             << "level " << level << "\n"
             << o.out;
-    EXPECT_NE(o.out.find("pilot: 15 of 15 levels finished\n"), std::string::npos) << o.out;
+    const std::string all = std::to_string(levels);
+    EXPECT_NE(o.out.find("pilot: " + all + " of " + all + " levels finished\n"), std::string::npos)
+        << o.out;
     // No shot ray ever struck a person.
     EXPECT_EQ(o.err.find("Enemybody this is with bullet touched"), std::string::npos);
     EXPECT_EQ(o.err.find("Enemyhead this is with bullet touched"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "game/GameClasses.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
+#include "progress/PPs.h"
 #include "support/Harness.h"
 #include "weapon/PlayerTendency.h"
 
@@ -87,9 +88,9 @@ public:
 
     // Level 1's rules: seconds, bottles needed, bullets given.
     void Rules(int seconds, int need, int bullets) {
-        game::GameLoader::LevelFinishTime.assign(15, seconds);
-        game::GameLoader::LevelFinishNeedShoot.assign(15, need);
-        game::GameLoader::LevelGivenBullet.assign(15, bullets);
+        game::GameLoader::LevelFinishTime.assign(game::PPs::TOTAL_LEVEL, seconds);
+        game::GameLoader::LevelFinishNeedShoot.assign(game::PPs::TOTAL_LEVEL, need);
+        game::GameLoader::LevelGivenBullet.assign(game::PPs::TOTAL_LEVEL, bullets);
     }
 
     // Runs the pilot over level 1 until it is done (or 60 s); what it printed.

@@ -18,26 +18,27 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "support/Harness.h"
 #include "targets/BottleDestroy.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/Crosshairs.h"
 #include "weapon/PlayerTendency.h"
 #include "weapon/Scope_On_Off.h"
 #include "weapon/Touch_ScreenMove.h"
-#include "support/Harness.h"
+#include "weapon/Weapons.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -359,6 +361,63 @@ TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
     EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
 }
 
+// The scene gives every weapon of the weapon table what the table says it has: its model and
+// clips, its scope picture and zoom, and the field of view the zoom ends at.
+TEST_F(Content, TheSceneCarriesEveryWeaponTheWeaponTableNames) {
+    using game::kWeapons;
+    for (int number = 0; number < game::kWeaponCount; ++number) {
+        const game::Weapon& weapon = kWeapons[number];
+        SCOPED_TRACE(weapon.name);
+        game::ResetSharedState();
+        game::PPs::sttcSelectedWaeponNumber = number;
+        StartLevel(1);
+        GameObject* camera = h.Find("Player/Main Camera");
+        GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
+        ASSERT_TRUE(camera && holder);
+        auto* tendency = holder->GetComponent<game::PlayerTendency>();
+        auto* crosshairs = camera->GetComponent<game::Crosshairs>();
+        auto* scope =
+            h.Find("CanvasInput/Canvas/Panel/btnScope")->GetComponent<game::Scope_On_Off>();
+        ASSERT_TRUE(tendency && crosshairs && scope);
+        EXPECT_EQ(crosshairs->crosshairTexture.file(), game::kCrosshairPicture);
+        EXPECT_EQ(crosshairs->Scope.size(), static_cast<size_t>(game::kScopeCount));
+
+        GameObject* model = holder->FindChild(weapon.model);
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->activeSelf()) << "the chosen weapon shows";
+        const engine::Ref<GameObject>* fields[] = {&tendency->Gun1, &tendency->Gun2,
+                                                   &tendency->Gun3, &tendency->Gun4};
+        ASSERT_EQ(std::size(fields), static_cast<size_t>(game::kWeaponCount));
+        EXPECT_EQ(fields[number]->Get(), model);
+        const auto* motion = model->GetComponent<engine::Animation>();
+        ASSERT_NE(motion, nullptr);
+        for (const char* clip : {weapon.fireClip, weapon.idleClip, weapon.boltClip}) {
+            if (!clip) continue;
+            const bool found = std::any_of(motion->clips.begin(), motion->clips.end(),
+                                           [&](const auto& c) { return c.name() == clip; });
+            EXPECT_TRUE(found) << clip;
+        }
+        if (!weapon.hasScope()) continue;
+
+        const size_t entry = static_cast<size_t>(game::ScopeIndex(number));
+        ASSERT_LT(entry, crosshairs->Scope.size());
+        ASSERT_LT(entry, scope->Guns.size());
+        EXPECT_EQ(crosshairs->Scope[entry].file(), weapon.scopePicture);
+        EXPECT_EQ(crosshairs->Guns[entry].Get(), model);
+        EXPECT_EQ(scope->Guns[entry].Get(), model);
+        for (const char* part : weapon.hiddenWhileZoomed) {
+            if (part) {
+                EXPECT_NE(model->FindChild(part), nullptr) << part;
+            }
+        }
+        ASSERT_TRUE(camera->GetComponent<engine::Animator>()->HasParameter(weapon.zoomParameter));
+        ASSERT_TRUE(h.Tap("btnScope"));
+        h.StepSeconds(0.5f);
+        EXPECT_NEAR(camera->GetComponent<engine::Camera>()->fieldOfView, weapon.zoomFieldOfView,
+                    1e-3f);
+    }
+}
+
 class EveryLevel : public Content, public ::testing::WithParamInterface<int> {};
 
 // A straight line from the eye strikes this bottle first: no person, wall or crate is in the way.
@@ -382,7 +441,7 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     const int n = GetParam();
     StartLevel(n);
     const std::string index = std::to_string(n);
-    for (int other = 1; other <= 15; ++other) {
+    for (int other = 1; other <= game::PPs::TOTAL_LEVEL; ++other) {
         GameObject* level = h.Find("Level" + std::to_string(other));
         ASSERT_NE(level, nullptr) << other;
         GameObject* content = level->FindChild("L" + std::to_string(other));
@@ -395,7 +454,7 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     std::vector<GameObject*> bottles = Tagged(content, "bullet");
     EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), bottles.size()) << "bottles outside L" << n;
     EXPECT_EQ(h.Label("TotalBottle"), " " + std::to_string(bottles.size()));
-    if (n == 15) {
+    if (n == game::PPs::TOTAL_LEVEL) {
         EXPECT_EQ(bottles.size(), 4u) << "the last level: four bottles for four bullets";
     }
 
@@ -434,7 +493,7 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, game::PPs::TOTAL_LEVEL + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
@@ -531,10 +590,12 @@ TEST_P(EveryLevel, IsWonWithThePistol) {
     // The result screen: the greeting, and the next level on offer (the last level: replay).
     GameObject* panel = ResultPanel(h);
     ASSERT_TRUE(panel && panel->activeInHierarchy());
-    EXPECT_EQ(h.Label("txtgreeting"), n == 15 ? "COMPLETED \n Wait for new levels" : "COMPLETED");
+    const bool last = n == game::PPs::TOTAL_LEVEL;
+    EXPECT_EQ(h.Label("txtgreeting"), last ? "COMPLETED \n Wait for new levels" : "COMPLETED");
     EXPECT_EQ(h.Label("txtresult"), "");
     EXPECT_EQ(ShownButtonsNotOverlapping(*panel),
-              (std::vector<std::string>{"btnMainMenu", "btnMoreGames", n == 15 ? "btnreplay" : "btnnextLevel"}));
+              (std::vector<std::string>{"btnMainMenu", "btnMoreGames",
+                                        last ? "btnreplay" : "btnnextLevel"}));
 }
 
 TEST_F(Content, ShootingAPersonLosesTheLevel) {
@@ -556,7 +617,8 @@ TEST_F(Content, TheMainMenuStartsTheGame) {
     h.Step();
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "Mainmenu");
     EXPECT_EQ(game::GameLoader::CurretnLevel, 1);
-    EXPECT_EQ(game::GameLoader::LevelFinishNeedShoot.size(), 15u);
+    EXPECT_EQ(game::GameLoader::LevelFinishNeedShoot.size(),
+              static_cast<size_t>(game::PPs::TOTAL_LEVEL));
     EXPECT_EQ(h.Label("txtTitle"), "Shardwick");
     EXPECT_NE(h.Find("btnPlay"), nullptr);
     EXPECT_NE(engine::Camera::Main(), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
 #include "progress/GameLoader.h"
+#include "progress/PPs.h"
 #include "support/Harness.h"
 
 #include <nlohmann/json.hpp>
@@ -78,7 +79,7 @@ inline std::string Text(const Options& o = {}) {
                                        {"suns_sky", suns}}}));
     objects.push_back(Obj("Bakcground_musics", {{{"type", "AudioSource"}, {"clip", "sounds/music_loop.wav"},
                                                  {"loop", true}, {"play_on_awake", true}}}));
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n) {
         json content = Obj("L" + std::to_string(n));
         content["active"] = false;
         for (int b = 0; b < BottlesIn(n); ++b) {

@@ -8,6 +8,7 @@
 #include "level/GampPlayLoader.h"
 #include "level/LevelScene.h"
 #include "outcome/GameOver.h"
+#include "progress/PPs.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
 
@@ -74,7 +75,7 @@ TEST(LevelStart, Level7StartsUndecidedWithItsTimeAndContent) {
     EXPECT_FALSE(GameOver::isLevelFinish);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(Holder(run.h)->GetComponent<engine::CapsuleCollider>()->enabled());
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n) {
         const bool active = run.h.Find("Level" + std::to_string(n))->FindChild("L" + std::to_string(n))->activeSelf();
         EXPECT_EQ(active, n == 7) << "L" << n;
     }
@@ -182,7 +183,7 @@ TEST(LevelStart, CurrentLevelOutsideTheGameSetsUpNoLevel) {
     StartLevel(run, 16);
 
     EXPECT_FLOAT_EQ(GampPlayLoader::timer, 15.0f); // read at the nearest level's entry
-    for (int n = 1; n <= 15; ++n)
+    for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n)
         EXPECT_FALSE(run.h.Find("Level" + std::to_string(n))->FindChild("L" + std::to_string(n))->activeSelf());
     EXPECT_EQ(CurrentDifficulty(), kInitial);
 }

@@ -132,9 +132,9 @@ TEST(GameStart, StoredLevelsOutsideTheGameAreBroughtIntoRange) {
 TEST(GameStart, BuildsTheRuleTablesOfEveryLevel) {
     levelscene::Run run;
     run.StartGame();
-    ASSERT_EQ(GameLoader::LevelFinishTime.size(), 15u);
-    ASSERT_EQ(GameLoader::LevelFinishNeedShoot.size(), 15u);
-    ASSERT_EQ(GameLoader::LevelGivenBullet.size(), 15u);
+    ASSERT_EQ(GameLoader::LevelFinishTime.size(), static_cast<size_t>(PPs::TOTAL_LEVEL));
+    ASSERT_EQ(GameLoader::LevelFinishNeedShoot.size(), static_cast<size_t>(PPs::TOTAL_LEVEL));
+    ASSERT_EQ(GameLoader::LevelGivenBullet.size(), static_cast<size_t>(PPs::TOTAL_LEVEL));
 
     struct Case {
         int level, time, bottles, bullets;

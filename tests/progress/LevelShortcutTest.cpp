@@ -62,7 +62,7 @@ TEST(LevelShortcut, ChoosesTheLevelAfterTheGameStartAndLoadsTheGameplayScene) {
     EXPECT_EQ(GameLoader::CurretnLevel, 12);
     EXPECT_EQ(GameLoader::MaxLevel, 4);
     EXPECT_EQ(Prefs::GetInt(PPs::PPCURR_LEVEL), 12);
-    EXPECT_EQ(GameLoader::LevelFinishTime.size(), 15u);
+    EXPECT_EQ(GameLoader::LevelFinishTime.size(), static_cast<size_t>(PPs::TOTAL_LEVEL));
     const int saves = Prefs::Store().SaveCount();
     EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Mainmenu");
 

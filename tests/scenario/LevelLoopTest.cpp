@@ -75,7 +75,7 @@ TEST_F(LevelLoop, FirstStartOnAnEmptyStoreSeedsFiveKeysWithFiveSaves) {
 }
 
 TEST_F(LevelLoop, EveryLevelStartsShowingItsBottlesTimeAndNumberWithoutALogError) {
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Play(n);
         const int placed = static_cast<int>(h.world().FindGameObjectsWithTag("bullet").size());

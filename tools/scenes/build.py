@@ -6,6 +6,7 @@ import sys
 
 from .levels import LEVELS
 from .people import ANIMS, people_animations
+from .rules import RULES
 from .scenery import scenery
 from .screens import gameplay, mainmenu
 from .writer import ASSETS, OUT
@@ -25,6 +26,8 @@ def build():
     shared, shared_blockers = scenery()
     levels = [make() for make in LEVELS]
     failures = []
+    if len(LEVELS) != len(RULES):
+        failures.append("levels.py lays out %d levels; the game has rules for %d" % (len(LEVELS), len(RULES)))
     for lv in levels:
         for problem in lv.check(shared_blockers):
             failures.append("level %d (%s): %s" % (lv.n, lv.title, problem))
@@ -50,7 +53,13 @@ def main(description=__doc__):
     parser.add_argument("--out", default=ASSETS, help="the asset folder to write into")
     parser.add_argument("--quiet", action="store_true", help="print nothing but problems")
     parser.add_argument("--bottles", action="store_true", help="also list every bottle's aim and line")
+    parser.add_argument("--rules", action="store_true",
+                        help="print each level's time limit, bottles and bullets as read from the game's source")
     args = parser.parse_args()
+    if args.rules:
+        for level, (time, bottles, bullets) in sorted(RULES.items()):
+            print(level, time, bottles, bullets)
+        return 0
     levels, failures = build()
     if not args.quiet:
         print_table(levels)

@@ -1,6 +1,10 @@
 """The range's fixed facts: where the player's eye is, how far the touch aiming turns, the
 margins the level checks keep, and the rules of every level."""
 
+import os
+import re
+import sys
+
 
 EYE = (0.0, 1.6, 0.0)          # the player's camera in the world
 YAW_LIMIT = 70.0               # the touch aiming's limits, degrees
@@ -10,10 +14,50 @@ VIEW_MARGIN = 3.0              # bottles stay this far inside the limits
 PERSON_MARGIN = 0.22           # a clear shot passes a person's capsule at least this far off
 MIN_BOTTLE_ANGLE = 0.42        # degrees: the narrowest a bottle's collider may look
 
-# The three rules of every level (time limit, bottles needed, bullets), as the game's rule tables
-# hold them; the generator needs the count of bottles to place and the test reads them too.
-RULES = {
-    1: (33, 6, 10), 2: (33, 6, 10), 3: (28, 6, 9), 4: (26, 7, 12), 5: (33, 11, 15),
-    6: (35, 8, 14), 7: (28, 7, 10), 8: (27, 5, 9), 9: (33, 7, 12), 10: (60, 8, 14),
-    11: (46, 10, 14), 12: (28, 6, 8), 13: (125, 19, 26), 14: (97, 16, 18), 15: (15, 4, 4),
-}
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src"))
+RULES_HEADER = os.path.join(SOURCE, "progress", "LevelRules.h")
+COUNT_HEADER = os.path.join(SOURCE, "progress", "PPs.h")
+
+
+class RulesError(Exception):
+    pass
+
+
+def read_level_rules(rules_path=RULES_HEADER, count_path=COUNT_HEADER):
+    """The three rules of every level (time limit, bottles needed, bullets) as the game compiles
+    them: the rows of kLevelRules, one `{time, bottles, bullets}, // level N` a line, checked
+    against the game's level count. Returns {level: (time, bottles, bullets)}."""
+    with open(count_path, encoding="utf-8") as f:
+        found = re.search(r"\bTOTAL_LEVEL\s*=\s*(\d+)\s*;", f.read())
+    if not found:
+        raise RulesError("%s: no TOTAL_LEVEL = N;" % count_path)
+    total = int(found.group(1))
+    with open(rules_path, encoding="utf-8") as f:
+        text = f.read()
+    table = re.search(r"\bkLevelRules\[\]\s*=\s*\{(.*?)\n\};", text, re.S)
+    if not table:
+        raise RulesError("%s: no kLevelRules[] = { ... }; table" % rules_path)
+    rules = {}
+    row = re.compile(r"^\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\},\s*//\s*level\s+(\d+)$")
+    for line in table.group(1).split("\n"):
+        line = line.strip()
+        if not line:
+            continue
+        m = row.match(line)
+        if not m:
+            raise RulesError("%s: a kLevelRules row must read {time, bottles, bullets}, // level N: %r"
+                             % (rules_path, line))
+        level = int(m.group(4))
+        if level != len(rules) + 1:
+            raise RulesError("%s: the row marked level %d is row %d" % (rules_path, level, len(rules) + 1))
+        rules[level] = tuple(int(m.group(i)) for i in (1, 2, 3))
+    if len(rules) != total:
+        raise RulesError("%s: %d rows of rules for %d levels" % (rules_path, len(rules), total))
+    return rules
+
+
+# The three rules of every level, read from the game's own table.
+try:
+    RULES = read_level_rules()
+except (RulesError, OSError) as problem:
+    sys.exit("make_scenes: %s" % problem)
