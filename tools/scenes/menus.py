@@ -169,11 +169,11 @@ def level_selection():
 
 def info_screen(root, panel_name, title, body, close_name, extra=None, components=None, first=None):
     path = root + "/" + panel_name
-    items = [frame((860, 600)), *heading(title, 236, 700)] + body + [
+    # The panel's first child holds everything, the sound button too where there is one.
+    items = [frame((860, 600)), *heading(title, 236, 700)] + (first or []) + body + [
         button(close_name, T + "btn_orange.png", C, (0, -236), (220, 72), "BACK", 28,
                on_click=act(path, "UIMainmenu.OnClickinfo_Close"))]
-    # The panel's first child holds the sound button where there is one (the settings).
-    children = ([safe(first, "SoundRow")] if first else []) + [safe(items)]
+    children = [safe(items)]
     behaviour = {"type": "UIMainmenu", "sprtOnAudio": T + "btn_sound_on.png", "sprtOffAudio": T + "btn_sound_off.png"}
     return canvas(root, 3, [shaded_panel(panel_name, [behaviour] + (components or []), children)])
 
@@ -214,13 +214,13 @@ MISSIONS = ["Finish level 1", "Finish level 2: the 2x rifle", "Finish level 5: t
 
 def missions():
     body = [
-        *label("txtLevelsDone", "Levels finished: 0 of 15", 30, C, (-190, 170), (380, 50), GOLD, shadow=False),
-        *label("txtWeaponsDone", "Weapons unlocked: 1 of 4", 30, C, (190, 170), (380, 50), GOLD, shadow=False),
+        *label("txtLevelsDone", "Levels finished: 0 of 15", 26, C, (-200, 146), (400, 44), GOLD, shadow=False),
+        *label("txtWeaponsDone", "Weapons unlocked: 1 of 4", 26, C, (200, 146), (400, 44), GOLD, shadow=False),
     ]
     for i, line in enumerate(MISSIONS):
-        y = 100 - i * 62
+        y = 88 - i * 60
         body.append(ui("Mission%d" % (i + 1), [rect(C, (0, y), (700, 56))], [
-            ui("Back", [stretch(), image(T + "panel_hud.png", raycast=False)]),
+            ui("Back", [stretch(), image(None, (0.1, 0.13, 0.2, 0.9), raycast=False)]),
             icon("icoDone", T + "icon_star.png", (0, 0.5), (14, 0), (44, 44), (0, 0.5)),
             icon("icoLocked", T + "icon_lock.png", (0, 0.5), (14, 0), (44, 44), (0, 0.5)),
             ui("Text", [rect((0, 0.5), (74, 0), (600, 56), (0, 0.5)), text(line, 26, WHITE, "middle_left")]),
