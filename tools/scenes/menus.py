@@ -262,7 +262,8 @@ def loader():
         icon("icoTimer", T + "icon_timer.png", C, (-150, 0), (80, 80)),
         *label("txtLoading", "LOADING...", 44, C, (50, 0), (320, 80), GOLD),
     ]
-    return canvas("CanvLoader", 5, [shaded_panel("LoaderPanel", [], [safe(items)])])
+    panel = ui("LoaderPanel", [stretch(), image(None, (0.02, 0.03, 0.06, 0.9))], [safe(items)], active=False)
+    return canvas("CanvLoader", 5, [panel])
 
 
 # ---------------------------------------------------------------------------------------------

@@ -128,7 +128,8 @@ def play_overlay():
     # The scope picture objects of weapons 1, 2, 3: the overlay (Crosshairs) draws the scope itself,
     # and zooming out hides these.
     items += [ui(name, [stretch()], active=False) for name in SCOPE_IMAGES]
-    panel = ui("Panel", [stretch()], items)
+    # fitted to the safe area, so that no notch covers a counter or the fire button
+    panel = ui("Panel", [stretch(), {"type": "Panel_Cantroal"}], items)
     canvas = ui("Canvas", [{"type": "Canvas", "sort_order": 0, "reference_resolution": REF, "match": 1.0}], [panel])
     return obj("CanvasInput", children=[canvas], layer="UI")
 
