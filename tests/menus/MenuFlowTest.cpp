@@ -3,6 +3,8 @@
 
 #include "ads/Ads_Cantroal.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/OpenLink.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "menus/Loding_Screen.h"
@@ -132,6 +134,30 @@ TEST_F(MenuTest, EveryScreenOpensFromTheMainMenuAndReturns) {
         EXPECT_FALSE(Showing(c.screen));
         EXPECT_TRUE(Showing("MainMneuCanv"));
     }
+}
+
+TEST_F(MenuTest, StoreButtonsOpenTheirAddressesAndTheExitDialogQuits) {
+    struct Case { std::vector<const char*> taps; std::string opened; };
+    const Case cases[] = {
+        {{"btnRateUs"}, engine::Settings::Text("store_app_details") + "com.game.shardwick"},
+        {{"btnMoreApps"}, engine::Settings::Text("store_developer_page")},
+        {{"btnExit", "btnStoreSearch"}, "market://search?q=pub:Korvanne"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps.back());
+        LaunchPastLoading();
+        for (const char* tap : c.taps) ASSERT_TRUE(h->Tap(tap));
+        EXPECT_TRUE(h->Logged("open: " + c.opened));
+        EXPECT_EQ(engine::OpenLink::last(), c.opened);
+    }
+    ASSERT_TRUE(h->Tap("btnQuit"));
+    EXPECT_TRUE(h->Logged("I Quite"));
+    EXPECT_TRUE(h->engine().quitRequested());
+
+    LaunchPastLoading();
+    ASSERT_TRUE(h->Tap("btnExit"));
+    ASSERT_TRUE(h->Tap("btnBackToGame"));
+    EXPECT_EQ(Scene(), "GamePlay");
 }
 
 TEST_F(MenuTest, MissionsShowTheRealProgress) {
