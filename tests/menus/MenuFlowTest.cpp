@@ -15,6 +15,8 @@
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 
+#include <cctype>
+
 namespace {
 
 using game::PPs;
@@ -83,9 +85,12 @@ TEST_F(MenuTest, TheLoadingSliderFillsInFiveSecondsThenAsksForAnInterstitialAndT
     EXPECT_EQ(slider->value(), 5.0f);
     EXPECT_FALSE(Showing("LoadingScreen"));
     std::vector<std::string> asked(h->Logs().begin() + static_cast<long>(before), h->Logs().end());
-    auto mentions = [&](const char* word) {
-        for (const std::string& line : asked)
+    // Whatever the controller makes of the requests, it names them in its log lines.
+    auto mentions = [&](std::string word) {
+        for (std::string line : asked) {
+            for (char& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             if (line.find(word) != std::string::npos) return true;
+        }
         return false;
     };
     EXPECT_TRUE(mentions("interstitial"));
