@@ -38,10 +38,14 @@ protected:
 
     engine::PrefStore& OpenPrefs() { return engine::Prefs::Open((dir_ / "prefs.json").string()); }
 
-    // A fresh run (a new harness, as after a restart) on the main menu, with these stored values.
-    void Launch(const std::map<std::string, int>& stored = {}) {
+    // A new harness; the old one goes first (one engine is current at a time).
+    void Fresh() {
         h.reset();
         h = std::make_unique<testsupport::Harness>();
+    }
+    // A fresh run (a new harness, as after a restart) on the main menu, with these stored values.
+    void Launch(const std::map<std::string, int>& stored = {}) {
+        Fresh();
         for (const auto& [key, value] : stored) engine::Prefs::SetInt(key, value);
         ASSERT_TRUE(h->LoadScene("Mainmenu"));
         h->Step();

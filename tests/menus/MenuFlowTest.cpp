@@ -151,7 +151,9 @@ TEST_F(MenuTest, StoreButtonsOpenTheirAddressesAndTheExitDialogQuits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taps.back());
         LaunchPastLoading();
-        for (const char* tap : c.taps) ASSERT_TRUE(h->Tap(tap));
+        for (const char* tap : c.taps) {
+            ASSERT_TRUE(h->Tap(tap));
+        }
         EXPECT_TRUE(h->Logged("open: " + c.opened));
         EXPECT_EQ(engine::OpenLink::last(), c.opened);
     }

@@ -66,7 +66,9 @@ TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
         EXPECT_FALSE(ButtonNamed("btnPrev")->interactable);
         for (int w = 0; w < 4; ++w) {
             SCOPED_TRACE(w);
-            if (w > 0) ASSERT_TRUE(h->Tap("btnNext"));
+            if (w > 0) {
+                ASSERT_TRUE(h->Tap("btnNext"));
+            }
             const Shown s = Now();
             EXPECT_EQ(s.first, c.weapons[w].first);
             EXPECT_EQ(s.second, c.weapons[w].second);
@@ -77,7 +79,9 @@ TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
         }
         EXPECT_FALSE(ButtonNamed("btnNext")->interactable);
         // Back to the pistol: the first line empties, the second keeps the 2x line.
-        for (int w = 3; w > 0; --w) ASSERT_TRUE(h->Tap("btnPrev"));
+        for (int w = 3; w > 0; --w) {
+            ASSERT_TRUE(h->Tap("btnPrev"));
+        }
         const Shown back = Now();
         EXPECT_EQ(back.first, "");
         EXPECT_EQ(back.second, "....2x Zoom....");
@@ -112,7 +116,9 @@ TEST_F(WeaponScreen, EarnedRewardsCountForTheWeaponOnDisplayAndUnlockItAtTwo) {
 
 TEST_F(WeaponScreen, TheEightTimesRiflesRewardButtonShowsAToastThatHidesItself) {
     Open({{PPs::PPMAX_LEVEL, 1}});
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(h->Tap("btnNext"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h->Tap("btnNext"));
+    }
     ASSERT_TRUE(h->Tap("btnReward"));
     engine::GameObject* toast = FindAnywhere("toastReward");
     EXPECT_TRUE(toast->activeInHierarchy());
