@@ -3,6 +3,7 @@
 #include "app/LineOfFire.h"
 #include "app/SceneLookup.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -14,7 +15,9 @@
 #include "weapon/PlayerTendency.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace app {
 namespace {
@@ -44,26 +47,45 @@ void Pilot::Enter(State state) {
     state_ = state;
     framesInState_ = 0;
     stateSince_ = engine::Time::unscaledTime();
+    stateSinceWall_ = std::chrono::steady_clock::now();
+    lastFrameWall_.reset();
 }
 
 void Pilot::SceneLoaded(const std::string& name) {
     if (name == "GamePlay") level_.sceneLoaded = true;
+    route_.SceneLoaded(name);
 }
 
-void Pilot::StartLevel(int level, const engine::Button* nextButton) {
+void Pilot::Fresh(int level, PilotLevel::Way way) {
     level_ = PilotLevel{};
     level_.level = level;
     level_.since = engine::Time::unscaledTime();
-    level_.viaNextButton = nextButton != nullptr;
-    if (nextButton)
-        Tap(*nextButton);
-    else
-        startLevel_(level);
+    level_.way = way;
+}
+
+void Pilot::StartThroughMenus(int level, bool menuShowing) {
+    Fresh(level, PilotLevel::Way::Menus);
+    route_.Begin(level, options_.weapon, menuShowing);
+    Enter(State::Menus);
+}
+
+void Pilot::StartWithButton(const engine::World& world, int level,
+                            const engine::Button& nextButton) {
+    Fresh(level, PilotLevel::Way::NextButton);
+    Tap(world, nextButton);
     Enter(State::Loading);
 }
 
-void Pilot::Tap(const engine::Button& button) {
-    driver_.Tap(CentreOf(button));
+void Pilot::StartDirectly(int level) {
+    Fresh(level, PilotLevel::Way::Direct);
+    startLevel_(level);
+    Enter(State::Loading);
+}
+
+bool Pilot::Tap(const engine::World& world, const engine::Button& button) {
+    const std::optional<glm::vec2> at = PressPointOf(world, button);
+    if (at) driver_.Tap(*at);
+    return at.has_value();
 }
 
 void Pilot::BeginFrame() {
@@ -73,10 +95,22 @@ void Pilot::BeginFrame() {
     const double now = engine::Time::unscaledTime();
     ++framesInState_;
 
+    if (HandleAdvert(world)) {
+        driver_.Step(now);
+        return;
+    }
     switch (state_) {
     case State::GameStart:
         // The first frame of the main menu runs the game start (rule tables, stored level).
-        if (framesInState_ >= 2) StartLevel(options_.firstLevel);
+        if (framesInState_ < 2) break;
+        menus_ = world.FindRoot("MainMneuCanv") != nullptr;
+        if (menus_)
+            StartThroughMenus(options_.firstLevel, true);
+        else
+            StartDirectly(options_.firstLevel);
+        break;
+    case State::Menus:
+        StepMenus(world);
         break;
     case State::Loading:
         StepLoading(world);
@@ -96,8 +130,8 @@ void Pilot::BeginFrame() {
     case State::Done:
         break;
     }
-    if (state_ != State::Done && state_ != State::GameStart && state_ != State::Loading &&
-        state_ != State::Result && now - level_.since > levelTimeout) {
+    if ((state_ == State::Intro || state_ == State::Zoom || state_ == State::Play) &&
+        now - level_.since > levelTimeout) {
         LevelResult r;
         r.level = level_.level;
         r.reason = "no result after " + std::to_string(static_cast<int>(levelTimeout)) + " s";
@@ -107,23 +141,72 @@ void Pilot::BeginFrame() {
     driver_.Step(now);
 }
 
+bool Pilot::HandleAdvert(engine::World& world) {
+    // A full-screen advert takes every touch until it is closed, as it is for a player.
+    const engine::Button* close = FindActiveButton(world, "btnAdClose");
+    if (!close) return false;
+    if (!driver_.busy()) Tap(world, *close);
+    return true;
+}
+
+void Pilot::StepMenus(engine::World& world) {
+    switch (route_.Step(world, driver_, engine::Time::unscaledTime())) {
+    case MenuRoute::Status::Walking:
+        return;
+    case MenuRoute::Status::Chosen:
+        Enter(State::Loading);
+        return;
+    case MenuRoute::Status::Locked:
+        engine::Log::Warn("pilot", "level " + std::to_string(level_.level) +
+                                       " is locked in level selection; starting it directly");
+        StartDirectly(level_.level);
+        return;
+    case MenuRoute::Status::Stuck: {
+        LevelResult r;
+        r.level = level_.level;
+        r.reason = route_.where();
+        Report(r);
+        Finish();
+        return;
+    }
+    }
+}
+
+void Pilot::KeepToTheClock() {
+    // The level's scene is read on a thread of its own, in real time. A headless run's frames
+    // would outrun it by minutes of game time on the menu (and spend them there); while it
+    // loads, frames keep to the clock as a device's do.
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::max(1e-3f, engine::Time::unscaledDeltaTime())));
+    if (lastFrameWall_) std::this_thread::sleep_until(*lastFrameWall_ + frame);
+    lastFrameWall_ = Clock::now();
+}
+
 void Pilot::StepLoading(engine::World& world) {
+    KeepToTheClock();
     const double waited = engine::Time::unscaledTime() - stateSince_;
     if (level_.sceneLoaded) {
         // The next-level button plays the level the result screen made current; should that
         // not be the one wanted, it is chosen the way level selection does.
-        if (level_.viaNextButton && game::GameLoader::CurretnLevel != level_.level) {
-            StartLevel(level_.level);
+        if (level_.way == PilotLevel::Way::NextButton &&
+            game::GameLoader::CurretnLevel != level_.level) {
+            StartDirectly(level_.level);
             return;
         }
+        // The level's time limit runs from its scene: a background load can take a while.
+        level_.since = engine::Time::unscaledTime();
         Enter(State::Intro);
         return;
     }
-    if (level_.viaNextButton && waited > 2.0) {
-        StartLevel(level_.level);
+    if (level_.way == PilotLevel::Way::NextButton && waited > 2.0) {
+        StartDirectly(level_.level);
         return;
     }
-    if (waited > 30.0) {
+    // A scene loads in the background on real time, which a headless run's frames outpace.
+    const std::chrono::duration<double> loading =
+        std::chrono::steady_clock::now() - stateSinceWall_;
+    if (waited > loadTimeout && loading.count() > loadTimeout) {
         LevelResult r;
         r.level = level_.level;
         r.reason = "the gameplay scene did not load";
@@ -139,8 +222,7 @@ void Pilot::StepIntro(engine::World& world) {
     // The start message holds the level until it is tapped away.
     if (engine::Button* start = FindButtonBoundTo(world, "StartMsgPanel", "onClickStartGame")) {
         if (level_.startTapped < 0.0 || now - level_.startTapped > 0.5) {
-            Tap(*start);
-            level_.startTapped = now;
+            if (Tap(world, *start)) level_.startTapped = now;
         }
         return;
     }
@@ -155,8 +237,7 @@ void Pilot::StepZoom(engine::World& world) {
             Enter(State::Play);
             return;
         }
-        Tap(*scope);
-        level_.zoomTapped = true;
+        if (Tap(world, *scope)) level_.zoomTapped = true;
         return;
     }
     // One frame for the press to arrive; the zoom's animation goes on during play.
@@ -253,7 +334,7 @@ void Pilot::StepPlay(engine::World& world) {
     }
     // Aimed with the view as it is now: the last look before the trigger.
     if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) return;
-    Tap(*fire);
+    if (!Tap(world, *fire)) return;
     // The press lands two frames on; then the bullet flies.
     const double frame = std::max(1e-3f, engine::Time::unscaledDeltaTime());
     level_.shots.push_back(
@@ -302,7 +383,8 @@ void Pilot::RecordResult(const engine::World& world) {
 
 void Pilot::StepResult(engine::World& world) {
     if (framesInState_ == 1) RecordResult(world);
-    if (driver_.busy()) return;
+    // The result screen may bring an advert up: let it come before reaching for a button.
+    if (driver_.busy() || framesInState_ < 10) return;
     NextLevel(world, results_.back().finished);
 }
 
@@ -311,10 +393,22 @@ void Pilot::NextLevel(engine::World& world, bool finished) {
         Finish();
         return;
     }
-    // After a finish the result panel leads on; after a loss the level is chosen again the
-    // way level selection does.
-    engine::Button* next = finished ? FindActiveButton(world, "btnnextLevel") : nullptr;
-    StartLevel(level_.level + 1, next && next->pressable() ? next : nullptr);
+    const int next = level_.level + 1;
+    // After a finish the result panel leads on; after a loss back to the main menu and through
+    // the menus, or, without them, the level is started directly.
+    if (finished)
+        if (const engine::Button* button = FindActiveButton(world, "btnnextLevel");
+            button && PressPointOf(world, *button)) {
+            StartWithButton(world, next, *button);
+            return;
+        }
+    if (menus_)
+        if (const engine::Button* menu = FindButtonBoundTo(world, "UIGameOver", "OnClickMainMenu");
+            menu && Tap(world, *menu)) {
+            StartThroughMenus(next, false);
+            return;
+        }
+    StartDirectly(next);
 }
 
 void Pilot::Finish() {

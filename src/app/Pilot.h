@@ -2,24 +2,30 @@
 // touch drags that turn the view and taps on buttons — and never writes game state; it reads the
 // scene to decide, as a player looks at the screen.
 //
-// Per level: start it the way level selection does (the --level shortcut's path), tap the start
-// message away, zoom in with a rifle's scope, then break bottles until the result panel opens:
-// pick the bottle that needs the least turn, aim so that the bullet's predicted flight passes
-// through it, and fire only when no person is in the shot ray (which loses the level at once)
-// or in the bullet's path. Then read the outcome, print one line, and go on with the result
-// panel's next-level button (or the shortcut path after a loss).
+// From the main menu it goes the player's way (MenuRoute): past the loading screen, Play, the
+// weapon carousel to the weapon wanted, select, and the level's button in level selection. A
+// level that level selection shows locked, or a main-menu scene without the menus, is started
+// the way --level starts one (the level starter). Per level: tap the start message away, zoom
+// in with a rifle's scope, then break bottles until the result panel opens: pick the bottle
+// that needs the least turn, aim so that the bullet's predicted flight passes through it, and
+// fire only when no person is in the shot ray (which loses the level at once) or in the
+// bullet's path. Then read the outcome, print one line, and go on with the result panel's
+// next-level button, or after a loss back to the main menu and through the menus again. A
+// full-screen advert is closed with its "btnAdClose" whenever that button can be pressed.
 //
 // This is the state machine; the finger is TouchDriver, what it looks at on the screen is
-// SceneLookup, the aim is ViewTurn, AimRig and Ballistics, the safety of a shot LineOfFire, and
-// what it keeps about the level under way PilotLevel.
-// Depends on: engine (World, ui, Time), TouchDriver, SceneLookup, PilotLevel, LineOfFire,
-// the game's weapon, referee, score and level classes (read only).
+// SceneLookup, the way through the menus MenuRoute, the aim is ViewTurn, AimRig and Ballistics,
+// the safety of a shot LineOfFire, and what it keeps about the level under way PilotLevel.
+// Depends on: engine (World, ui, Time, Log), TouchDriver, SceneLookup, MenuRoute, PilotLevel,
+// LineOfFire, the game's weapon, referee, score and level classes (read only).
 #pragma once
 
+#include "app/MenuRoute.h"
 #include "app/PilotLevel.h"
 #include "app/TouchDriver.h"
 #include "engine/core/Engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -51,8 +57,9 @@ struct LevelResult {
 
 class Pilot : public engine::System {
 public:
-    // Starts a level the way level selection does; the pilot calls it once the game has started
-    // and whenever the result panel's button does not lead to the next level.
+    // Starts a level the way --level does; the pilot calls it for a level that level selection
+    // shows locked, in a main-menu scene without the menus, and whenever the result panel's
+    // button does not lead to the next level.
     using LevelStarter = std::function<void(int level)>;
 
     Pilot(PilotOptions options, LevelStarter startLevel, std::FILE* out = stdout);
@@ -71,17 +78,26 @@ public:
 
     // Seconds of unscaled time a level may take before the pilot gives it up.
     double levelTimeout = 300.0;
+    // Seconds, of game time and of real time both, a level's scene may take to load.
+    double loadTimeout = 30.0;
     // Seconds a drag that turns the view lasts.
     double dragSeconds = 0.05;
 
 private:
-    enum class State { GameStart, Loading, Intro, Zoom, Play, Result, Done };
+    enum class State { GameStart, Menus, Loading, Intro, Zoom, Play, Result, Done };
 
     void Enter(State state);
-    // Starts a level through the level starter, or with a tap on the result panel's next-level
-    // button when one is given.
-    void StartLevel(int level, const engine::Button* nextButton = nullptr);
+    // Starts a level: through the menus (`menuShowing`: the main menu is loaded now), with a tap
+    // on the result panel's next-level button, or through the level starter.
+    void StartThroughMenus(int level, bool menuShowing);
+    void StartWithButton(const engine::World& world, int level, const engine::Button& nextButton);
+    void StartDirectly(int level);
+    void Fresh(int level, PilotLevel::Way way);
     void NextLevel(engine::World& world, bool finished);
+    // Closes a full-screen advert; true while one is showing (nothing else is done then).
+    bool HandleAdvert(engine::World& world);
+    void StepMenus(engine::World& world);
+    void KeepToTheClock();
     void StepLoading(engine::World& world);
     void StepIntro(engine::World& world);
     void StepZoom(engine::World& world);
@@ -91,7 +107,8 @@ private:
     void RecordResult(const engine::World& world);
     void Report(const LevelResult& result);
     void Finish();
-    void Tap(const engine::Button& button);
+    // Taps the button where a finger can press it; false while it is covered or not pressable.
+    bool Tap(const engine::World& world, const engine::Button& button);
     // The best bottle to shoot next and its aim, if any is safe to shoot.
     std::optional<std::pair<engine::GameObject*, BulletAim>> ChooseTarget(engine::World& world,
                                                                           const AimRig& rig);
@@ -105,7 +122,11 @@ private:
     State state_ = State::GameStart;
     int framesInState_ = 0;
     double stateSince_ = 0.0; // unscaled
-    PilotLevel level_;        // the level under way
+    std::chrono::steady_clock::time_point stateSinceWall_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrameWall_;
+    PilotLevel level_;   // the level under way
+    bool menus_ = false; // the main-menu scene has its menus
+    MenuRoute route_;
     std::vector<LevelResult> results_;
 };
 

@@ -19,6 +19,9 @@ class GameObject;
 namespace app {
 
 struct PilotLevel {
+    // How the level was started: through the menus, with the result panel's next-level button,
+    // or directly the way --level starts one.
+    enum class Way { Menus, NextButton, Direct };
     struct Shot {
         engine::Ref<engine::GameObject> bottle;
         double due = 0.0; // scaled time by which it should have broken
@@ -39,10 +42,10 @@ struct PilotLevel {
     bool WeaponSettled(const AimRig& rig);
 
     int level = 0;
-    double since = 0.0;         // unscaled time it was started
-    bool sceneLoaded = false;   // the gameplay scene arrived since the level was started
-    bool viaNextButton = false; // started with the result panel's next-level button
-    double startTapped = -1.0;  // unscaled time of the last tap on the start message
+    double since = 0.0;       // unscaled time it was started
+    bool sceneLoaded = false; // the gameplay scene arrived since the level was started
+    Way way = Way::Direct;
+    double startTapped = -1.0; // unscaled time of the last tap on the start message
     bool zoomTapped = false;
     int cooldownFrames = 0;
     double lastShotAt = -1.0; // unscaled

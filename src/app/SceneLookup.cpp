@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
 #include <typeinfo>
@@ -52,6 +53,20 @@ engine::Button* FindActiveButton(const engine::World& world, std::string_view na
 glm::vec2 CentreOf(const engine::Button& button) {
     const engine::Rect r = button.ScreenRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+std::optional<glm::vec2> PressPointOf(const engine::World& world, const engine::Button& button) {
+    if (!button.pressable()) return std::nullopt;
+    const glm::vec2 centre = CentreOf(button);
+    if (engine::EventSystem::ButtonAt(world, centre) == &button) return centre;
+    const engine::Rect r = button.ScreenRect();
+    for (int j = 1; j < 6; ++j)
+        for (int i = 1; i < 6; ++i) {
+            const glm::vec2 p{r.x + r.width * static_cast<float>(i) / 6.0f,
+                              r.y + r.height * static_cast<float>(j) / 6.0f};
+            if (engine::EventSystem::ButtonAt(world, p) == &button) return p;
+        }
+    return std::nullopt;
 }
 
 engine::Button* FindButtonBoundTo(const engine::World& world, std::string_view className,

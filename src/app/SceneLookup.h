@@ -2,11 +2,12 @@
 // buttons by name or by what they do, where a finger lands on a button, and the text of labels.
 // The pilot, input scripts and the tests' harness find what to touch with these; nothing here
 // changes the scene.
-// Depends on: engine core (World, GameObject, ClassRegistry), ui (Button, Text).
+// Depends on: engine core (World, GameObject, ClassRegistry), ui (Button, Text, EventSystem).
 #pragma once
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ void ForEachActiveObject(const engine::World& world,
 engine::Button* FindActiveButton(const engine::World& world, std::string_view name);
 // The centre of a button's rectangle on the screen.
 glm::vec2 CentreOf(const engine::Button& button);
+// Where a finger can press the button now: its centre, else another point of its rectangle that
+// nothing covers (a banner, a loading panel). None while it is covered or cannot be pressed.
+std::optional<glm::vec2> PressPointOf(const engine::World& world, const engine::Button& button);
 
 // The active, pressable button bound to Class.Operation, or null (the start message's button).
 engine::Button* FindButtonBoundTo(const engine::World& world, std::string_view className,
