@@ -207,4 +207,20 @@ TEST_F(PilotOnALevel, ClosesAFullScreenAdvertWithItsButtonBeforeItPlays) {
     EXPECT_FALSE(h.Logged("Enemybody this is with bullet touched"));
 }
 
+TEST_F(PilotOnALevel, AMenuThatDoesNotLeadOnEndsTheRunNamingTheScreen) {
+    // A main menu whose Play button never becomes pressable.
+    ASSERT_TRUE(h.LoadText(R"({"scene": "Mainmenu", "objects": [
+      {"name": "MainMneuCanv", "components": [{"type": "Canvas"}], "children": [
+        {"name": "MainMenuPanel", "children": [
+          {"name": "btnPlay", "components": [
+            {"type": "RectTransform", "size_delta": [300, 100]}, {"type": "Image"},
+            {"type": "Button", "interactable": false}]}]}]}]})",
+                           "Mainmenu"));
+    const std::string printed = Fly();
+    ASSERT_TRUE(pilot->done()) << printed;
+    EXPECT_EQ(printed, "level 1: lost (the main menu did not lead on) after 0.0 s, 0 bullets\n"
+                       "pilot: 0 of 1 levels finished\n");
+    EXPECT_EQ(h.engine().exitStatus(), 1);
+}
+
 } // namespace
