@@ -93,12 +93,12 @@ void Pilot::BeginFrame() {
     if (!engine || state_ == State::Done) return;
     engine::World& world = engine->world();
     const double now = engine::Time::unscaledTime();
-    ++framesInState_;
-
+    // While an advert covers the screen the pilot's state stands still: its frames do not count.
     if (HandleAdvert(world)) {
         driver_.Step(now);
         return;
     }
+    ++framesInState_;
     switch (state_) {
     case State::GameStart:
         // The first frame of the main menu runs the game start (rule tables, stored level).
