@@ -5,7 +5,6 @@
 #include "app/Options.h"
 #include "app/Pilot.h"
 #include "app/Windowed.h"
-#include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/LoadContext.h"
@@ -119,14 +118,7 @@ int Run(const std::vector<std::string>& args) {
                                                         !renderer && !o.frames && !o.seconds));
     Pilot* pilot = nullptr;
     if (o.autoplay) {
-        // The pilot cannot close an advert placeholder yet (it would tap "btnAdClose"), and one
-        // over the result panel would stop it: it plays with the advert network offline.
-        engine::AdNetwork::Get().Configure([] {
-            engine::AdNetworkConfig offline = engine::AdNetwork::FromSettings();
-            offline.offline = true;
-            return offline;
-        }());
-        // Each level is started along the --level shortcut's path (as level selection does).
+        // A level the menus cannot reach yet (locked) is started along the --level shortcut's path.
         auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
         pilot = static_cast<Pilot*>(&engine.AddSystem(std::make_unique<Pilot>(
             PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0)}, startLevel)));

@@ -2,6 +2,9 @@
 // touch input, never shoots through a person, and reports the outcome.
 #include "app/Pilot.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "game/GameClasses.h"
 #include "outcome/GameOver.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -73,9 +77,44 @@ constexpr const char* kLevel = R"({"scene": "GamePlay", "objects": [
       {"name": "txtresult", "components": [{"type": "Text"}]}]}]}
 ]})";
 
+// A full-screen advert as the advert stand-in shows one: a canvas over everything whose panel
+// takes every tap, with the close button "btnAdClose" at its top right.
+int g_advertsClosed = 0;
+class AdvertStandIn : public engine::Behaviour {
+public:
+    void Close() {
+        ++g_advertsClosed;
+        gameObject().GetChild(0)->SetActive(false);
+    }
+};
+
+constexpr const char* kAdvert = R"(,
+  {"name": "AdOverlay", "components": [{"type": "Canvas", "sort_order": 50}, {"type": "AdvertStandIn"}],
+   "children": [
+    {"name": "AdFullScreen", "components": [
+      {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+      {"type": "Image"}], "children": [
+      {"name": "btnAdClose", "components": [
+        {"type": "RectTransform", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1],
+         "anchored_position": [-20, -20], "size_delta": [80, 80]},
+        {"type": "Image"}, {"type": "Button", "on_click": ["@AdOverlay#AdvertStandIn.Close"]}]}]}]})";
+
+// The level with the advert showing over it from the start.
+std::string WithAdvert(const char* level) {
+    std::string text = level;
+    text.insert(text.rfind(']'), std::string(kAdvert) + "\n");
+    return text;
+}
+
 class PilotOnALevel : public ::testing::Test {
 public:
     void SetUp() override {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            engine::ClassRegistry::Register<AdvertStandIn>("AdvertStandIn")
+                .Operation("Close", &AdvertStandIn::Close);
+        });
+        g_advertsClosed = 0;
         game::ResetSharedState();
         engine::Screen::SetSize(1280, 720);
         ASSERT_TRUE(h.LoadText(R"({"scene": "Mainmenu", "objects": []})", "Mainmenu"));
@@ -155,6 +194,33 @@ TEST_F(PilotOnALevel, HoldsFireWhenEveryBottleLeftIsBehindAPersonAndReportsTheLo
     EXPECT_NE(printed.find("level 1: lost (Time UP) after 4.0 s, 3 bullets\n"), std::string::npos)
         << printed;
     EXPECT_NE(printed.find("pilot: 0 of 1 levels finished"), std::string::npos);
+    EXPECT_EQ(h.engine().exitStatus(), 1);
+}
+
+TEST_F(PilotOnALevel, ClosesAFullScreenAdvertWithItsButtonBeforeItPlays) {
+    Rules(30, 3, 6);
+    const std::string level = WithAdvert(kLevel);
+    const std::string printed = Fly(level.c_str());
+    EXPECT_EQ(g_advertsClosed, 1);
+    ASSERT_EQ(pilot->results().size(), 1u);
+    EXPECT_TRUE(pilot->results()[0].finished) << printed;
+    EXPECT_EQ(pilot->results()[0].bullets, 3) << printed;
+    EXPECT_FALSE(h.Logged("Enemybody this is with bullet touched"));
+}
+
+TEST_F(PilotOnALevel, AMenuThatDoesNotLeadOnEndsTheRunNamingTheScreen) {
+    // A main menu whose Play button never becomes pressable.
+    ASSERT_TRUE(h.LoadText(R"({"scene": "Mainmenu", "objects": [
+      {"name": "MainMneuCanv", "components": [{"type": "Canvas"}], "children": [
+        {"name": "MainMenuPanel", "children": [
+          {"name": "btnPlay", "components": [
+            {"type": "RectTransform", "size_delta": [300, 100]}, {"type": "Image"},
+            {"type": "Button", "interactable": false}]}]}]}]})",
+                           "Mainmenu"));
+    const std::string printed = Fly();
+    ASSERT_TRUE(pilot->done()) << printed;
+    EXPECT_EQ(printed, "level 1: lost (the main menu did not lead on) after 0.0 s, 0 bullets\n"
+                       "pilot: 0 of 1 levels finished\n");
     EXPECT_EQ(h.engine().exitStatus(), 1);
 }
 
