@@ -12,7 +12,9 @@
 #include "engine/core/Settings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Systems.h"
 #include "game/GameClasses.h"
 #include "outcome/UIGameOver.h"
@@ -61,6 +63,13 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    // The game's files: a missing folder is missing content (exit 3), found before anything runs.
+    const engine::AssetFolder assets = engine::FindAssetFolder(o.assetsDir);
+    if (!assets) {
+        std::fprintf(stderr, "shardwick: %s\n", assets.error.c_str());
+        return 3;
+    }
+    engine::SetAssetRoot(assets.folder);
     // A bad script line is a bad command line: found before anything runs.
     std::optional<Script> script;
     if (!o.scriptFile.empty()) {
@@ -95,7 +104,7 @@ int Run(const std::vector<std::string>& args) {
     engine::InstallSystems(engine, systems);
     // Screenshots of a headless run are drawn offscreen: it renders, but opens no window.
     const bool screenshots = !o.screenshotDir.empty() || !o.shotAt.empty();
-    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems));
+    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems.windowWidth, systems.windowHeight));
     engine::RenderSystem* renderer = engine.GetSystem<engine::RenderSystem>();
     if (renderer) {
         // Before the first scene: its objects may read the screen size as they wake.

@@ -1,7 +1,7 @@
 #include "app/LevelShortcut.h"
 
 #include "app/Options.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"

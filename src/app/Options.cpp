@@ -143,6 +143,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.prefsFile)) return r;
         } else if (a == "--config") {
             if (!value(o.configFile)) return r;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return r;
+            if (o.assetsDir.empty()) return r.error = "--assets needs a folder", r;
         } else if (a == "--log") {
             if (!value(o.logFile)) return r;
         } else if (a == "--seed") {

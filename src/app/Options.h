@@ -18,6 +18,7 @@ struct Options {
     std::string prefsFile;             // empty: the default location
     std::string configFile;            // settings overrides
     std::string logFile;
+    std::string assetsDir;             // --assets DIR: the game's files (else found at run time)
     std::optional<unsigned> seed;
     int windowWidth = 1280;            // --window WxH: the window, or the offscreen frame
     int windowHeight = 720;

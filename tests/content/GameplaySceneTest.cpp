@@ -6,6 +6,7 @@
 // Also the main-menu scene and every object template.
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Template.h"

@@ -1,6 +1,7 @@
 #include "support/Harness.h"
 #include "app/InputScript.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

@@ -21,7 +21,7 @@ template <class Fn> void Guarded(const char* step, Fn&& fn) {
 }
 } // namespace
 
-Engine::Engine() : scenes_(*this), previous_(g_engine) {
+Engine::Engine() : previous_(g_engine) {
     g_engine = this;
     Time::Reset();
     world_ = std::make_unique<World>();
@@ -43,6 +43,11 @@ System& Engine::AddSystem(std::unique_ptr<System> system) {
 void Engine::RequestQuit(int status) {
     if (!quitRequested_ || (status != 0 && exitStatus_ == 0)) exitStatus_ = status;
     quitRequested_ = true;
+}
+
+void Engine::RemoveSceneObjects() {
+    world_->RemoveSceneObjects();
+    world_->FlushRemovals();
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -67,7 +72,9 @@ void Engine::Frame(float unscaledSeconds) {
     for (const auto& s : systems_) Guarded("render", [&] { s->Render(); });
 
     Guarded("removals", [&] { world.FlushRemovals(); });
-    Guarded("scene load", [&] { scenes_.ApplyPending(); });
+    Guarded("scene load", [&] {
+        if (scenes_) scenes_->ApplyPending();
+    });
     for (const auto& s : systems_) Guarded("end of frame", [&] { s->EndFrame(); });
 }
 

@@ -1,6 +1,5 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/Systems.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -14,9 +13,9 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(const SystemOptions& options) {
-    defaults_.width = options.windowWidth > 0 ? options.windowWidth : 1280;
-    defaults_.height = options.windowHeight > 0 ? options.windowHeight : 720;
+RenderSystem::RenderSystem(int width, int height) {
+    defaults_.width = width > 0 ? width : 1280;
+    defaults_.height = height > 0 ? height : 720;
 }
 
 RenderSystem::~RenderSystem() {

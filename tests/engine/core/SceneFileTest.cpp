@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "support/Harness.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"

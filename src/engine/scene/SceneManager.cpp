@@ -1,4 +1,4 @@
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -27,6 +27,11 @@ std::vector<BuildEntry> SceneManager::DefaultBuildList() {
 }
 
 SceneManager& SceneManager::Get() { return Engine::Current()->scenes(); }
+
+SceneManager& Engine::scenes() {
+    if (!scenes_) scenes_ = std::make_unique<SceneManager>(*this);
+    return static_cast<SceneManager&>(*scenes_);
+}
 
 std::optional<int> SceneManager::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)
@@ -87,9 +92,7 @@ bool SceneManager::Switch(const SceneFile& file, int index) {
     const std::string& name =
         index >= 0 ? buildList_[static_cast<size_t>(index)].name : activeName_;
     for (const auto& s : engine_.systems()) s->SceneUnloading();
-    World& world = engine_.world();
-    world.RemoveSceneObjects();
-    world.FlushRemovals();
+    engine_.RemoveSceneObjects();
     activeName_ = name;
     activeIndex_ = index;
     try {
