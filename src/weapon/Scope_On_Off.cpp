@@ -1,4 +1,5 @@
 #include "weapon/Scope_On_Off.h"
+#include "game/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +37,7 @@ void Scope_On_Off::Scope_Cantroal() {
     engine::GameObject* player = engine::World::Current()->Find("Player");
     engine::GameObject* camera = player ? player->FindChild("Main Camera") : nullptr;
     engine::GameObject* holder = camera ? camera->FindChild("GunAndHands") : nullptr;
-    if (!holder) return;
+    if (!holder) return Missing(logtag::kWeapon, "Scope_On_Off::Scope_Cantroal", "holder");
 
     if (const engine::GameObject* pistol = holder->FindChild("1"); pistol && pistol->activeInHierarchy()) {
         ShowPistolNote();
@@ -63,11 +64,17 @@ namespace {
 
 // Shows or hides a row's model parts in the listed order. A missing part stops there: false.
 bool ShowParts(engine::GameObject* model, const Scope_On_Off::ZoomRow& zoom, bool shown) {
-    if (!model) return false;
+    if (!model) {
+        Missing(logtag::kWeapon, "Scope_On_Off::ShowPistolNote", "model");
+        return false;
+    }
     for (const char* part : zoom.hidden) {
         if (!part) break;
         engine::GameObject* piece = model->FindChild(part);
-        if (!piece) return false;
+        if (!piece) {
+            Missing(logtag::kWeapon, "Scope_On_Off::ShowPistolNote", "piece");
+            return false;
+        }
         piece->SetActive(shown);
     }
     return true;
@@ -78,7 +85,7 @@ bool ShowParts(engine::GameObject* model, const Scope_On_Off::ZoomRow& zoom, boo
 void Scope_On_Off::ApplyZoom(int row) {
     const ZoomRow& zoom = kZoomTable[row];
     engine::Animator* machine = mainCamera.Get();
-    if (!machine) return;
+    if (!machine) return Missing(logtag::kWeapon, "Scope_On_Off::ApplyZoom", "machine");
     const size_t i = static_cast<size_t>(row);
     engine::GameObject* model = i < Guns.size() ? Guns[i].Get() : nullptr;
 
