@@ -97,7 +97,7 @@ int Run(const std::vector<std::string>& args) {
     const auto settings =
         engine::Settings::Open(engine::AssetRoot() + "/settings.default.json", o.configFile);
     if (!settings) {
-        engine::Log::Line("shardwick: " + settings.error);
+        engine::Log::Line(engine::LogLevel::Error, "shardwick: " + settings.error);
         return 3;
     }
     engine::Prefs::Open(o.prefsFile.empty() ? engine::PrefStore::DefaultPath() : o.prefsFile);

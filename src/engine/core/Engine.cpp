@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
 
 #include <exception>
@@ -14,9 +15,9 @@ template <class Fn> void Guarded(const char* step, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Warn("frame", std::string(step) + ": " + e.what());
+        Log::Warn(logtag::kFrame, std::string(step) + ": " + e.what());
     } catch (...) {
-        Log::Warn("frame", std::string(step) + ": unknown error");
+        Log::Warn(logtag::kFrame, std::string(step) + ": unknown error");
     }
 }
 } // namespace

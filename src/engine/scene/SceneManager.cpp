@@ -3,6 +3,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +42,7 @@ std::optional<int> SceneManager::IndexOf(std::string_view name) const {
 
 void SceneManager::LoadScene(int index) {
     if (index < 0 || static_cast<size_t>(index) >= buildList_.size()) {
-        Log::Warn("scene", "no scene at build index " + std::to_string(index));
+        Log::Warn(logtag::kScene, "no scene at build index " + std::to_string(index));
         return;
     }
     pending_ = index;
@@ -50,7 +51,7 @@ void SceneManager::LoadScene(int index) {
 void SceneManager::LoadScene(std::string_view name) {
     const auto index = IndexOf(name);
     if (!index) {
-        Log::Warn("scene", "no scene named \"" + std::string(name) + "\" in the build");
+        Log::Warn(logtag::kScene, "no scene named \"" + std::string(name) + "\" in the build");
         return;
     }
     pending_ = *index;
@@ -59,7 +60,7 @@ void SceneManager::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     auto flag = std::make_shared<AsyncLoad>();
     if (index < 0 || static_cast<size_t>(index) >= buildList_.size()) {
-        Log::Warn("scene", "no scene at build index " + std::to_string(index));
+        Log::Warn(logtag::kScene, "no scene at build index " + std::to_string(index));
         return flag; // never done: there is nothing to load
     }
     const std::string path = buildList_[static_cast<size_t>(index)].path;
@@ -76,14 +77,14 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     const auto index = IndexOf(name);
     if (!index) {
-        Log::Warn("scene", "no scene named \"" + std::string(name) + "\" in the build");
+        Log::Warn(logtag::kScene, "no scene named \"" + std::string(name) + "\" in the build");
         return std::make_shared<AsyncLoad>();
     }
     return LoadSceneAsync(*index);
 }
 
 bool SceneManager::Fail(const std::string& message) {
-    Log::Line(message);
+    Log::Line(LogLevel::Error, message);
     engine_.RequestQuit(3);
     return false;
 }
