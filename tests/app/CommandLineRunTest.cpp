@@ -1,5 +1,7 @@
 // The shardwick program itself ($SHARDWICK_BIN): the pilot through all fifteen levels with each
 // weapon, the command line's script and pilot errors, its range checks and the asset folder.
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,14 +28,6 @@ public:
         const char* bin = std::getenv("SHARDWICK_BIN");
         if (!bin || !*bin) GTEST_SKIP() << "SHARDWICK_BIN is not set";
         binary = bin;
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("shardwick-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
     std::string File(const std::string& name, const std::string& text) {
@@ -68,7 +62,8 @@ public:
     }
 
     std::string binary;
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"shardwick-run"};
+    const std::filesystem::path dir = folder.path();
 };
 
 class Autoplay : public Program, public ::testing::WithParamInterface<int> {};

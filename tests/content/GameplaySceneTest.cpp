@@ -39,6 +39,7 @@
 #include "weapon/Scope_On_Off.h"
 #include "weapon/Touch_ScreenMove.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,8 @@ using engine::GameObject;
 class Content : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shardwick-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         engine::Prefs::Open((dir_ / "prefs.json").string());
         game::ResetSharedState();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The game start runs on the main menu's first frame; then level n is chosen and played.
@@ -92,7 +85,8 @@ protected:
     testsupport::Harness h;
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"shardwick-content"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 void Collect(GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {

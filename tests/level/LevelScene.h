@@ -9,6 +9,7 @@
 #include "progress/GameLoader.h"
 #include "support/Harness.h"
 #include "support/MiniScene.h"
+#include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,16 +82,8 @@ inline std::string Text(const Options& o = {}) {
 class Run {
 public:
     Run() {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shardwick-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         engine::Prefs::Open((dir_ / "prefs.json").string());
         game::ResetSharedState();
-    }
-    ~Run() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     testsupport::Harness h;
@@ -108,7 +101,8 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"shardwick-level"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 } // namespace levelscene
