@@ -1,6 +1,9 @@
 // The shardwick program itself ($SHARDWICK_BIN): the pilot through all fifteen levels with each
 // weapon, the command line's script and pilot errors, its range checks and the asset folder.
+#include "engine/core/LoadContext.h"
 #include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -191,6 +195,41 @@ TEST_F(Program, SecondsCountRunningTimeSoAPausedResultScreenStillEnds) {
     const Outcome o = Run("--headless --seconds 40 --level 1", "timeout 120");
     EXPECT_EQ(o.status, 0) << "124 is the time limit: the run did not end\n" << Tail(o.err);
     EXPECT_NE(o.err.find("result: level 1, greeting \"\", result \"Time UP\""), std::string::npos) << Tail(o.err);
+}
+
+// A copy of the game's files whose gameplay scene leaves the shot counter's label out of the
+// weapon: links to everything else.
+std::string BrokenAssets(const testsupport::TempFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path real = engine::AssetRoot();
+    const fs::path copy = folder.MakeFolder("assets");
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+    for (const char* scene : {"mainmenu.scene.json", "gameplay.scene.json"}) {
+        std::ifstream in(real / "scenes" / scene);
+        nlohmann::json json = nlohmann::json::parse(in);
+        std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& node) {
+            if (node.is_object() && node.value("type", "") == "PlayerTendency") node.erase("txtShootCount");
+            if (node.is_structured())
+                for (auto& child : node) drop(child);
+        };
+        drop(json);
+        folder.Write(std::string("assets/scenes/") + scene, json.dump());
+    }
+    return copy.string();
+}
+
+TEST_F(Program, ABrokenSceneIsFoundInTheLogFileAndPlaysOn) {
+    const std::string assets = BrokenAssets(folder);
+    const std::string log = (dir / "run.log").string();
+    const Outcome o = Run("--headless --level 1 --seconds 2 --assets '" + assets + "' --log '" + log + "'");
+    EXPECT_EQ(o.status, 0) << Tail(o.err);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string line = "[weapon] debug: PlayerTendency::ShowBulletsLeft: no label\n";
+    EXPECT_NE(text.str().find(line), std::string::npos) << Tail(text.str());
+    EXPECT_EQ(o.err.find("debug:"), std::string::npos) << "standard error shows info and above";
 }
 
 } // namespace
