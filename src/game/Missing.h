@@ -10,7 +10,7 @@
 
 namespace game {
 
-// "[tag] debug: where: no what", once per where and what.
+// "[tag] debug: where: no what", once per place (`where` and `what` are string literals).
 void Missing(std::string_view tag, std::string_view where, std::string_view what);
 
 } // namespace game
