@@ -90,7 +90,8 @@ void EnemyTendency::TurnTowardAim() {
 void EnemyTendency::shoot_gunLogic() {
     engine::GameObject* muzzle = enemyStartBulletTrans.Get();
     engine::GameObject* aim = targetToShootTrans.Get();
-    if (!muzzle || !aim) return;
+    if (!muzzle) return Missing(logtag::kTargets, "EnemyTendency::shoot_gunLogic", "muzzle (enemyStartBulletTrans)");
+    if (!aim) return; // OnEnable said so
     glm::quat heading(1.0f, 0.0f, 0.0f, 0.0f);
     LookAlong(aim->transform().position() - transform().position(), heading);
     engine::GameObject* shot = engine::Instantiate(enemyBullet, muzzle->transform().position(), heading);
