@@ -2,6 +2,9 @@
 // bare baseline doing the same work) in one run and prints "ratio NAME: X.XX (target <= T)".
 #pragma once
 
+#include "engine/core/LoadContext.h"
+#include "engine/platform/AssetFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +14,13 @@
 #include <vector>
 
 namespace bench {
+
+// Benchmarks find the asset folder as the game does (the build folder's marker).
+inline void UseAssetFolder() {
+    const engine::AssetFolder assets = engine::FindAssetFolder("");
+    if (!assets) std::fprintf(stderr, "%s\n", assets.error.c_str());
+    engine::SetAssetRoot(assets.folder);
+}
 
 // The console output plus each benchmark's time per iteration for the ratios: the median over
 // the repetitions, or the single run when repetitions are switched off. CPU time by default;

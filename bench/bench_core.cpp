@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/FramePasses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -40,7 +41,7 @@ struct Scene {
 
 void BM_UpdatePass(benchmark::State& state) {
     Scene scene(kCount);
-    for (auto _ : state) scene.engine.world().RunUpdates();
+    for (auto _ : state) engine::FramePasses::RunUpdates(scene.engine.world());
 }
 BENCHMARK(BM_UpdatePass);
 
@@ -66,7 +67,7 @@ void BM_FirstRunFrame(benchmark::State& state) {
     engine::Engine engine;
     for (auto _ : state) {
         state.PauseTiming();
-        engine.world().RemoveSceneObjects();
+        engine.RemoveSceneObjects();
         for (int i = 0; i < kCount; ++i) engine.world().CreateObject("C")->AddComponent<Counter>();
         state.ResumeTiming();
         engine.Frame(1.0f / 60.0f);
@@ -105,7 +106,7 @@ void BM_Load500ObjectScene(benchmark::State& state) {
         auto file = engine::SceneLoader::ParseText("bench.scene.json", text);
         engine::SceneLoader::BuildScene(*file, "Bench");
         state.PauseTiming();
-        engine.world().RemoveSceneObjects();
+        engine.RemoveSceneObjects();
         state.ResumeTiming();
     }
 }
@@ -120,6 +121,7 @@ BENCHMARK(BM_Parse500ObjectSceneText);
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::UseAssetFolder();
     engine::Log::SetStderr(false);
     engine::ClassRegistry::Register<Counter>("Counter").Field("speed", &Counter::speed);
     return bench::RunAndReport(
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
 namespace {
 void BM_UpdatePassSleeping(benchmark::State& state) {
     Scene scene(kCount, true);
-    for (auto _ : state) scene.engine.world().RunUpdates();
+    for (auto _ : state) engine::FramePasses::RunUpdates(scene.engine.world());
 }
 BENCHMARK(BM_UpdatePassSleeping);
 void BM_ResumeDueSleeping(benchmark::State& state) {

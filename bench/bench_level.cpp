@@ -3,6 +3,7 @@
 #include "Ratio.h"
 
 #include "app/LevelShortcut.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Systems.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
@@ -96,6 +97,7 @@ BENCHMARK(BM_PhysicsStepOfTheSameWorld);
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::UseAssetFolder();
     engine::Log::SetStderr(false);
     const auto dir = std::filesystem::temp_directory_path() / ("shardwick-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -204,6 +204,7 @@ void PrintRatio(const RatioReporter& r, const char* label, const char* ours, con
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::UseAssetFolder();
     engine::Log::SetStderr(true);
     // Timings drift with whatever else the machine does: repetitions run interleaved and the
     // ratios use their medians. Flags given on the command line come later and win.

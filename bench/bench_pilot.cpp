@@ -2,8 +2,10 @@
 // 99th percentile frame time (target at most 10% of an 8.3 ms frame at 120 Hz) and peak memory;
 // then a second pass over every level in the same process, whose memory must stay within 1.02x
 // of the first (nothing may pile up from level to level).
+#include "Ratio.h"
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
@@ -74,6 +76,7 @@ void Print(const char* name, const Pass& p) {
 } // namespace
 
 int main() {
+    bench::UseAssetFolder();
     engine::Log::SetStderr(false);
     const auto dir = std::filesystem::temp_directory_path() / ("shardwick-pilot-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -6,6 +6,8 @@
 //       the main menu) against a bare program that starts SDL, opens the window and GL ES
 //       context, clears and shows; both end there without tearing down.
 // Draw calls per frame are reported beside the times. Prints "ratio NAME: X (target <= T)".
+#include "Ratio.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
@@ -143,7 +145,7 @@ void BM_SceneFrame(benchmark::State& state) {
     options.headless = true;
     engine::InstallSystems(engine, options);
     options.headless = false;
-    auto& renderer = static_cast<engine::RenderSystem&>(engine.AddSystem(std::make_unique<engine::RenderSystem>(options)));
+    auto& renderer = static_cast<engine::RenderSystem&>(engine.AddSystem(std::make_unique<engine::RenderSystem>(options.windowWidth, options.windowHeight)));
     engine::WindowSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
@@ -226,6 +228,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::UseAssetFolder();
     if (argc > 1 && std::strcmp(argv[1], "--bare-first-frame") == 0) return BareFirstFrame();
     // Draw offscreen (real GL ES through Mesa) whether or not there is a display, and keep the
     // game's sound silent: both sides measure the same work.

@@ -12,7 +12,11 @@
 #include "engine/core/Settings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AssetFolder.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/Systems.h"
 #include "game/GameClasses.h"
 #include "outcome/UIGameOver.h"
@@ -28,7 +32,8 @@ namespace {
 bool ShouldStop(const engine::Engine& engine, const Options& o, long long frames) {
     if (engine.quitRequested()) return true;
     if (o.frames && frames >= *o.frames) return true;
-    if (o.seconds && engine::Time::Now() + 1e-9 >= *o.seconds) return true;
+    // Running time, not game time: a paused screen (time scale 0) does not hold the run.
+    if (o.seconds && engine::Time::UnscaledNow() + 1e-9 >= *o.seconds) return true;
     return false;
 }
 
@@ -37,7 +42,11 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
     const auto frameLength = std::chrono::duration<double>(o.fixedDt);
     auto next = Clock::now();
     long long frames = 0;
+    const auto pump = engine::EventPump::Headless();
+    engine::PlatformEvents events;
+    events.quit = [&engine] { engine.RequestQuit(0); };
     while (!ShouldStop(engine, o, frames)) {
+        pump->Poll(events);
         engine.Frame(static_cast<float>(o.fixedDt));
         ++frames;
         if (o.realtime) {
@@ -53,7 +62,7 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
 int Run(const std::vector<std::string>& args) {
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "shardwick: %s\n%s", parsed.error.c_str(), Usage().c_str());
+        std::fprintf(stderr, "shardwick: %s (see --help)\n", parsed.error.c_str());
         return 2;
     }
     const Options& o = parsed.options;
@@ -61,6 +70,13 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    // The game's files: a missing folder is missing content (exit 3), found before anything runs.
+    const engine::AssetFolder assets = engine::FindAssetFolder(o.assetsDir);
+    if (!assets) {
+        std::fprintf(stderr, "shardwick: %s\n", assets.error.c_str());
+        return 3;
+    }
+    engine::SetAssetRoot(assets.folder);
     // A bad script line is a bad command line: found before anything runs.
     std::optional<Script> script;
     if (!o.scriptFile.empty()) {
@@ -81,7 +97,7 @@ int Run(const std::vector<std::string>& args) {
     const auto settings =
         engine::Settings::Open(engine::AssetRoot() + "/settings.default.json", o.configFile);
     if (!settings) {
-        engine::Log::Line("shardwick: " + settings.error);
+        engine::Log::Line(engine::LogLevel::Error, "shardwick: " + settings.error);
         return 3;
     }
     engine::Prefs::Open(o.prefsFile.empty() ? engine::PrefStore::DefaultPath() : o.prefsFile);
@@ -95,7 +111,7 @@ int Run(const std::vector<std::string>& args) {
     engine::InstallSystems(engine, systems);
     // Screenshots of a headless run are drawn offscreen: it renders, but opens no window.
     const bool screenshots = !o.screenshotDir.empty() || !o.shotAt.empty();
-    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems));
+    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems.windowWidth, systems.windowHeight));
     engine::RenderSystem* renderer = engine.GetSystem<engine::RenderSystem>();
     if (renderer) {
         // Before the first scene: its objects may read the screen size as they wake.
@@ -109,6 +125,11 @@ int Run(const std::vector<std::string>& args) {
             renderer = nullptr;
         }
     }
+    // Before the first scene, like the window's size: layouts read it as they wake.
+    if (o.safeArea)
+        engine::Screen::SetSafeArea(engine::Rect{static_cast<float>(o.safeArea->x), static_cast<float>(o.safeArea->y),
+                                                 static_cast<float>(o.safeArea->width),
+                                                 static_cast<float>(o.safeArea->height)});
     if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
     // The weapon the next level starts with, as weapon selection leaves it.
     if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;

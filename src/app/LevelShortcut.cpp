@@ -1,8 +1,8 @@
 #include "app/LevelShortcut.h"
 
 #include "app/Options.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "menus/Loding_Screen.h"
 #include "progress/GameLoader.h"

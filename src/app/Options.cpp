@@ -1,9 +1,14 @@
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 
 namespace app {
 namespace {
@@ -21,13 +26,33 @@ bool ParseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// A whole number from `min` to `max`.
+bool ParseIntegerIn(const std::string& text, long long min, long long max, long long& out) {
+    return ParseInteger(text, out) && out >= min && out <= max;
+}
+
+// Numbers separated by commas ("0.5,2,10"); at least one.
+bool ParseNumberList(const std::string& text, std::vector<double>& out) {
+    std::vector<double> numbers;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        double n = 0;
+        if (!ParseNumber(text.substr(start, comma - start), n)) return false;
+        numbers.push_back(n);
+        start = comma + 1;
+    }
+    out = std::move(numbers);
+    return true;
+}
+
 // "1280x720": both sides from 1 to 16384 pixels.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     long long w = 0, h = 0;
-    if (!ParseInteger(text.substr(0, x), w) || !ParseInteger(text.substr(x + 1), h)) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    if (!ParseIntegerIn(text.substr(0, x), 1, 16384, w) || !ParseIntegerIn(text.substr(x + 1), 1, 16384, h))
+        return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -36,14 +61,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 // "0.5,2,10": seconds, none negative; kept in rising order.
 bool ParseShotTimes(const std::string& text, std::vector<double>& out) {
     std::vector<double> times;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        double t = 0;
-        if (!ParseNumber(text.substr(start, comma - start), t) || t < 0) return false;
-        times.push_back(t);
-        start = comma + 1;
-    }
+    if (!ParseNumberList(text, times)) return false;
+    if (std::any_of(times.begin(), times.end(), [](double t) { return t < 0; })) return false;
     std::sort(times.begin(), times.end());
     out = std::move(times);
     return true;
@@ -65,137 +84,225 @@ bool ParseLevelRange(const std::string& text, int& first, int& last) {
     return true;
 }
 
+// "X,Y,W,H": whole pixels, none negative, width and height above 0.
+bool ParseSafeArea(const std::string& text, SafeArea& out) {
+    std::vector<double> n;
+    if (!ParseNumberList(text, n) || n.size() != 4) return false;
+    for (double v : n)
+        if (v < 0 || v > 16384 || v != std::floor(v)) return false;
+    if (n[2] < 1 || n[3] < 1) return false;
+    out = SafeArea{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
+    return true;
+}
+
+// A bad value: the message is the whole line ("--level needs ..., got ...").
+struct BadValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One command-line option: its name, how --help shows it, its help text (continuation lines
+// after "\n"), and, for an option with a value, the reader that checks the value's range and
+// stores it (false: the value is bad; `needs` says what it must be).
+struct Declaration {
+    std::string name;
+    std::string shown;
+    std::string help;
+    std::string needs;                                // empty: a flag
+    std::function<bool(const std::string&)> read;    // for an option with a value
+    std::function<void()> set;                        // for a flag
+};
+
+// Every option, in the order --help lists them. `o` receives the values.
+std::vector<Declaration> Declarations(Options& o) {
+    auto flag = [](std::string name, std::string help, std::function<void()> set) {
+        return Declaration{name, name, std::move(help), {}, {}, std::move(set)};
+    };
+    auto value = [](std::string name, std::string shown, std::string help, std::string needs,
+                    std::function<bool(const std::string&)> read) {
+        return Declaration{std::move(name), std::move(shown), std::move(help), std::move(needs), std::move(read), {}};
+    };
+    // Any text (empty: the default) / a name that cannot be empty.
+    auto text = [](std::string& out) {
+        return [&out](const std::string& v) { return out = v, true; };
+    };
+    auto name = [](std::string& out) {
+        return [&out](const std::string& v) { return !v.empty() && (out = v, true); };
+    };
+    return {
+        flag("--help", "show this help and exit", [&o] { o.help = true; }),
+        flag("--headless", "run without a window or rendering", [&o] { o.headless = true; }),
+        value("--frames", "--frames N", "stop after N frames", "a whole number",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 0, std::numeric_limits<long long>::max(), n) && (o.frames = n, true);
+              }),
+        value("--seconds", "--seconds S",
+              "stop after S seconds of running time (frames x frame time,\n"
+              "whatever the time scale: a paused screen does not hold it)",
+              "a number of seconds",
+              [&o](const std::string& v) {
+                  double s = 0;
+                  return ParseNumber(v, s) && s >= 0 && (o.seconds = s, true);
+              }),
+        value("--fixed-dt", "--fixed-dt S", "seconds per frame of a headless run (default 1/60; 0.0001 to 1)",
+              "seconds from 0.0001 to 1",
+              [&o](const std::string& v) {
+                  double s = 0;
+                  return ParseNumber(v, s) && s >= kMinFixedDt && s <= kMaxFixedDt && (o.fixedDt = s, true);
+              }),
+        flag("--realtime", "pace a headless run to the wall clock", [&o] { o.realtime = true; }),
+        value("--prefs", "--prefs FILE", "preference file (default $XDG_DATA_HOME/shardwick/prefs.json)", "a file",
+              text(o.prefsFile)),
+        value("--config", "--config FILE", "settings that override assets/settings.default.json", "a file",
+              text(o.configFile)),
+        value("--assets", "--assets DIR",
+              "the game's files (default $SHARDWICK_ASSETS, else beside the\n"
+              "program: ../share/shardwick/assets when installed, the\n"
+              "source tree's assets/ from a build folder); exit status 3\n"
+              "when the folder is missing",
+              "a folder", name(o.assetsDir)),
+        value("--log", "--log FILE",
+              "also write the diagnostic log to FILE, debug lines included\n"
+              "(standard error shows info lines and above)",
+              "a file", text(o.logFile)),
+        value("--seed", "--seed N", "seed the random numbers", "a whole number",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 0, 0xffffffffLL, n) && (o.seed = static_cast<unsigned>(n), true);
+              }),
+        value("--window", "--window WxH",
+              "window size in pixels (default 1280x720); also the size of\n"
+              "offscreen frames",
+              "a size WIDTHxHEIGHT such as 1280x720",
+              [&o](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }),
+        value("--safe-area", "--safe-area X,Y,W,H",
+              "the safe area in pixels, origin at the lower left\n"
+              "corner; it must lie inside the window (default: all of it)",
+              "whole pixels X,Y,W,H such as 0,0,1280,720",
+              [&o](const std::string& v) {
+                  SafeArea a;
+                  return ParseSafeArea(v, a) && (o.safeArea = a, true);
+              }),
+        flag("--fullscreen", "start in fullscreen (F11 toggles it while playing)", [&o] { o.fullscreen = true; }),
+        value("--screenshot", "--screenshot DIR",
+              "save frames as PNG files DIR/shot-<seconds>.png (made if\n"
+              "missing); renders offscreen with --headless or without a\n"
+              "display, at --fixed-dt per frame; F12 saves one into DIR",
+              "a folder", name(o.screenshotDir)),
+        value("--shot-at", "--shot-at S[,S...]",
+              "the frames to save, by seconds of running time (default:\n"
+              "the last frame with --frames or --seconds, else the first);\n"
+              "the run ends after the last one unless --frames or --seconds\n"
+              "says otherwise",
+              "seconds separated by commas, such as 0.5,2",
+              [&o](const std::string& v) { return ParseShotTimes(v, o.shotAt); }),
+        value("--level", "--level N",
+              "start level N (1 to " + std::to_string(kLastLevel) + ") at once: the game starts in the main\n"
+              "menu as usual, then N becomes the current level and is played",
+              "a level from 1 to " + std::to_string(kLastLevel),
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 1, kLastLevel, n) && (o.level = static_cast<int>(n), true);
+              }),
+        value("--script", "--script FILE",
+              "play timed input from FILE: \"SECONDS ACTION\" per line, the\n"
+              "actions tap NAME, drag X0 Y0 X1 Y1 SECONDS, back, aim-tag TAG,\n"
+              "fire, quit (see the README, \"Input scripts\")",
+              "a file", name(o.scriptFile)),
+        flag("--autoplay",
+             "the pilot plays the levels through touch input and reports\n"
+             "each outcome; headless; exit status 0 only if all finished",
+             [&o] { o.autoplay = true; }),
+        value("--levels", "--levels A-B",
+              "the levels the pilot plays (default 1-" + std::to_string(kLastLevel) + "; one level: N)",
+              "levels A-B from 1 to " + std::to_string(kLastLevel) + " with A <= B, or one level",
+              [&o](const std::string& v) {
+                  return ParseLevelRange(v, o.firstLevel, o.lastLevel) && (o.levelsGiven = true, true);
+              }),
+        value("--weapon", "--weapon N", "play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom",
+              "a weapon from 0 (pistol) to 3",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 0, 3, n) && (o.weapon = static_cast<int>(n), true);
+              }),
+        flag("--exit-after-first-frame",
+             "end the process as soon as the first frame is shown\n"
+             "(for timing the start-up; nothing is torn down)",
+             [&o] { o.exitAfterFirstFrame = true; }),
+    };
+}
+
+// The options that make sense only together, and the window that holds the safe area.
+std::string CheckCombinations(Options& o) {
+    if (o.levelsGiven && !o.autoplay) return "--levels is for --autoplay";
+    if (o.autoplay && o.level) return "--autoplay plays --levels; it cannot take --level";
+    if (o.autoplay && !o.scriptFile.empty()) return "--autoplay and --script cannot be combined";
+    if (o.safeArea) {
+        const SafeArea& a = *o.safeArea;
+        if (a.x + a.width > o.windowWidth || a.y + a.height > o.windowHeight)
+            return "--safe-area " + std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.width) +
+                   "," + std::to_string(a.height) + " does not lie inside the " + std::to_string(o.windowWidth) +
+                   "x" + std::to_string(o.windowHeight) + " window";
+    }
+    if (o.autoplay) o.headless = true;
+    return {};
+}
+
 } // namespace
 
 std::string Usage() {
-    return "Usage: shardwick [options]\n"
-           "  --help             show this help and exit\n"
-           "  --headless         run without a window or rendering\n"
-           "  --frames N         stop after N frames\n"
-           "  --seconds S        stop once S seconds of game time have passed\n"
-           "  --fixed-dt S       seconds per frame of a headless run (default 1/60)\n"
-           "  --realtime         pace a headless run to the wall clock\n"
-           "  --prefs FILE       preference file (default $XDG_DATA_HOME/shardwick/prefs.json)\n"
-           "  --config FILE      settings that override assets/settings.default.json\n"
-           "  --log FILE         also write the diagnostic log to FILE\n"
-           "  --seed N           seed the random numbers\n"
-           "  --window WxH       window size in pixels (default 1280x720); also the size of\n"
-           "                     offscreen frames\n"
-           "  --fullscreen       start in fullscreen (F11 toggles it while playing)\n"
-           "  --screenshot DIR   save frames as PNG files DIR/shot-<seconds>.png (made if\n"
-           "                     missing); renders offscreen with --headless or without a\n"
-           "                     display, at --fixed-dt per frame; F12 saves one into DIR\n"
-           "  --shot-at S[,S...] the frames to save, by seconds of running time (default:\n"
-           "                     the last frame with --frames or --seconds, else the first);\n"
-           "                     the run ends after the last one unless --frames or --seconds\n"
-           "                     says otherwise\n"
-           "  --level N          start level N (1 to 15) at once: the game starts in the main\n"
-           "                     menu as usual, then N becomes the current level and is played\n"
-           "  --script FILE      play timed input from FILE: \"SECONDS ACTION\" per line, the\n"
-           "                     actions tap NAME, drag X0 Y0 X1 Y1 SECONDS, back, aim-tag TAG,\n"
-           "                     fire, quit (see the README, \"Input scripts\")\n"
-           "  --autoplay         the pilot plays the levels through touch input and reports\n"
-           "                     each outcome; headless; exit status 0 only if all finished\n"
-           "  --levels A-B       the levels the pilot plays (default 1-15; one level: N)\n"
-           "  --weapon N         play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom\n"
-           "  --exit-after-first-frame  end the process as soon as the first frame is shown\n"
-           "                     (for timing the start-up; nothing is torn down)\n"
-           "While playing: mouse drag = finger, click = tap, Escape = back key,\n"
-           "F11 = fullscreen, F12 = screenshot (into --screenshot DIR or the working folder).\n";
+    Options unused;
+    std::string text = "Usage: shardwick [options]\n";
+    for (const Declaration& d : Declarations(unused)) {
+        std::string line = "  " + d.shown;
+        line += line.size() < 21 ? std::string(21 - line.size(), ' ') : std::string(2, ' ');
+        for (char c : d.help) line += c == '\n' ? std::string("\n") + std::string(21, ' ') : std::string(1, c);
+        text += line + "\n";
+    }
+    text += "While playing: mouse drag = finger, click = tap, Escape = back key,\n"
+            "F11 = fullscreen, F12 = screenshot (into --screenshot DIR or the working folder).\n"
+            "Exit status: 0 done, 1 the pilot did not finish every level, 2 a bad command\n"
+            "line or input script, 3 missing or bad game files, 4 screenshots cannot be saved.\n";
+    return text;
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--realtime") {
-            o.realtime = true;
-        } else if (a == "--frames") {
-            if (!value(v)) return r;
-            long long n = 0;
-            if (!ParseInteger(v, n) || n < 0) return r.error = "--frames needs a whole number, got \"" + v + "\"", r;
-            o.frames = n;
-        } else if (a == "--seconds") {
-            if (!value(v)) return r;
-            double s = 0;
-            if (!ParseNumber(v, s) || s < 0) return r.error = "--seconds needs a number of seconds, got \"" + v + "\"", r;
-            o.seconds = s;
-        } else if (a == "--fixed-dt") {
-            if (!value(v)) return r;
-            double s = 0;
-            if (!ParseNumber(v, s) || s <= 0 || s > 1) return r.error = "--fixed-dt needs seconds between 0 and 1, got \"" + v + "\"", r;
-            o.fixedDt = s;
-        } else if (a == "--prefs") {
-            if (!value(o.prefsFile)) return r;
-        } else if (a == "--config") {
-            if (!value(o.configFile)) return r;
-        } else if (a == "--log") {
-            if (!value(o.logFile)) return r;
-        } else if (a == "--seed") {
-            if (!value(v)) return r;
-            long long n = 0;
-            if (!ParseInteger(v, n) || n < 0 || n > 0xffffffffLL) return r.error = "--seed needs a whole number, got \"" + v + "\"", r;
-            o.seed = static_cast<unsigned>(n);
-        } else if (a == "--window") {
-            if (!value(v)) return r;
-            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight))
-                return r.error = "--window needs a size WIDTHxHEIGHT such as 1280x720, got \"" + v + "\"", r;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--exit-after-first-frame") {
-            o.exitAfterFirstFrame = true;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshotDir)) return r;
-            if (o.screenshotDir.empty()) return r.error = "--screenshot needs a folder", r;
-        } else if (a == "--shot-at") {
-            if (!value(v)) return r;
-            if (!ParseShotTimes(v, o.shotAt))
-                return r.error = "--shot-at needs seconds separated by commas, such as 0.5,2, got \"" + v + "\"", r;
-        } else if (a == "--script") {
-            if (!value(o.scriptFile)) return r;
-            if (o.scriptFile.empty()) return r.error = "--script needs a file", r;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--levels") {
-            if (!value(v)) return r;
-            if (!ParseLevelRange(v, o.firstLevel, o.lastLevel))
-                return r.error = "--levels needs levels A-B from 1 to " + std::to_string(kLastLevel) + " with A <= B, or one level, got \"" + v + "\"", r;
-            o.levelsGiven = true;
-        } else if (a == "--weapon") {
-            if (!value(v)) return r;
-            long long n = 0;
-            if (!ParseInteger(v, n) || n < 0 || n > 3)
-                return r.error = "--weapon needs a weapon from 0 (pistol) to 3, got \"" + v + "\"", r;
-            o.weapon = static_cast<int>(n);
-        } else if (a == "--level") {
-            if (!value(v)) return r;
-            long long n = 0;
-            if (!ParseInteger(v, n) || n < 1 || n > kLastLevel)
-                return r.error = "--level needs a level from 1 to " + std::to_string(kLastLevel) + ", got \"" + v + "\"", r;
-            o.level = static_cast<int>(n);
-        } else {
-            r.error = "unknown option \"" + a + "\"";
-            return r;
+    CLI::App cli("shardwick");
+    cli.set_help_flag(); // --help is declared with the others; Usage() prints it
+    cli.allow_extras(true);
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    for (Declaration& d : Declarations(o)) {
+        const std::string name = d.name == "--help" ? "-h,--help" : d.name;
+        if (d.set) {
+            cli.add_flag_callback(name, d.set);
+            continue;
         }
+        cli.add_option_function<std::string>(name, [d](const std::string& v) {
+            if (!d.read(v)) throw BadValue(d.name + " needs " + d.needs + ", got \"" + v + "\"");
+        });
     }
-    if (o.levelsGiven && !o.autoplay) return r.error = "--levels is for --autoplay", r;
-    if (o.autoplay && o.level) return r.error = "--autoplay plays --levels; it cannot take --level", r;
-    if (o.autoplay && !o.scriptFile.empty()) return r.error = "--autoplay and --script cannot be combined", r;
-    if (o.autoplay) o.headless = true;
+    // CLI11 reads the arguments from the back.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const BadValue& e) {
+        r.error = e.what();
+        return r;
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        r.error = what.substr(0, what.find(':')) + " needs a value";
+        return r;
+    } catch (const CLI::ParseError& e) {
+        r.error = e.what();
+        return r;
+    }
+    if (const auto extra = cli.remaining(); !extra.empty()) {
+        r.error = "unknown option \"" + extra.front() + "\"";
+        return r;
+    }
+    r.error = CheckCombinations(o);
     return r;
 }
 

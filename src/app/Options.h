@@ -1,5 +1,5 @@
 // Options: the shardwick command line.
-// Depends on: nothing but the standard library.
+// Depends on: CLI11 (in Options.cpp).
 #pragma once
 
 #include <optional>
@@ -8,20 +8,31 @@
 
 namespace app {
 
+// --safe-area: pixels, origin at the lower left corner of the window.
+struct SafeArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// --fixed-dt's range: shorter frames never end a run, longer ones are not a frame loop.
+constexpr double kMinFixedDt = 1e-4;
+constexpr double kMaxFixedDt = 1.0;
+
 struct Options {
     bool help = false;
     bool headless = false;
     std::optional<long long> frames;   // stop after this many frames
-    std::optional<double> seconds;     // stop once game time reaches this
+    std::optional<double> seconds;     // stop once running time (unscaled) reaches this
     double fixedDt = 1.0 / 60.0;       // seconds per frame in headless runs
     bool realtime = false;             // pace headless frames to the wall clock
     std::string prefsFile;             // empty: the default location
     std::string configFile;            // settings overrides
     std::string logFile;
+    std::string assetsDir;             // --assets DIR: the game's files (else found at run time)
     std::optional<unsigned> seed;
     int windowWidth = 1280;            // --window WxH: the window, or the offscreen frame
     int windowHeight = 720;
     bool fullscreen = false;
+    std::optional<SafeArea> safeArea;  // --safe-area X,Y,W,H
     std::string screenshotDir;         // --screenshot DIR: frames are saved here
     std::vector<double> shotAt;        // --shot-at: seconds of running time of the saved frames
     bool exitAfterFirstFrame = false;  // end the process once the first frame is shown (start-up timing)

@@ -4,9 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/EventPump.h"
 #include "engine/render/RenderSystem.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +58,9 @@ public:
         finalShot_ = screenshotRun_ && shots_.empty() && (o.frames || o.seconds);
         if (screenshotRun_ && shots_.empty() && !finalShot_) shots_.push_back(0.0);
         fixedStep_ = window_.offscreen() && screenshotRun_;
+        events_.quit = [this] { engine_.RequestQuit(0); };
+        events_.screenshot = [this] { renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ScreenshotName())); };
+        events_.input = [](const SDL_Event& e, int windowHeight) { engine::Input::FeedSdlEvent(e, windowHeight); };
     }
 
     int Run() {
@@ -99,35 +101,14 @@ private:
     bool Done() const {
         if (engine_.quitRequested()) return true;
         if (o_.frames && frames_ >= *o_.frames) return true;
-        if (o_.seconds && engine::Time::Now() + 1e-9 >= *o_.seconds) return true;
+        if (o_.seconds && engine::Time::UnscaledNow() + 1e-9 >= *o_.seconds) return true;
         // A screenshot run with nothing else to wait for ends with its last picture.
         if (screenshotRun_ && !finalShot_ && nextShot_ >= shots_.size() && !o_.frames && !o_.seconds) return true;
         return false;
     }
 
     void PollEvents() {
-        SDL_Event e;
-        int windowHeight = 0;
-        if (SDL_Window* w = SDL_GetWindowFromID(window_.id())) SDL_GetWindowSize(w, nullptr, &windowHeight);
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                engine_.RequestQuit(0);
-                continue;
-            }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                if (e.key.keysym.sym == SDLK_F11) {
-                    window_.ToggleFullscreen();
-                    continue;
-                }
-                if (e.key.keysym.sym == SDLK_F12) {
-                    renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ScreenshotName()));
-                    continue;
-                }
-            }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                windowHeight = e.window.data2;
-            engine::Input::FeedSdlEvent(e, windowHeight);
-        }
+        pump_->Poll(events_);
     }
 
     // Shots are taken by running time: the frame that reaches each asked-for time is saved.
@@ -147,14 +128,16 @@ private:
 
     bool IsLastFrame(double dt) const {
         if (o_.frames && frames_ + 1 >= *o_.frames) return true;
-        const double scaled = engine::Time::Now() + dt * engine::Time::timeScale();
-        return o_.seconds && scaled + 1e-9 >= *o_.seconds;
+        const double running = engine::Time::UnscaledNow() + dt;
+        return o_.seconds && running + 1e-9 >= *o_.seconds;
     }
 
     engine::Engine& engine_;
     engine::RenderSystem& renderer_;
     const Options& o_;
     engine::Window& window_;
+    std::unique_ptr<engine::EventPump> pump_ = engine::EventPump::ForWindow(window_);
+    engine::PlatformEvents events_;
     bool screenshotRun_ = false;
     bool finalShot_ = false;
     bool finalQueued_ = false;

@@ -19,7 +19,7 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     InstallAnimationSystem(engine);
     InstallAudioSystem(engine, options.headless);
-    if (!options.headless) engine.AddSystem(std::make_unique<RenderSystem>(options));
+    if (!options.headless) engine.AddSystem(std::make_unique<RenderSystem>(options.windowWidth, options.windowHeight));
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "level/GampPlayLoader.h"
+#include "game/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -60,11 +61,11 @@ void GampPlayLoader::setAllNewStart() {
     engine::GameObject* camera = player ? player->GetChild(1) : nullptr;
     engine::GameObject* holder = camera ? camera->FindChild("GunAndHands") : nullptr;
     GameOver* referee = holder ? holder->GetComponent<GameOver>() : nullptr;
-    if (!referee) return;
+    if (!referee) return Missing(logtag::kLevel, "GampPlayLoader::setAllNewStart", "referee");
     referee->tmr = timer;
 
     auto* volume = holder->GetComponent<engine::CapsuleCollider>();
-    if (!volume) return;
+    if (!volume) return Missing(logtag::kLevel, "GampPlayLoader::setAllNewStart", "volume");
     volume->SetEnabled(true);
 
     engine::Time::SetTimeScale(1.0f);
@@ -75,7 +76,7 @@ void GampPlayLoader::LoadCurrentLevel(int currLevel) {
     const std::string n = std::to_string(currLevel);
     engine::GameObject* level = Find("Level" + n);
     engine::GameObject* content = level ? level->FindChild("L" + n) : nullptr;
-    if (!content) return;
+    if (!content) return Missing(logtag::kLevel, "GampPlayLoader::LoadCurrentLevel", "content");
     content->SetActive(true);
 
     if (currLevel < 1 || currLevel > PPs::TOTAL_LEVEL) {
@@ -116,7 +117,10 @@ bool GampPlayLoader::ShowBottleCountByName(int count) {
 bool GampPlayLoader::PutSunsSky() {
     engine::GameObject* camera = maincam4sky.Get();
     auto* sky = camera ? camera->GetComponent<engine::Skybox>() : nullptr;
-    if (!sky) return false;
+    if (!sky) {
+        Missing(logtag::kLevel, "GampPlayLoader::PutSunsSky", "sky");
+        return false;
+    }
     sky->material = suns_sky;
     return true;
 }

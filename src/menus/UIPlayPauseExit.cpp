@@ -4,7 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
 #include "menus/ScreenSwitch.h"

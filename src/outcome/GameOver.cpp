@@ -1,4 +1,5 @@
 #include "outcome/GameOver.h"
+#include "game/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -76,12 +77,12 @@ void GameOver::OnEnable() {
     engine::GameObject* overlay = PlayOverlayByName();
     engine::GameObject* levelNo = OverlayChild(overlay, "txtlevelno");
     auto* levelText = levelNo ? levelNo->GetComponent<engine::Text>() : nullptr;
-    if (!levelText) return;
+    if (!levelText) return Missing(logtag::kOutcome, "GameOver::OnEnable", "level text");
     levelText->text = " " + std::to_string(GameLoader::CurretnLevel);
 
     engine::GameObject* timeLabel = OverlayChild(overlay, "txttimner");
     timeText = timeLabel ? timeLabel->GetComponent<engine::Text>() : nullptr;
-    if (!timeText) return;
+    if (!timeText) return Missing(logtag::kOutcome, "GameOver::OnEnable", "time text");
 
     GampPlayLoader::timer = static_cast<float>(GameLoader::CurrentLevelRule(GameLoader::LevelFinishTime));
     tmr = GampPlayLoader::timer;
@@ -170,11 +171,11 @@ void GameOver::PrepareGameOver() {
     // The alarm belongs to the running level only.
     StopAlarm();
     engine::GameObject* overlay = PlayOverlayByIndex();
-    if (!overlay) return;
+    if (!overlay) return Missing(logtag::kOutcome, "GameOver::PrepareGameOver", "overlay");
     overlay->SetActive(false); // also ends the player's bullets in flight
     engine::GameObject* music = FindActive("Bakcground_musics");
     auto* musicSource = music ? music->GetComponent<engine::AudioSource>() : nullptr;
-    if (!musicSource) return;
+    if (!musicSource) return Missing(logtag::kOutcome, "GameOver::PrepareGameOver", "music source");
     musicSource->Stop();
     StartRoutine(WaittoGameResult());
 }

@@ -1,4 +1,5 @@
 #include "outcome/UIGameOver.h"
+#include "game/Missing.h"
 
 #include "ads/Ads_Cantroal.h"
 #include "engine/audio/AudioSource.h"
@@ -6,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
@@ -137,7 +138,7 @@ void UIGameOver::OnClickMoreGames() {
         return;
     }
     engine::GameObject* dialog = FirstChildOf("CanvMoreApps");
-    if (!dialog) return;
+    if (!dialog) return Missing(logtag::kOutcome, "UIGameOver::OnClickMoreGames", "dialog");
     dialog->SetActive(true);
     gameObject().SetActive(false);
 }
@@ -154,7 +155,7 @@ void UIGameOver::ResetAll() {
     strReason4GameOver.clear();
 
     engine::GameObject* inputCanvas = FirstChildOf("CanvasInput");
-    if (!inputCanvas) return;
+    if (!inputCanvas) return Missing(logtag::kOutcome, "UIGameOver::ResetAll", "input canvas");
     inputCanvas->SetActive(true);
     // The referee hid the play overlay itself and spent the fire button: bring both back, and
     // start the counts over, or the restarted level would end at once.
@@ -167,17 +168,17 @@ void UIGameOver::ResetAll() {
     ScoreCollectin::score = 0;
 
     engine::GameObject* resultPanel = FirstChildOf("CanvasGameOver");
-    if (!resultPanel) return;
+    if (!resultPanel) return Missing(logtag::kOutcome, "UIGameOver::ResetAll", "result panel");
     resultPanel->SetActive(false);
 
     engine::GameObject* scripts = engine::World::Current()->Find("Scripts");
     GampPlayLoader* loader = scripts ? scripts->GetComponent<GampPlayLoader>() : nullptr;
-    if (!loader) return;
+    if (!loader) return Missing(logtag::kOutcome, "UIGameOver::ResetAll", "loader");
     loader->setAllNewStart();
 
     engine::GameObject* music = engine::World::Current()->Find("Bakcground_musics");
     engine::AudioSource* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
-    if (!source) return;
+    if (!source) return Missing(logtag::kOutcome, "UIGameOver::ResetAll", "source");
     source->Play();
     gameObject().SetActive(false);
 }

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "progress/LevelRules.h"
 #include "progress/PPs.h"

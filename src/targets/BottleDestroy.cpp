@@ -1,4 +1,5 @@
 #include "targets/BottleDestroy.h"
+#include "game/Missing.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
@@ -16,7 +17,7 @@ void BottleDestroy::OnTriggerEnter(engine::Collider& other) {
     engine::World& world = *engine::World::Current();
     engine::GameObject* sound = world.Find("Sound");
     engine::AudioSource* source = sound ? sound->GetComponent<engine::AudioSource>() : nullptr;
-    if (!source) return;
+    if (!source) return Missing(logtag::kTargets, "BottleDestroy::OnTriggerEnter", "source");
     // Play restarts the clip, so bottles breaking together give one glass sound, not a pile.
     source->Play();
 

@@ -1,4 +1,5 @@
 #include "targets/BulletScripts.h"
+#include "game/Missing.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,7 @@ void BulletScripts::Start() {
 
 void BulletScripts::Update() {
     engine::GameObject* overlay = PlayOverlay();
-    if (!overlay) return;
+    if (!overlay) return Missing(logtag::kTargets, "BulletScripts::Update", "overlay");
     if (!overlay->activeInHierarchy()) engine::World::Current()->Destroy(gameObject());
 }
 
@@ -47,7 +48,7 @@ void BulletScripts::BodyStruck(engine::GameObject& body) {
     PlayDeathSound(body);
     anim = body.GetComponent<engine::Animator>();
     engine::Animator* machine = anim.Get();
-    if (!machine) return;
+    if (!machine) return Missing(logtag::kTargets, "BulletScripts::BodyStruck", "machine");
     machine->SetBool("isDead", true);
     StartRoutine(waittodDesableA());
 }

@@ -1,4 +1,5 @@
 #include "targets/EnemyTendency.h"
+#include "game/Missing.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
@@ -42,7 +43,7 @@ void EnemyTendency::Start() { playerTrans = FindActive("Player"); }
 
 void EnemyTendency::OnEnable() {
     targetToShootTrans = FindActive("bulletRoundFig");
-    if (!targetToShootTrans) return;
+    if (!targetToShootTrans) return Missing(logtag::kTargets, "EnemyTendency::OnEnable", "target to shoot trans");
     MoveAimPoint();
     engine::Log::Line("Enable..");
     TakeAimToPlayer();
@@ -68,7 +69,7 @@ engine::Routine EnemyTendency::WaittoSetShoot() {
 }
 
 void EnemyTendency::Update() {
-    if (!targetToShootTrans) return;
+    if (!targetToShootTrans) return Missing(logtag::kTargets, "EnemyTendency::Update", "target to shoot trans");
     TurnTowardAim();
     if (PlayerTendency::canEnemyShoot) {
         PlayerTendency::canEnemyShoot = false;
@@ -89,7 +90,8 @@ void EnemyTendency::TurnTowardAim() {
 void EnemyTendency::shoot_gunLogic() {
     engine::GameObject* muzzle = enemyStartBulletTrans.Get();
     engine::GameObject* aim = targetToShootTrans.Get();
-    if (!muzzle || !aim) return;
+    if (!muzzle) return Missing(logtag::kTargets, "EnemyTendency::shoot_gunLogic", "muzzle (enemyStartBulletTrans)");
+    if (!aim) return; // OnEnable said so
     glm::quat heading(1.0f, 0.0f, 0.0f, 0.0f);
     LookAlong(aim->transform().position() - transform().position(), heading);
     engine::GameObject* shot = engine::Instantiate(enemyBullet, muzzle->transform().position(), heading);

@@ -1,4 +1,5 @@
 #include "targets/RBExplosion.h"
+#include "game/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
@@ -10,7 +11,7 @@ namespace game {
 
 void RBExplosion::Start() {
     engine::GameObject* centreObject = posTrans.Get();
-    if (!centreObject) return;
+    if (!centreObject) return Missing(logtag::kTargets, "RBExplosion::Start", "centre object");
     const glm::vec3 centre = centreObject->transform().position();
     // A body with several colliders in the sphere is pushed once for each of them.
     for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius)) {

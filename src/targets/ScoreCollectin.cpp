@@ -1,4 +1,5 @@
 #include "targets/ScoreCollectin.h"
+#include "game/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,7 @@ void ScoreCollectin::Start() {
 
 void ScoreCollectin::Update() {
     engine::Text* label = gameObject().GetComponent<engine::Text>();
-    if (!label) return;
+    if (!label) return Missing(logtag::kTargets, "ScoreCollectin::Update", "label");
     label->text = "  " + std::to_string(score);
 }
 

@@ -1,4 +1,5 @@
 #include "weapon/PlayerTendency.h"
+#include "game/Missing.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -77,7 +78,7 @@ void PlayerTendency::OnClickgun_fire() {
 
 void PlayerTendency::ShowBulletsLeft() {
     engine::Text* label = txtShootCount.Get();
-    if (!label) return;
+    if (!label) return Missing(logtag::kWeapon, "PlayerTendency::ShowBulletsLeft", "label");
     const int allowance = GameLoader::CurrentLevelRule(GameLoader::LevelGivenBullet);
     label->text = std::to_string(allowance - playerBulletCount);
 }
@@ -86,7 +87,7 @@ void PlayerTendency::ShowBulletsLeft() {
 // same body, starting over once it passes the level's threshold. Nothing in the game acts on it.
 void PlayerTendency::UpdateFocusCount() {
     const engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return;
+    if (!camera) return Missing(logtag::kWeapon, "PlayerTendency::UpdateFocusCount", "camera");
     const glm::vec2 centre(static_cast<float>(engine::Screen::width() / 2),
                            static_cast<float>(engine::Screen::height() / 2));
     const Ray ray = ScreenPointRay(*camera, centre);
@@ -109,7 +110,7 @@ void PlayerTendency::shoot_gunLogic() {
     const glm::vec3 direction = transform().forward();
     PlayFireClip();
     engine::GameObject* muzzle = golistartpos.Get();
-    if (!muzzle) return;
+    if (!muzzle) return Missing(logtag::kWeapon, "PlayerTendency::shoot_gunLogic", "muzzle");
     engine::GameObject* shot = engine::Instantiate(bullet_shot, muzzle->transform().position(),
                                                    muzzle->transform().rotation());
     if (!shot) return;
@@ -155,7 +156,7 @@ void PlayerTendency::EnemyTar(engine::Collider& collider) {
     engine::Instantiate(bloodHitPrtcl, hit.point, kNoRotation);
     engine::Instantiate(bloodSpry, hit.point, kNoRotation);
     GameOver* referee = gameObject().GetComponent<GameOver>();
-    if (!referee) return;
+    if (!referee) return Missing(logtag::kWeapon, "PlayerTendency::EnemyTar", "referee");
     referee->CheckForManDead();
     // At once, so that the referee's other end-of-level rules stop from this frame on.
     GameOver::isGameOver = true;
@@ -183,7 +184,10 @@ void PlayerTendency::PlayOnHolder(const engine::AudioClip& clip) {
 bool PlayerTendency::PlayClip(const engine::Ref<engine::GameObject>& weapon, const char* clip) {
     engine::GameObject* model = weapon.Get();
     engine::Animation* motion = model ? model->GetComponent<engine::Animation>() : nullptr;
-    if (!motion) return false;
+    if (!motion) {
+        Missing(logtag::kWeapon, "PlayerTendency::PlayClip", "motion");
+        return false;
+    }
     motion->Play(clip);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "weapon/Scope_On_Off.h"
+#include "game/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -31,7 +32,7 @@ void Scope_On_Off::Scope_Cantroal() {
     engine::GameObject* player = engine::World::Current()->Find("Player");
     engine::GameObject* camera = player ? player->FindChild("Main Camera") : nullptr;
     engine::GameObject* holder = camera ? camera->FindChild("GunAndHands") : nullptr;
-    if (!holder) return;
+    if (!holder) return Missing(logtag::kWeapon, "Scope_On_Off::Scope_Cantroal", "holder");
 
     // The first weapon whose model shows is the one in hand.
     for (int weapon = 0; weapon < kWeaponCount; ++weapon) {
@@ -58,11 +59,17 @@ namespace {
 // Shows or hides the model parts a zoom hides, in the listed order. A missing part stops there:
 // false.
 bool ShowParts(engine::GameObject* model, const Weapon& zoom, bool shown) {
-    if (!model) return false;
+    if (!model) {
+        Missing(logtag::kWeapon, "Scope_On_Off::ShowParts", "model");
+        return false;
+    }
     for (const char* part : zoom.hiddenWhileZoomed) {
         if (!part) break;
         engine::GameObject* piece = model->FindChild(part);
-        if (!piece) return false;
+        if (!piece) {
+            Missing(logtag::kWeapon, "Scope_On_Off::ShowParts", "piece");
+            return false;
+        }
         piece->SetActive(shown);
     }
     return true;
@@ -73,7 +80,7 @@ bool ShowParts(engine::GameObject* model, const Weapon& zoom, bool shown) {
 void Scope_On_Off::ApplyZoom(int weapon) {
     const Weapon& zoom = kWeapons[weapon];
     engine::Animator* machine = mainCamera.Get();
-    if (!machine) return;
+    if (!machine) return Missing(logtag::kWeapon, "Scope_On_Off::ApplyZoom", "machine");
     const size_t i = static_cast<size_t>(ScopeIndex(weapon));
     engine::GameObject* model = i < Guns.size() ? Guns[i].Get() : nullptr;
 

@@ -1,13 +1,19 @@
 // The shardwick program itself ($SHARDWICK_BIN): the pilot through all fifteen levels with each
-// weapon, and the command line's script and pilot errors.
+// weapon, the command line's script and pilot errors, its range checks and the asset folder.
+#include "engine/core/LoadContext.h"
 #include "progress/PPs.h"
+#include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -27,14 +33,6 @@ public:
         const char* bin = std::getenv("SHARDWICK_BIN");
         if (!bin || !*bin) GTEST_SKIP() << "SHARDWICK_BIN is not set";
         binary = bin;
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("shardwick-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 
     std::string File(const std::string& name, const std::string& text) {
@@ -43,10 +41,11 @@ public:
         return path.string();
     }
 
-    // Runs the program with a fresh preference file.
-    Outcome Run(const std::string& args) {
+    // Runs the program with a fresh preference file; `before` goes in front of the program
+    // (environment settings, a time limit).
+    Outcome Run(const std::string& args, const std::string& before = "") {
         const std::string err = (dir / "stderr.txt").string();
-        const std::string command = "'" + binary + "' --prefs '" + (dir / "prefs.json").string() +
+        const std::string command = before + " '" + binary + "' --prefs '" + (dir / "prefs.json").string() +
                                     "' " + args + " 2>'" + err + "'";
         Outcome o;
         std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -68,7 +67,8 @@ public:
     }
 
     std::string binary;
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"shardwick-run"};
+    const std::filesystem::path dir = folder.path();
 };
 
 class Autoplay : public Program, public ::testing::WithParamInterface<int> {};
@@ -139,6 +139,103 @@ TEST_F(Program, ThePilotReportsEachLevelOfARange) {
     EXPECT_NE(o.out.find("level 14: finished in "), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("level 15: finished in "), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("pilot: 2 of 2 levels finished\n"), std::string::npos) << o.out;
+}
+
+struct RunCase {
+    const char* name;
+    const char* before; // in front of the program: environment, time limit
+    const char* args;
+    int status;
+    const char* message; // a fragment of the one line on standard error; "" when it runs
+};
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineCheck : public Program, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(CommandLineCheck, EndsWithTheDocumentedStatusAndOneLine) {
+    const RunCase& c = GetParam();
+    const Outcome o = Run(c.args, c.before);
+    EXPECT_EQ(o.status, c.status) << Tail(o.err);
+    if (*c.message) {
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line:\n" << o.err;
+        EXPECT_EQ(o.err.find("Bottle"), std::string::npos) << "the game ran";
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; }
+
+const RunCase kRunCases[] = {
+    {"FixedDtTooSmallToEverEnd", "", "--headless --fixed-dt 1e-300", 2, "--fixed-dt needs"},
+    {"FixedDtZero", "", "--headless --fixed-dt 0", 2, "--fixed-dt needs"},
+    {"FixedDtNegative", "", "--headless --fixed-dt -0.01", 2, "--fixed-dt needs"},
+    {"FixedDtAboveOneSecond", "", "--headless --fixed-dt 1.01", 2, "--fixed-dt needs"},
+    {"FixedDtNotANumber", "", "--headless --fixed-dt fast", 2, "--fixed-dt needs"},
+    {"FixedDtInfinite", "", "--headless --fixed-dt inf", 2, "--fixed-dt needs"},
+    {"FixedDtShortestFrame", "", "--headless --fixed-dt 0.0001 --frames 3", 0, ""},
+    {"FixedDtLongestFrame", "", "--headless --fixed-dt 1 --seconds 3", 0, ""},
+    {"AssetsGivenFolderMissing", "", "--headless --assets /nowhere", 3, "no asset folder at /nowhere (from --assets)"},
+    {"AssetsGivenFileNotFolder", "", "--headless --assets /etc/hostname", 3, "no asset folder at /etc/hostname"},
+    {"AssetsEnvironmentFolderMissing", "SHARDWICK_ASSETS=/nowhere", "--headless --frames 1", 3, "no asset folder at /nowhere (from SHARDWICK_ASSETS)"},
+    {"AssetsOptionBeatsEnvironment", "SHARDWICK_ASSETS=/nowhere", "--headless --frames 1 --assets /nowhere/else", 3, "/nowhere/else (from --assets)"},
+    {"SafeAreaWiderThanTheWindow", "", "--headless --safe-area 0,0,1281,720", 2, "does not lie inside the 1280x720 window"},
+    {"SafeAreaAboveTheWindow", "", "--headless --safe-area 0,100,1280,700", 2, "does not lie inside"},
+    {"SafeAreaOutsideASmallerWindow", "", "--headless --safe-area 0,0,1280,720 --window 800x600", 2, "does not lie inside the 800x600 window"},
+    {"SafeAreaThreeNumbers", "", "--headless --safe-area 0,0,100", 2, "--safe-area needs"},
+    {"SafeAreaNegative", "", "--headless --safe-area -1,0,100,100", 2, "--safe-area needs"},
+    {"SafeAreaEmptyArea", "", "--headless --safe-area 0,0,0,100", 2, "--safe-area needs"},
+    {"SafeAreaFractionOfAPixel", "", "--headless --safe-area 0.5,0,100,100", 2, "--safe-area needs"},
+    {"SafeAreaWords", "", "--headless --safe-area left", 2, "--safe-area needs"},
+    {"SafeAreaInsideTheWindow", "", "--headless --frames 2 --safe-area 40,0,1200,680", 0, ""},
+    {"SafeAreaWholeSmallerWindowGivenAfter", "", "--headless --frames 2 --safe-area 0,0,800,600 --window 800x600", 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Checks, CommandLineCheck, ::testing::ValuesIn(kRunCases), CaseName);
+
+TEST_F(Program, SecondsCountRunningTimeSoAPausedResultScreenStillEnds) {
+    // Level 1 runs out of time well before 40 seconds; its result panel stops game time. The
+    // script only starts the level: it would end the run when it runs out, but --seconds decides.
+    const std::string script = File("start.txt", "0.2 tap btnStart\n");
+    const Outcome o = Run("--headless --seconds 40 --level 1 --script '" + script + "'", "timeout 120");
+    EXPECT_EQ(o.status, 0) << "124 is the time limit: the run did not end\n" << Tail(o.err);
+    EXPECT_NE(o.err.find("result: level 1, greeting \"\", result \"Time UP\""), std::string::npos) << Tail(o.err);
+}
+
+// A copy of the game's files whose gameplay scene leaves the shot counter's label out of the
+// weapon: links to everything else.
+std::string BrokenAssets(const testsupport::TempFolder& folder) {
+    namespace fs = std::filesystem;
+    const fs::path real = engine::AssetRoot();
+    const fs::path copy = folder.MakeFolder("assets");
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+    for (const char* scene : {"mainmenu.scene.json", "gameplay.scene.json"}) {
+        std::ifstream in(real / "scenes" / scene);
+        nlohmann::json json = nlohmann::json::parse(in);
+        std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& node) {
+            if (node.is_object() && node.value("type", "") == "PlayerTendency") node.erase("txtShootCount");
+            if (node.is_structured())
+                for (auto& child : node) drop(child);
+        };
+        drop(json);
+        folder.Write(std::string("assets/scenes/") + scene, json.dump());
+    }
+    return copy.string();
+}
+
+TEST_F(Program, ABrokenSceneIsFoundInTheLogFileAndPlaysOn) {
+    const std::string assets = BrokenAssets(folder);
+    const std::string log = (dir / "run.log").string();
+    const Outcome o = Run("--headless --level 1 --seconds 2 --assets '" + assets + "' --log '" + log + "'");
+    EXPECT_EQ(o.status, 0) << Tail(o.err);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string line = "[weapon] debug: PlayerTendency::ShowBulletsLeft: no label\n";
+    EXPECT_NE(text.str().find(line), std::string::npos) << Tail(text.str());
+    EXPECT_EQ(o.err.find("debug:"), std::string::npos) << "standard error shows info and above";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,9 @@ namespace {
 class RealGame : public ::testing::Test {
 public:
     void SetUp() override {
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("shardwick-pilot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir);
         engine::Prefs::Open((dir / "prefs.json").string());
         game::ResetSharedState();
         engine::Screen::SetSize(1280, 720);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // The application's start: the main menu, whose first frame runs the game start.
@@ -46,7 +39,8 @@ public:
         return root && root->GetChild(0) && root->GetChild(0)->activeInHierarchy();
     }
 
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"shardwick-pilot"};
+    const std::filesystem::path dir = folder.path();
     testsupport::Harness h;
 };
 

@@ -6,6 +6,7 @@
 // Also the main-menu scene and every object template.
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Template.h"
@@ -39,6 +40,8 @@
 #include "weapon/Scope_On_Off.h"
 #include "weapon/Touch_ScreenMove.h"
 #include "weapon/Weapons.h"
+#include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,16 +62,8 @@ using engine::GameObject;
 class Content : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shardwick-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         engine::Prefs::Open((dir_ / "prefs.json").string());
         game::ResetSharedState();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The game start runs on the main menu's first frame; then level n is chosen and played.
@@ -93,7 +88,8 @@ protected:
     testsupport::Harness h;
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"shardwick-content"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 void Collect(GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {

@@ -9,6 +9,8 @@
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "support/Harness.h"
+#include "support/MiniScene.h"
+#include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,20 +27,9 @@ struct Options {
 
 inline int BottlesIn(int level) { return level % 4; }
 
-inline nlohmann::json Obj(const std::string& name, nlohmann::json components = nlohmann::json::array(),
-                          nlohmann::json children = nlohmann::json::array()) {
-    return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
-}
-
-inline nlohmann::json Label(const std::string& name) {
-    return Obj(name, {{{"type", "RectTransform"}, {"size_delta", {200, 40}}}, {{"type", "Text"}}});
-}
-
-inline nlohmann::json ButtonAt(const std::string& name, float x, nlohmann::json onClick) {
-    return Obj(name, {{{"type", "RectTransform"}, {"anchored_position", {x, -250}}, {"size_delta", {160, 80}}},
-                      {{"type", "Image"}},
-                      {{"type", "Button"}, {"on_click", std::move(onClick)}}});
-}
+using testsupport::ButtonAt;
+using testsupport::Label;
+using testsupport::Obj;
 
 inline std::string Text(const Options& o = {}) {
     using nlohmann::json;
@@ -57,12 +48,7 @@ inline std::string Text(const Options& o = {}) {
                       {Obj("Rig"),
                        Obj("Main Camera", {{{"type", "Camera"}}, {{"type", "Skybox"}, {"material", sky}}},
                            {holder})});
-    json panel = Obj("Panel", {{{"type", "RectTransform"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}},
-                                {"size_delta", {0, 0}}}},
-                     {Label("txtlevelno"), Label("txttimner"), Label("TotalBottle"),
-                      ButtonAt("btnshoot", 300, json::array()),
-                      ButtonAt("btnOffAlarm", -300, {"@Player/Main Camera/GunAndHands#GameOver.OnClickOffAlarm"})});
-    json input = Obj("CanvasInput", json::array(), {Obj("Canvas", {{{"type", "Canvas"}}}, {panel})});
+    json input = testsupport::PlayOverlay({"@Player/Main Camera/GunAndHands#GameOver.OnClickOffAlarm"});
     json result = Obj("Result");
     result["active"] = false;
 
@@ -90,24 +76,15 @@ inline std::string Text(const Options& o = {}) {
         content["children"].push_back(Obj("Rock"));
         objects.push_back(Obj("Level" + std::to_string(n), json::array(), {content}));
     }
-    json scene = {{"scene", "GamePlay"}, {"settings", {{"fog_colour", {0.3, 0.26, 0.25, 1}}}}, {"objects", objects}};
-    return scene.dump();
+    return testsupport::SceneText("GamePlay", objects, {{"fog_colour", {0.3, 0.26, 0.25, 1}}});
 }
 
 // A fresh run of the application: empty preference store, shared fields as at launch.
 class Run {
 public:
     Run() {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shardwick-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         engine::Prefs::Open((dir_ / "prefs.json").string());
         game::ResetSharedState();
-    }
-    ~Run() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     testsupport::Harness h;
@@ -125,7 +102,8 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"shardwick-level"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 } // namespace levelscene

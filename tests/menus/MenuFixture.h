@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/scene/SceneManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

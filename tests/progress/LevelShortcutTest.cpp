@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/LevelShortcut.h"
 #include "app/Options.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "level/LevelScene.h"
 #include "progress/GameLoader.h"

@@ -1,6 +1,7 @@
 // The level loop on the real scenes, played through input only: the game starts on the main
 // menu, a level is chosen the way --level chooses it, and the player drags and taps.
 #include "app/LevelShortcut.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
@@ -12,6 +13,7 @@
 #include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +26,7 @@ namespace {
 class LevelLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("shardwick-loop-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         store_ = &engine::Prefs::Open((dir_ / "prefs.json").string());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The main menu starts the game; after its first frame level n is chosen and played.
@@ -54,7 +48,8 @@ protected:
     engine::PrefStore* store_ = nullptr;
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"shardwick-loop"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(LevelLoop, FirstStartOnAnEmptyStoreSeedsFiveKeysWithFiveSaves) {

@@ -4,6 +4,7 @@
 #include "app/TouchDriver.h"
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

@@ -70,6 +70,9 @@ struct ContactCase {
     bool bulletStays;
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << (c.tag ? c.tag : "no tag"); }
+
 class OneContact : public BulletFlight, public ::testing::WithParamInterface<ContactCase> {};
 
 TEST_P(OneContact, DoesWhatTheStruckTagCallsFor) {
@@ -161,6 +164,9 @@ struct LifeCase {
     float aliveAt;
     float goneAt; // for the overlay: the first frame after it was hidden
 };
+
+// Test listings show the case, not its bytes.
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.label; }
 
 class BulletLife : public BulletFlight, public ::testing::WithParamInterface<LifeCase> {};
 

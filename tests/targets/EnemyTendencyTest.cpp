@@ -10,6 +10,7 @@
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "support/Harness.h"
+#include "support/MiniScene.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
 
@@ -208,18 +209,12 @@ TEST_F(Gunmen, TheBulletLooksAtTheAimPointAndFliesAlongTheMuzzle) {
 
 // The player's weapon holder with the referee and its trigger volume, and the play overlay the
 // referee expects.
-const char* kPlayerSide = R"(,
+const std::string kPlayerSide = R"(,
   {"name": "Holder", "transform": {"position": [0, 1.6, 0]}, "children": [{"name": "GunAndHands",
      "components": [{"type": "AudioSource", "play_on_awake": false},
                     {"type": "CapsuleCollider", "trigger": true, "radius": 0.4, "height": 1.8},
                     {"type": "GameOver", "playerDead": "sounds/level_lost.wav"}]}]},
-  {"name": "CanvasInput", "children": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Panel", "children": [
-      {"name": "txtlevelno", "components": [{"type": "Text"}]},
-      {"name": "txttimner", "components": [{"type": "Text"}]},
-      {"name": "TotalBottle", "components": [{"type": "Text"}]},
-      {"name": "btnshoot", "components": [{"type": "Image"}, {"type": "Button"}]},
-      {"name": "btnOffAlarm", "components": [{"type": "Image"}, {"type": "Button"}]}]}]}]},
+  )" + testsupport::PlayOverlay().dump() + R"(,
   {"name": "CanvasGameOver", "children": [{"name": "ResultPanel", "active": false}]},
   {"name": "Bakcground_musics", "components": [{"type": "AudioSource"}]})";
 

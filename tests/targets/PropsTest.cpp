@@ -53,6 +53,9 @@ struct StrikeCase {
     bool breaks;
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << (c.tag ? c.tag : "no tag"); }
+
 class BottleStrike : public Props, public ::testing::WithParamInterface<StrikeCase> {};
 
 TEST_P(BottleStrike, OnlyThePlayersBulletBreaksABottle) {
@@ -146,6 +149,9 @@ struct RemovalCase {
     bool gone;
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.label; }
+
 class TimedRemoval : public Props, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(TimedRemoval, RemovesItsObjectOnTime) {
@@ -194,6 +200,9 @@ struct FanCase {
     int frames;
     float degrees;
 };
+
+// Test listings show the case, not its bytes.
+void PrintTo(const FanCase& c, std::ostream* os) { *os << c.label; }
 
 class FanTurn : public Props, public ::testing::WithParamInterface<FanCase> {};
 

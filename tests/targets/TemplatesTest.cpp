@@ -30,6 +30,9 @@ struct EffectCase {
     float life; // seconds until it removes itself
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.file; }
+
 class Effects : public ::testing::TestWithParam<EffectCase> {
 protected:
     void SetUp() override {

@@ -164,6 +164,9 @@ struct WeaponCase {
     const char* clip;  // the fire clip, or null for none
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const WeaponCase& c, std::ostream* os) { *os << "weapon " << c.weapon; }
+
 class WeaponModels : public PlayerShooting, public ::testing::WithParamInterface<WeaponCase> {};
 
 TEST_P(WeaponModels, ShowTheChosenModelAndPlayItsFireClip) {
@@ -188,7 +191,12 @@ INSTANTIATE_TEST_SUITE_P(Weapons, WeaponModels,
                          ::testing::Values(WeaponCase{0, "1", "Pistol"}, WeaponCase{1, "2", "Gun2"},
                                            WeaponCase{2, "3", "Gun2"}, WeaponCase{3, "4", "Shoot"},
                                            WeaponCase{4, nullptr, nullptr},
-                                           WeaponCase{-1, nullptr, nullptr}));
+                                           WeaponCase{-1, nullptr, nullptr}),
+                         [](const ::testing::TestParamInfo<WeaponCase>& info) {
+                             const int w = info.param.weapon;
+                             return w < 0 ? std::string("WeaponMinus") + std::to_string(-w)
+                                          : "Weapon" + std::to_string(w);
+                         });
 
 TEST_F(PlayerShooting, EightTimesRifleBoltsAfterOneAndAHalfSecondsThenIdles) {
     Load("", 3);
@@ -215,6 +223,9 @@ struct RayCase {
     const char* target; // tag of what stands ahead, or null for nothing
     bool civilian;      // the shot loses the level
 };
+
+// Test listings show the case, not its bytes.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << (c.target ? c.target : "nothing"); }
 
 class ShotRay : public PlayerShooting, public ::testing::WithParamInterface<RayCase> {};
 
@@ -261,7 +272,12 @@ TEST_P(ShotRay, StruckTargetDecidesWhatFollows) {
 INSTANTIATE_TEST_SUITE_P(Targets, ShotRay,
                          ::testing::Values(RayCase{"Enemybody", true}, RayCase{"Enemyhead", true},
                                            RayCase{"bullet", false}, RayCase{"StoneMate", false},
-                                           RayCase{"enemybody", false}, RayCase{nullptr, false}));
+                                           RayCase{"enemybody", false}, RayCase{nullptr, false}),
+                         [](const ::testing::TestParamInfo<RayCase>& info) {
+                             // Tags differ in letter case only ("Enemybody", "enemybody"): keep the index.
+                             return std::string(info.param.target ? info.param.target : "Nothing") + "_" +
+                                    std::to_string(info.index);
+                         });
 
 TEST_F(PlayerShooting, FocusCountRunsWhileTheCrosshairRestsOnOneBody) {
     PlayerTendency::Time_EnemyTakeShootPos = 0.25f;

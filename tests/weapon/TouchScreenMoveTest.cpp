@@ -36,6 +36,9 @@ struct AimCase {
     std::vector<Feed> feed;
 };
 
+// Test listings show the case, not its bytes.
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.label; }
+
 class TouchAiming : public ::testing::TestWithParam<AimCase> {
 protected:
     void SetUp() override { game::ResetSharedState(); }

@@ -4,6 +4,7 @@
 #include "engine/anim/PoseBinder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ bool Animation::Play() {
 bool Animation::Play(std::string_view name) {
     const AnimationClip* c = GetClip(name);
     if (!c) {
-        Log::Warn("anim", "the animation of \"" + gameObject().name() + "\" has no clip named \"" +
+        Log::Warn(logtag::kAnim, "the animation of \"" + gameObject().name() + "\" has no clip named \"" +
                               std::string(name) + "\"");
         return false;
     }

@@ -4,6 +4,7 @@
 #include "engine/anim/PoseBinder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ int Animator::FindParameter(std::string_view name) const {
     const int index = controller_.valid() ? controller_->FindParameter(name) : -1;
     if (index < 0 && std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
         reported_.emplace_back(name);
-        Log::Warn("anim", "the animator of \"" + gameObject().name() + "\" has no parameter \"" +
+        Log::Warn(logtag::kAnim, "the animator of \"" + gameObject().name() + "\" has no parameter \"" +
                               std::string(name) + "\"");
     }
     return index;

@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ float AudioSource::effectiveVolume() const {
 
 bool AudioSource::CanPlay(const char* what) const {
     if (isActiveAndEnabled()) return true;
-    Log::Warn("audio", std::string("cannot ") + what + " on the disabled audio source of \"" +
+    Log::Warn(logtag::kAudio, std::string("cannot ") + what + " on the disabled audio source of \"" +
                            gameObject().name() + "\"");
     return false;
 }
@@ -59,7 +60,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (!clip.valid()) {
-        Log::Warn("audio", "a one-shot with no clip on \"" + gameObject().name() + "\"");
+        Log::Warn(logtag::kAudio, "a one-shot with no clip on \"" + gameObject().name() + "\"");
         return;
     }
     if (!CanPlay("play a one-shot")) return;

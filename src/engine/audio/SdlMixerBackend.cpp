@@ -2,6 +2,7 @@
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -58,7 +59,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
             SDL_RWFromConstMem(data->bytes.data(), static_cast<int>(data->bytes.size()));
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     }
-    if (!chunk) Log::Warn("audio", "cannot decode \"" + data->file + "\": " + Mix_GetError());
+    if (!chunk) Log::Warn(logtag::kAudio, "cannot decode \"" + data->file + "\": " + Mix_GetError());
     chunks_[data] = Decoded{clip, chunk}; // a clip that does not decode is reported once
     return chunk;
 }
@@ -82,13 +83,13 @@ VoiceId SdlMixerBackend::Start(const AudioClip& clip, bool loop, float volume) {
     if (!chunk) return id;
     const int channel = FreeChannel();
     if (channel < 0) {
-        Log::Warn("audio", "no mixer channel left for \"" + clip.file() + "\"");
+        Log::Warn(logtag::kAudio, "no mixer channel left for \"" + clip.file() + "\"");
         return id;
     }
     channelVolume_[static_cast<size_t>(channel)] = MixerVolume(volume);
     Mix_Volume(channel, channelVolume_[static_cast<size_t>(channel)]);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Log::Warn("audio", "cannot play \"" + clip.file() + "\": " + Mix_GetError());
+        Log::Warn(logtag::kAudio, "cannot play \"" + clip.file() + "\": " + Mix_GetError());
         return id;
     }
     channelVoice_[static_cast<size_t>(channel)] = id;
@@ -121,7 +122,7 @@ std::unique_ptr<AudioBackend> MakeAudioBackend(bool headless) {
     if (headless) return std::make_unique<SilentAudioBackend>();
     std::string error;
     if (auto mixer = SdlMixerBackend::Open(&error)) return mixer;
-    Log::Warn("audio", "the audio device did not open (" + error + "); playing silent");
+    Log::Warn(logtag::kAudio, "the audio device did not open (" + error + "); playing silent");
     return std::make_unique<SilentAudioBackend>();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -25,7 +26,7 @@ const ClassInfo* Component::Class() const { return ClassRegistry::FindByType(typ
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!gameObject().activeInHierarchy()) {
-        Log::Warn("routine", "cannot start a timed sequence on inactive object \"" + name() + "\"");
+        Log::Warn(logtag::kRoutine, "cannot start a timed sequence on inactive object \"" + name() + "\"");
         return 0;
     }
     return gameObject().world().scheduler().Start(std::move(routine), *this);
@@ -36,7 +37,7 @@ void Behaviour::StopAllRoutines() { gameObject().world().scheduler().StopOwnedBy
 
 void Behaviour::Invoke(std::string_view operation, float seconds) {
     if (!ClassRegistry::FindOperation(*this, operation)) {
-        Log::Warn("invoke", "no operation \"" + std::string(operation) + "\" on \"" + name() + "\"");
+        Log::Warn(logtag::kInvoke, "no operation \"" + std::string(operation) + "\" on \"" + name() + "\"");
         return;
     }
     gameObject().world().scheduler().Invoke(*this, std::string(operation), Time::Now() + seconds);

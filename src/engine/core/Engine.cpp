@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
 
 #include <exception>
@@ -14,14 +15,14 @@ template <class Fn> void Guarded(const char* step, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Warn("frame", std::string(step) + ": " + e.what());
+        Log::Warn(logtag::kFrame, std::string(step) + ": " + e.what());
     } catch (...) {
-        Log::Warn("frame", std::string(step) + ": unknown error");
+        Log::Warn(logtag::kFrame, std::string(step) + ": unknown error");
     }
 }
 } // namespace
 
-Engine::Engine() : scenes_(*this), previous_(g_engine) {
+Engine::Engine() : previous_(g_engine) {
     g_engine = this;
     Time::Reset();
     world_ = std::make_unique<World>();
@@ -43,6 +44,11 @@ System& Engine::AddSystem(std::unique_ptr<System> system) {
 void Engine::RequestQuit(int status) {
     if (!quitRequested_ || (status != 0 && exitStatus_ == 0)) exitStatus_ = status;
     quitRequested_ = true;
+}
+
+void Engine::RemoveSceneObjects() {
+    world_->RemoveSceneObjects();
+    world_->FlushRemovals();
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -67,7 +73,9 @@ void Engine::Frame(float unscaledSeconds) {
     for (const auto& s : systems_) Guarded("render", [&] { s->Render(); });
 
     Guarded("removals", [&] { world.FlushRemovals(); });
-    Guarded("scene load", [&] { scenes_.ApplyPending(); });
+    Guarded("scene load", [&] {
+        if (scenes_) scenes_->ApplyPending();
+    });
     for (const auto& s : systems_) Guarded("end of frame", [&] { s->EndFrame(); });
 }
 

@@ -9,10 +9,11 @@
 //   6. OnGUI (the overlay is collected), then systems' Render (3D, canvases, overlay);
 //   7. end of frame: removals take effect, then a requested scene load; systems' EndFrame.
 // The loop never throws: a behaviour's error is logged and the frame goes on.
-// Depends on: World, SceneManager, Time.
+// Scene changes belong to the scene module above core: the engine holds its scene manager only
+// through the SceneHost interface, and engine/scene/SceneManager.cpp defines scenes().
+// Depends on: World, Time.
 #pragma once
 
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 #include <memory>
@@ -34,6 +35,15 @@ public:
     virtual void SceneLoaded(const std::string& /*name*/) {}
 };
 
+class SceneManager; // engine/scene/SceneManager.h
+
+// What the frame loop needs of scene management: the end-of-frame scene change.
+class SceneHost {
+public:
+    virtual ~SceneHost() = default;
+    virtual void ApplyPending() = 0;
+};
+
 class Engine {
 public:
     Engine();
@@ -44,7 +54,8 @@ public:
     static Engine* Current();
 
     World& world() { return *world_; }
-    SceneManager& scenes() { return scenes_; }
+    // The scene manager, made on first use (defined by the scene module, which users link).
+    SceneManager& scenes();
 
     System& AddSystem(std::unique_ptr<System> system);
     template <class T> T* GetSystem() const {
@@ -62,9 +73,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
     int exitStatus() const { return exitStatus_; }
 
+    // Scene change: every object that does not survive scene loads is removed, now.
+    void RemoveSceneObjects();
+
 private:
     std::unique_ptr<World> world_;
-    SceneManager scenes_;
+    std::unique_ptr<SceneHost> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
     bool quitRequested_ = false;
     int exitStatus_ = 0;

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 std::string& Root() {
-    static std::string root = SHARDWICK_ASSET_DIR;
+    static std::string root; // set at start-up (engine/platform/AssetFolder.h finds it)
     return root;
 }
 } // namespace

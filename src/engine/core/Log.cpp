@@ -9,7 +9,9 @@ namespace {
 struct LogState {
     std::ofstream file;
     bool toStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
     bool capturing = false;
+    LogLevel captureLevel = LogLevel::Info;
     std::vector<std::string> captured;
 };
 
@@ -18,11 +20,24 @@ LogState& State() {
     return state;
 }
 
+std::string Tagged(std::string_view module, std::string_view marker, std::string_view text) {
+    std::string line;
+    line.reserve(module.size() + marker.size() + text.size() + 3);
+    line += '[';
+    line += module;
+    line += "] ";
+    line += marker;
+    line += text;
+    return line;
+}
+
 } // namespace
 
-void Log::Line(std::string_view text) {
+void Log::Line(std::string_view text) { Line(LogLevel::Info, text); }
+
+void Log::Line(LogLevel level, std::string_view text) {
     LogState& s = State();
-    if (s.toStderr) {
+    if (s.toStderr && level <= s.stderrLevel) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -31,18 +46,17 @@ void Log::Line(std::string_view text) {
         s.file.put('\n');
         s.file.flush();
     }
-    if (s.capturing) s.captured.emplace_back(text);
+    if (s.capturing && level <= s.captureLevel) s.captured.emplace_back(text);
 }
 
-void Log::Warn(std::string_view module, std::string_view text) {
-    std::string line;
-    line.reserve(module.size() + text.size() + 3);
-    line += '[';
-    line += module;
-    line += "] ";
-    line += text;
-    Line(line);
+void Log::Error(std::string_view module, std::string_view text) { Line(LogLevel::Error, Tagged(module, "", text)); }
+void Log::Warn(std::string_view module, std::string_view text) { Line(LogLevel::Warning, Tagged(module, "", text)); }
+void Log::Info(std::string_view module, std::string_view text) { Line(LogLevel::Info, Tagged(module, "", text)); }
+void Log::Debug(std::string_view module, std::string_view text) {
+    Line(LogLevel::Debug, Tagged(module, "debug: ", text));
 }
+
+void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -55,8 +69,9 @@ void Log::CloseFile() { State().file.close(); }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
 
-void Log::StartCapture() {
+void Log::StartCapture(LogLevel level) {
     State().capturing = true;
+    State().captureLevel = level;
     State().captured.clear();
 }
 

@@ -1,5 +1,8 @@
-// Log: the diagnostic log. Every line goes to standard error and, when set, to a log file;
-// tests can capture lines. Lines are written exactly as given, one per line.
+// Log: the diagnostic log. Every line has a level: error, warning, info or debug. Standard error
+// shows info and above (debug too after SetStderrLevel(LogLevel::Debug)); the log file, when set,
+// gets every line; test captures, info and above unless they ask for debug. Lines are written exactly as given, one per line; a tagged
+// line reads "[tag] text", a debug line "[tag] debug: text". Each module tags its lines with its
+// own constant (LogTags.h).
 // Depends on: nothing.
 #pragma once
 
@@ -10,12 +13,24 @@
 
 namespace engine {
 
+enum class LogLevel { Error, Warning, Info, Debug };
+
 class Log {
 public:
-    // Writes one diagnostic line exactly as given.
+    // Writes one diagnostic line exactly as given, at info level (the game's own lines).
     static void Line(std::string_view text);
-    // Writes "[module] text": the engine's own reports on bad data, missing assets and the like.
+    static void Line(LogLevel level, std::string_view text);
+    // "[module] text" at each level: the engine's and the game's reports on bad data, missing
+    // assets and the like.
+    static void Error(std::string_view module, std::string_view text);
     static void Warn(std::string_view module, std::string_view text);
+    static void Info(std::string_view module, std::string_view text);
+    // "[module] debug: text": content faults that are stepped over (an object a behaviour looks
+    // for is not in the scene). Only in the log file and captures unless standard error asks.
+    static void Debug(std::string_view module, std::string_view text);
+
+    // The least important level standard error shows (default Info).
+    static void SetStderrLevel(LogLevel level);
 
     // Also appends every line to this file (truncated on open). Returns false when it cannot open.
     static bool OpenFile(const std::string& path);
@@ -23,8 +38,9 @@ public:
     // Standard error is on by default; tests switch it off to keep their output quiet.
     static void SetStderr(bool on);
 
-    // Captures every line written from now on (for tests). Cleared by StopCapture.
-    static void StartCapture();
+    // Captures the lines written from now on, down to `level` (for tests; debug lines only when
+    // asked for). Cleared by StopCapture.
+    static void StartCapture(LogLevel level = LogLevel::Info);
     static void StopCapture();
     static const std::vector<std::string>& Captured();
     static bool CapturedContains(std::string_view fragment);

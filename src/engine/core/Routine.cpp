@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -19,9 +20,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Warn("routine", std::string("timed sequence stopped by an error: ") + e.what());
+        Log::Warn(logtag::kRoutine, std::string("timed sequence stopped by an error: ") + e.what());
     } catch (...) {
-        Log::Warn("routine", "timed sequence stopped by an unknown error");
+        Log::Warn(logtag::kRoutine, "timed sequence stopped by an unknown error");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 
 #include <cassert>
@@ -9,10 +10,6 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
-
-#ifndef SHARDWICK_ASSET_DIR
-#define SHARDWICK_ASSET_DIR "assets"
-#endif
 
 namespace engine {
 namespace {
@@ -79,7 +76,7 @@ Settings::Result Fail(const std::string& source, const std::string& what) {
 } // namespace
 
 std::string Settings::DefaultsPath() {
-    return SHARDWICK_ASSET_DIR "/settings.default.json";
+    return AssetRoot() + "/settings.default.json";
 }
 
 Settings::Result Settings::ReadFile(const std::string& path, std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -253,7 +254,7 @@ void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
 
 void World::ReportError(const Behaviour& b, const char* hook, const char* what) {
     const ClassInfo* info = b.Class();
-    Log::Warn("frame", std::string(info ? info->name : "behaviour") + "." + hook + " on \"" +
+    Log::Warn(logtag::kFrame, std::string(info ? info->name : "behaviour") + "." + hook + " on \"" +
                            b.name() + "\": " + what);
 }
 

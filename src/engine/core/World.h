@@ -63,15 +63,6 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     Scheduler& scheduler() { return scheduler_; }
 
-    // Frame passes (the engine calls these in the frame order).
-    void RunStarts();
-    void RunUpdates();
-    void RunLateUpdates();
-    void RunOnGUI();
-    void FlushRemovals();
-    // Scene change: removes every root that does not survive scene loads, now.
-    void RemoveSceneObjects();
-
     // Calls `OnTriggerEnter` on the enabled behaviours of an active object.
     void SendTriggerEnter(GameObject& object, Collider& other);
 
@@ -80,6 +71,19 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    // The frame passes belong to the frame loop, not to behaviours: Engine runs them, and
+    // engine/core/internal/FramePasses.h hands them to the module's benchmarks.
+    friend class Engine;
+    friend struct FramePasses;
+
+    // Frame passes (the engine calls these in the frame order).
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunOnGUI();
+    void FlushRemovals();
+    // Scene change: removes every root that does not survive scene loads, now.
+    void RemoveSceneObjects();
 
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
     std::unique_ptr<GameObject> Detach(GameObject& object);

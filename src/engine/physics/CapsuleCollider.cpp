@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Warn("physics", "capsule direction " + std::to_string(axis) + " on \"" +
+        Log::Warn(logtag::kPhysics, "capsule direction " + std::to_string(axis) + " on \"" +
                                  gameObject().name() + "\" is not an axis (0 x, 1 y, 2 z); kept " +
                                  std::to_string(direction_));
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/internal/ShapeMath.h"
 
@@ -31,7 +32,7 @@ void Rigidbody::SettingsChanged() {
 
 void Rigidbody::SetMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
-        Log::Warn("physics", "mass " + Number(kilograms) + " on \"" + gameObject().name() +
+        Log::Warn(logtag::kPhysics, "mass " + Number(kilograms) + " on \"" + gameObject().name() +
                                  "\" must be above 0 kg; kept " + Number(settings_.mass));
         return;
     }
@@ -54,7 +55,7 @@ void Rigidbody::SetKinematic(bool on) {
 
 void Rigidbody::SetDrag(float perSecond) {
     if (!(perSecond >= 0.0f)) {
-        Log::Warn("physics", "drag " + Number(perSecond) + " on \"" + gameObject().name() +
+        Log::Warn(logtag::kPhysics, "drag " + Number(perSecond) + " on \"" + gameObject().name() +
                                  "\" must be 0 or more; kept " + Number(settings_.drag));
         return;
     }
@@ -65,7 +66,7 @@ void Rigidbody::SetDrag(float perSecond) {
 
 void Rigidbody::SetAngularDrag(float perSecond) {
     if (!(perSecond >= 0.0f)) {
-        Log::Warn("physics", "angular drag " + Number(perSecond) + " on \"" +
+        Log::Warn(logtag::kPhysics, "angular drag " + Number(perSecond) + " on \"" +
                                  gameObject().name() + "\" must be 0 or more; kept " +
                                  Number(settings_.angularDrag));
         return;

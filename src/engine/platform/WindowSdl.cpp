@@ -4,6 +4,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <SDL.h>
 
@@ -36,7 +37,7 @@ public:
     void Present() override { SDL_GL_SwapWindow(window_); }
     void SetFullscreen(bool on) override {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-            Log::Warn("window", std::string("cannot change fullscreen: ") + SDL_GetError());
+            Log::Warn(logtag::kPlatform, std::string("cannot change fullscreen: ") + SDL_GetError());
     }
     bool fullscreen() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -139,7 +140,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool chosen = !fellBack && asked && IsOffscreenDriver(asked);
     if (!settings.offscreen && !chosen && (fellBack || IsOffscreenDriver(driver))) {
-        Log::Warn("window", "no display available" +
+        Log::Warn(logtag::kPlatform, "no display available" +
                                 (displayError.empty() ? std::string() : " (" + displayError + ")") +
                                 "; rendering offscreen");
     }

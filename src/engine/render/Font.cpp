@@ -2,6 +2,7 @@
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <stb/stb_truetype.h>
 
@@ -52,7 +53,7 @@ FontFace* FontFace::Get(bool bold) {
         }
         face = std::unique_ptr<FontFace>(new FontFace());
     }
-    Log::Warn("render", std::string("cannot open the font ") + file + " in " + AssetRoot() + "/fonts; labels are not drawn");
+    Log::Warn(logtag::kRender, std::string("cannot open the font ") + file + " in " + AssetRoot() + "/fonts; labels are not drawn");
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/Systems.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -14,9 +14,9 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(const SystemOptions& options) {
-    defaults_.width = options.windowWidth > 0 ? options.windowWidth : 1280;
-    defaults_.height = options.windowHeight > 0 ? options.windowHeight : 720;
+RenderSystem::RenderSystem(int width, int height) {
+    defaults_.width = width > 0 ? width : 1280;
+    defaults_.height = height > 0 ? height : 720;
 }
 
 RenderSystem::~RenderSystem() {
@@ -34,7 +34,7 @@ bool RenderSystem::Open(const WindowSettings& settings) {
     window_ = Window::Open(settings, error);
     if (!window_) {
         error_ = error;
-        Log::Warn("render", "cannot render: " + error_);
+        Log::Warn(logtag::kRender, "cannot render: " + error_);
         return false;
     }
     textures_ = std::make_unique<TextureCache>();
@@ -42,7 +42,7 @@ bool RenderSystem::Open(const WindowSettings& settings) {
     ui_ = std::make_unique<UiRenderer>(*textures_);
     if (!scene_->Init(error) || !ui_->Init(error)) {
         error_ = "shaders: " + error;
-        Log::Warn("render", "cannot render: " + error_);
+        Log::Warn(logtag::kRender, "cannot render: " + error_);
         ui_.reset();
         scene_.reset();
         textures_.reset();
@@ -76,7 +76,7 @@ void RenderSystem::Render() {
     ++framesDrawn_;
     if (const std::string glError = gl::TakeError(); !glError.empty()) {
         static int reported = 0;
-        if (reported++ < 5) Log::Warn("render", "GL reported " + glError + " while drawing a frame");
+        if (reported++ < 5) Log::Warn(logtag::kRender, "GL reported " + glError + " while drawing a frame");
     }
     if (!captures_.empty()) {
         const Bitmap frame = ReadFrame();
@@ -96,8 +96,8 @@ void RenderSystem::RequestCapture(std::function<void(const Bitmap&)> onFrame) {
 void RenderSystem::RequestScreenshot(std::string path) {
     RequestCapture([path = std::move(path)](const Bitmap& frame) {
         std::string error;
-        if (frame.SavePng(path, error)) Log::Warn("render", "screenshot saved to " + path);
-        else Log::Warn("render", "screenshot not saved: " + error);
+        if (frame.SavePng(path, error)) Log::Warn(logtag::kRender, "screenshot saved to " + path);
+        else Log::Warn(logtag::kRender, "screenshot not saved: " + error);
     });
 }
 

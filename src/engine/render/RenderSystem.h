@@ -18,13 +18,13 @@
 
 namespace engine {
 
-struct SystemOptions;
 class TextureCache;
 class UiRenderer;
 
 class RenderSystem : public System {
 public:
-    explicit RenderSystem(const SystemOptions& options);
+    // The size of the window (or offscreen frame) opened when Open is given no settings.
+    explicit RenderSystem(int width = 1280, int height = 720);
     ~RenderSystem() override;
 
     // Opens the window and prepares drawing. False (and error() says why) when no GL ES 3.0

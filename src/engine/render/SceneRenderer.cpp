@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -161,7 +162,7 @@ SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, const Camera& camer
         p.tried = true;
         const std::string name = "mesh (mode " + std::to_string(mode) + ")";
         if (!p.program.Build(name.c_str(), shaders::MeshVertex(mode).c_str(), shaders::MeshFragment(mode).c_str()))
-            Log::Warn("render", p.program.error() + "; those surfaces are not drawn");
+            Log::Warn(logtag::kRender, p.program.error() + "; those surfaces are not drawn");
     }
     if (!p.program.valid()) return nullptr;
     p.program.Use();
@@ -405,11 +406,11 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bo
 
 bool SceneRenderer::BuildSky() {
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) {
-        Log::Warn("render", skyProgram_.error() + "; the sky is not drawn");
+        Log::Warn(logtag::kRender, skyProgram_.error() + "; the sky is not drawn");
         return false;
     }
     if (!sunProgram_.Build("sun", shaders::kSunVertex, shaders::kSunFragment))
-        Log::Warn("render", sunProgram_.error() + "; the sun is not drawn");
+        Log::Warn(logtag::kRender, sunProgram_.error() + "; the sun is not drawn");
     const gl::Program& k = skyProgram_;
     su_ = {k.Uniform("uViewRotProj"), k.Uniform("uSkyTop"), k.Uniform("uSkyHorizon"), k.Uniform("uSkyBottom"),
            k.Uniform("uFogColor"), k.Uniform("uFogOn")};

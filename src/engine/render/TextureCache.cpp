@@ -2,6 +2,7 @@
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/render/Material.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ GLuint TextureCache::ForMaterial(const MaterialData& material) {
         try {
             t = Texture::Load(material.texture);
         } catch (const LoadError& e) {
-            Log::Warn("render", std::string(e.what()) + "; drawing the surface without it");
+            Log::Warn(logtag::kRender, std::string(e.what()) + "; drawing the surface without it");
         }
         it = byPath_.emplace(material.texture, t).first;
     }

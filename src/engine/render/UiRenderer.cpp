@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 #include "engine/render/SceneRenderer.h"
@@ -63,7 +64,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontFace& face, bool bold, uint32_t cod
         rowHeight_ = 0;
     }
     if (penY_ + field.height > kSize) {
-        if (!warnedFull_) Log::Warn("render", "the glyph atlas is full; some characters are not drawn");
+        if (!warnedFull_) Log::Warn(logtag::kRender, "the glyph atlas is full; some characters are not drawn");
         warnedFull_ = true;
         return g;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/ui/RectTransform.h"
 
 #include <exception>
@@ -13,9 +14,9 @@ template <class Fn> void Guarded(const std::string& button, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Warn("ui", "press action of \"" + button + "\" failed: " + e.what());
+        Log::Warn(logtag::kUi, "press action of \"" + button + "\" failed: " + e.what());
     } catch (...) {
-        Log::Warn("ui", "press action of \"" + button + "\" failed");
+        Log::Warn(logtag::kUi, "press action of \"" + button + "\" failed");
     }
 }
 

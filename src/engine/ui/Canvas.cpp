@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void CollectElements(GameObject& object, std::vector<GameObject*>& out) {
 
 void Canvas::SetReferenceResolution(glm::vec2 size) {
     if (!(size.x > 0.0f && size.y > 0.0f)) {
-        Log::Warn("ui", "a canvas's reference resolution must be positive; keeping " +
+        Log::Warn(logtag::kUi, "a canvas's reference resolution must be positive; keeping " +
                             std::to_string(static_cast<int>(referenceResolution_.x)) + "x" +
                             std::to_string(static_cast<int>(referenceResolution_.y)));
         return;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -87,13 +88,6 @@ TEST(AnimatorStates, AShortDeathPulseEntersTheDeathStateForGood) {
 class ZoomFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "shardwick-anim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::create_directories(dir + "/anim");
-        previousRoot = AssetRoot();
-        SetAssetRoot(dir);
         for (const auto& [name, fov] :
              {std::pair{"zoom2x", 30.0}, {"zoom4x", 15.0}, {"zoom8x", 7.5}})
             Write(std::string("anim/") + name + ".clip.json",
@@ -119,16 +113,9 @@ protected:
         camera = h.Find("Main Camera")->GetComponent<Camera>();
         animator = h.Find("Main Camera")->GetComponent<Animator>();
     }
-    void TearDown() override {
-        SetAssetRoot(previousRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(dir + "/" + relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { assets.Write(relative, text); }
 
-    std::string dir, previousRoot;
+    testsupport::AssetOverlay assets{"shardwick-anim"};
     testsupport::Harness h;
     Camera* camera = nullptr;
     Animator* animator = nullptr;

@@ -2,6 +2,7 @@
 // names the file, the JSON path and the reason.
 #include "engine/anim/AnimatorController.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,16 @@ namespace {
 class ControllerFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "shardwick-ctrl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::create_directories(dir + "/anim");
-        previousRoot = AssetRoot();
-        SetAssetRoot(dir);
         Write(
             "anim/fall.clip.json",
             R"({"tracks": [{"property": "rotation", "keys": [[0, [0, 0, 0]], [1, [-90, 0, 0]]]}]})");
         Write("anim/broken.clip.json",
               R"({"tracks": [{"property": "position", "keys": [[0, [0, 0]]]}]})");
     }
-    void TearDown() override {
-        SetAssetRoot(previousRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(dir + "/" + relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { assets.Write(relative, text); }
 
-    std::string dir, previousRoot;
+    testsupport::AssetOverlay assets{"shardwick-ctrl"};
+    const std::string dir = assets.str();
 };
 
 TEST_F(ControllerFiles, AGoodFileLoadsOnceWithItsStatesAndDefaults) {

@@ -1,6 +1,8 @@
 #include "Recorder.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
@@ -36,25 +38,13 @@ protected:
         coretest::RegisterTestClasses();
         engine::ClassRegistry::Register<Persistent>("Persistent");
         Persistent::instance = {};
-        dir = std::filesystem::temp_directory_path() /
-              ("shardwick-scenes-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::create_directories(dir / "prefabs");
-        savedRoot = engine::AssetRoot();
-        engine::SetAssetRoot(dir.string());
+        assets.MakeFolder("scenes");
+        assets.MakeFolder("prefabs");
         h.engine().scenes().SetBuildList({{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
     }
-    void TearDown() override {
-        engine::SetAssetRoot(savedRoot);
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
 
-    std::filesystem::path dir;
-    std::string savedRoot;
+    testsupport::AssetOverlay assets{"shardwick-scenes"};
     testsupport::Harness h;
 };
 

@@ -3,7 +3,6 @@
 // this machine cannot make a GL ES 3.0 context at all.
 #pragma once
 
-#include "engine/Systems.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -28,12 +27,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         h_ = std::make_unique<testsupport::Harness>();
-        engine::SystemOptions options;
-        options.headless = false;
-        options.windowWidth = width_;
-        options.windowHeight = height_;
         renderer_ = static_cast<engine::RenderSystem*>(
-            &h_->engine().AddSystem(std::make_unique<engine::RenderSystem>(options)));
+            &h_->engine().AddSystem(std::make_unique<engine::RenderSystem>(width_, height_)));
         engine::WindowSettings settings;
         settings.width = width_;
         settings.height = height_;

@@ -1,4 +1,5 @@
 #include "engine/core/Settings.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,10 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "shardwick-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    std::string Write(const std::string& name, const std::string& text) { return folder.Write(name, text); }
 
-    std::string Write(const std::string& name, const std::string& text) {
-        std::string path = dir + "/" + name;
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    std::string dir;
+    testsupport::TempFolder folder{"shardwick-settings"};
+    const std::string dir = folder.str();
 };
 
 TEST_F(SettingsTest, ShippedDefaultsLoadAndPointAtReservedHosts) {

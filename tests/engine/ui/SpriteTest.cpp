@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Overlay.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 
 #include <stb/stb_image_write.h>
 
@@ -45,23 +46,9 @@ std::string MakePng(int w, int h) {
 // A private asset folder with a 64 x 32 picture at textures/t.png.
 class Pictures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldRoot = engine::AssetRoot();
-        root =
-            std::filesystem::temp_directory_path() /
-            ("shardwick-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root / "textures");
-        std::ofstream(root / "textures/t.png", std::ios::binary) << MakePng(64, 32);
-        engine::SetAssetRoot(root.string());
-    }
-    void TearDown() override {
-        engine::SetAssetRoot(oldRoot);
-        std::filesystem::remove_all(root);
-    }
+    void SetUp() override { assets.Write("textures/t.png", MakePng(64, 32)); }
 
-    std::string oldRoot;
-    std::filesystem::path root;
+    testsupport::AssetOverlay assets{"shardwick-ui"};
 };
 
 TEST(Texture, DecodesDownloadedBytesTopRowFirst) {

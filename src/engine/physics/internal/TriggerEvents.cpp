@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsWorld.h"
@@ -179,7 +180,7 @@ void TriggerEvents::Send(GameObject& object, Collider& other) {
     try {
         object.world().SendTriggerEnter(object, other);
     } catch (const std::exception& e) {
-        Log::Warn("physics", "OnTriggerEnter on \"" + object.name() + "\": " + e.what());
+        Log::Warn(logtag::kPhysics, "OnTriggerEnter on \"" + object.name() + "\": " + e.what());
     }
 }
 

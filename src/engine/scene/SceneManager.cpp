@@ -1,8 +1,9 @@
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +29,11 @@ std::vector<BuildEntry> SceneManager::DefaultBuildList() {
 
 SceneManager& SceneManager::Get() { return Engine::Current()->scenes(); }
 
+SceneManager& Engine::scenes() {
+    if (!scenes_) scenes_ = std::make_unique<SceneManager>(*this);
+    return static_cast<SceneManager&>(*scenes_);
+}
+
 std::optional<int> SceneManager::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)
         if (SameName(buildList_[i].name, name)) return static_cast<int>(i);
@@ -36,7 +42,7 @@ std::optional<int> SceneManager::IndexOf(std::string_view name) const {
 
 void SceneManager::LoadScene(int index) {
     if (index < 0 || static_cast<size_t>(index) >= buildList_.size()) {
-        Log::Warn("scene", "no scene at build index " + std::to_string(index));
+        Log::Warn(logtag::kScene, "no scene at build index " + std::to_string(index));
         return;
     }
     pending_ = index;
@@ -45,7 +51,7 @@ void SceneManager::LoadScene(int index) {
 void SceneManager::LoadScene(std::string_view name) {
     const auto index = IndexOf(name);
     if (!index) {
-        Log::Warn("scene", "no scene named \"" + std::string(name) + "\" in the build");
+        Log::Warn(logtag::kScene, "no scene named \"" + std::string(name) + "\" in the build");
         return;
     }
     pending_ = *index;
@@ -54,7 +60,7 @@ void SceneManager::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     auto flag = std::make_shared<AsyncLoad>();
     if (index < 0 || static_cast<size_t>(index) >= buildList_.size()) {
-        Log::Warn("scene", "no scene at build index " + std::to_string(index));
+        Log::Warn(logtag::kScene, "no scene at build index " + std::to_string(index));
         return flag; // never done: there is nothing to load
     }
     const std::string path = buildList_[static_cast<size_t>(index)].path;
@@ -71,14 +77,14 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     const auto index = IndexOf(name);
     if (!index) {
-        Log::Warn("scene", "no scene named \"" + std::string(name) + "\" in the build");
+        Log::Warn(logtag::kScene, "no scene named \"" + std::string(name) + "\" in the build");
         return std::make_shared<AsyncLoad>();
     }
     return LoadSceneAsync(*index);
 }
 
 bool SceneManager::Fail(const std::string& message) {
-    Log::Line(message);
+    Log::Line(LogLevel::Error, message);
     engine_.RequestQuit(3);
     return false;
 }
@@ -87,9 +93,7 @@ bool SceneManager::Switch(const SceneFile& file, int index) {
     const std::string& name =
         index >= 0 ? buildList_[static_cast<size_t>(index)].name : activeName_;
     for (const auto& s : engine_.systems()) s->SceneUnloading();
-    World& world = engine_.world();
-    world.RemoveSceneObjects();
-    world.FlushRemovals();
+    engine_.RemoveSceneObjects();
     activeName_ = name;
     activeIndex_ = index;
     try {

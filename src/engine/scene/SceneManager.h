@@ -2,8 +2,10 @@
 // does not survive scene loads; it takes effect at the end of the frame in which it was asked
 // for. Names match without regard to letter case; the loaded scene reports the name it was built
 // under. Background loads read and parse the file off the main thread and flag completion.
-// Depends on: the scene loader (engine/assets), World.
+// Depends on: the scene loader (engine/assets), Engine and World (engine/core).
 #pragma once
+
+#include "engine/core/Engine.h"
 
 #include <atomic>
 #include <future>
@@ -35,10 +37,10 @@ private:
     std::atomic<float> parsed_{0.0f};
 };
 
-class SceneManager {
+class SceneManager final : public SceneHost {
 public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
-    ~SceneManager();
+    ~SceneManager() override;
 
     // The game's two scenes, in build order.
     static std::vector<BuildEntry> DefaultBuildList();
@@ -64,7 +66,7 @@ public:
     int activeSceneIndex() const { return activeIndex_; }
 
     // End of frame: applies a requested or finished background load.
-    void ApplyPending();
+    void ApplyPending() override;
 
     // Static access for behaviours, to the current engine's scene manager.
     static SceneManager& Get();

@@ -1,0 +1,46 @@
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+class EventPumpSdl final : public EventPump {
+public:
+    explicit EventPumpSdl(Window& window) : window_(window) {}
+
+    void Poll(const PlatformEvents& events) override {
+        SDL_Event e;
+        int windowHeight = 0;
+        if (SDL_Window* w = SDL_GetWindowFromID(window_.id())) SDL_GetWindowSize(w, nullptr, &windowHeight);
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                if (events.quit) events.quit();
+                continue;
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    window_.ToggleFullscreen();
+                    continue;
+                }
+                if (e.key.keysym.sym == SDLK_F12) {
+                    if (events.screenshot) events.screenshot();
+                    continue;
+                }
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                windowHeight = e.window.data2;
+            if (events.input) events.input(e, windowHeight);
+        }
+    }
+
+private:
+    Window& window_;
+};
+
+} // namespace
+
+std::unique_ptr<EventPump> EventPump::ForWindow(Window& window) { return std::make_unique<EventPumpSdl>(window); }
+
+} // namespace engine
