@@ -137,3 +137,38 @@ TEST_F(Program, ThePilotReportsEachLevelOfARange) {
 }
 
 } // namespace
+
+// Hostile files handed to the program: each ends the run at once with its documented status and
+// one line naming the file, or, for odd but harmless whitespace, runs normally.
+TEST_F(Program, HostileFilesEndTheRunWithTheirStatusAndOneLine) {
+    struct Case {
+        const char* what;
+        std::string args;
+        int status;
+        std::string line; // in standard error
+    };
+    const std::string folder = (dir / "scripts").string();
+    std::filesystem::create_directories(folder);
+    const std::string huge = File("huge.json", R"({"ads": {"latency_seconds": 1e400}})");
+    const std::string deep = File("deep.json", "{\"ads\": " + std::string(100000, '[') + "}");
+    std::string zeros; // the path down the nested arrays to where the 65th level begins
+    for (int i = 0; i < 63; ++i) zeros += "/0";
+    const std::string blank = File("blank.txt", "\v\n\f\n \v\f\t\r\n0.2\vback\f\n");
+    const std::vector<Case> cases = {
+        {"a folder as the script", "--headless --script '" + folder + "'", 2,
+         "shardwick: cannot read script " + folder + ": it is a folder"},
+        {"lines of vertical tabs and form feeds", "--headless --script '" + blank + "'", 0, ""},
+        {"1e400 in the settings", "--headless --frames 2 --config '" + huge + "'", 3,
+         "shardwick: settings file " + huge + ": /ads/latency_seconds: number overflow parsing '1e400'"},
+        {"settings nested 100000 deep", "--headless --frames 2 --config '" + deep + "'", 3,
+         "settings file " + deep + ": /ads" + zeros + ": nested deeper than 64 levels"},
+        {"a folder as the settings", "--headless --frames 2 --config '" + folder + "'", 3,
+         "settings file " + folder + ": cannot open: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << Tail(o.err);
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
+    }
+}

@@ -2,6 +2,9 @@
 
 #include "engine/core/Action.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 namespace codec {
 
@@ -25,7 +28,11 @@ void WrongType(const nlohmann::json& j, const char* expected, LoadContext& ctx) 
 
 float Number(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) WrongType(j, "a number", ctx);
-    return j.get<float>();
+    const double value = j.get<double>();
+    // A double beyond the float range has no float value (the conversion is undefined).
+    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+        ctx.Fail("number out of range: " + j.dump());
+    return static_cast<float>(value);
 }
 
 Component* FindComponent(GameObject& object, const std::string& type, LoadContext& ctx) {
