@@ -295,7 +295,7 @@ PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
         return contents;
     }
     if (*versionNumber != kFormatVersion) {
-        contents.problem = "unknown format version " + std::string(version);
+        contents.problem = "unknown format version " + std::string(version.substr(0, 40));
         return contents;
     }
 
