@@ -6,7 +6,9 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +104,12 @@ TEST_F(SceneFiles, BackgroundLoadFlagsCompletion) {
     Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Player"}]})");
     ASSERT_TRUE(h.LoadScene("Mainmenu"));
     auto load = h.engine().scenes().LoadSceneAsync("GAMEPLAY");
-    for (int i = 0; i < 600 && !load->isDone(); ++i) h.Step();
+    // The parse runs on its own thread, which a loaded machine may not run for a while: the
+    // frames leave it time rather than racing through in a few milliseconds.
+    for (int i = 0; i < 600 && !load->isDone(); ++i) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(load->isDone());
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "GamePlay");
     EXPECT_NE(h.Find("Player"), nullptr);
