@@ -104,6 +104,25 @@ TEST_F(PrefStoreHostileTest, AFileTooLargeOrNotRegularIsMovedAsideAndTheCopyReco
     }
 }
 
+// A kept value near the size limit gives way when the game's own values need the room: the file
+// must never grow beyond what the next load accepts.
+TEST_F(PrefStoreHostileTest, KeptValuesGiveWayBeforeASaveOutgrowsTheLimit) {
+    const std::string big(PrefStore::kMaxFileBytes - 100, 'x');
+    WriteBytes(path, R"({"version": 1, "int": {"level": 6}, "text": {}, "later": ")" + big + "\"}");
+    PrefStore store(path);
+    store.Load();
+    store.SetString("name", std::string(200, 'n'));
+    ASSERT_TRUE(store.Save());
+    EXPECT_LE(ReadBytes(path).size(), PrefStore::kMaxFileBytes);
+    EXPECT_TRUE(Log::CapturedContains("unreadable values dropped to keep the file under 1048576 "
+                                      "bytes: \"later\""));
+
+    PrefStore again(path);
+    again.Load();
+    EXPECT_EQ(again.GetInt("level"), 6);
+    EXPECT_EQ(again.GetString("name"), std::string(200, 'n'));
+}
+
 // Two games on one file: every save of both succeeds, and whenever the file is read it is one
 // complete save of one of them, never a mixture or a fragment.
 TEST_F(PrefStoreHostileTest, TwoGamesSavingOneFileBothKeepWorking) {
