@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libstb-dev fonts-dejavu-core libgles-dev libegl-dev
   libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev
-  python3
+  python3 clang
 )
 
 missing=()

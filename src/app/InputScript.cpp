@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,10 +25,14 @@ namespace app {
 
 namespace {
 
+// Every character isspace() accepts separates words, as the word split below does, so a line of
+// only a vertical tab or a form feed is as blank as an empty one.
+constexpr const char* kSpace = " \t\n\v\f\r";
+
 std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kSpace);
     if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kSpace);
     return s.substr(first, last - first + 1);
 }
 
@@ -51,7 +56,7 @@ bool ParseNumber(const std::string& text, double& out) {
 std::string_view Rest(std::string_view line, int words) {
     std::string_view s = Trim(line);
     for (int i = 0; i < words; ++i) {
-        const auto space = s.find_first_of(" \t");
+        const auto space = s.find_first_of(kSpace);
         if (space == std::string_view::npos) return {};
         s = Trim(s.substr(space));
     }
@@ -143,14 +148,19 @@ ScriptParse ParseScript(std::string_view text, const std::string& file) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto cannot = [&](const std::string& why) {
         ScriptParse r;
-        r.error = "cannot read script " + path + ": " + std::strerror(errno);
+        r.error = "cannot read script " + path + ": " + why;
         return r;
-    }
+    };
+    // A folder opens like a file here and then reads as nothing: it would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return cannot("it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return cannot(std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) return cannot("reading failed");
     return ParseScript(text.str(), path);
 }
 

@@ -1,6 +1,8 @@
 // The shardwick program itself ($SHARDWICK_BIN): the pilot through all fifteen levels with each
-// weapon, the command line's script and pilot errors, its range checks and the asset folder.
+// weapon, the command line's script and pilot errors, its range checks, the asset folder and
+// hostile files.
 #include "engine/core/LoadContext.h"
+#include "engine/prefs/PrefStore.h"
 #include "progress/PPs.h"
 #include "support/TempFolder.h"
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,3 +242,104 @@ TEST_F(Program, ABrokenSceneIsFoundInTheLogFileAndPlaysOn) {
 }
 
 } // namespace
+
+// Hostile files handed to the program: each ends the run at once with its documented status and
+// one line naming the file, or, for odd but harmless whitespace, runs normally.
+TEST_F(Program, HostileFilesEndTheRunWithTheirStatusAndOneLine) {
+    struct Case {
+        const char* what;
+        std::string args;
+        int status;
+        std::string line; // in standard error
+    };
+    const std::string folder = (dir / "scripts").string();
+    std::filesystem::create_directories(folder);
+    const std::string huge = File("huge.json", R"({"ads": {"latency_seconds": 1e400}})");
+    const std::string deep = File("deep.json", "{\"ads\": " + std::string(100000, '[') + "}");
+    std::string zeros; // the path down the nested arrays to where the 65th level begins
+    for (int i = 0; i < 63; ++i) zeros += "/0";
+    const std::string blank = File("blank.txt", "\v\n\f\n \v\f\t\r\n0.2\vback\f\n");
+    const std::vector<Case> cases = {
+        {"a folder as the script", "--headless --script '" + folder + "'", 2,
+         "shardwick: cannot read script " + folder + ": it is a folder"},
+        {"lines of vertical tabs and form feeds", "--headless --script '" + blank + "'", 0, ""},
+        {"1e400 in the settings", "--headless --frames 2 --config '" + huge + "'", 3,
+         "shardwick: settings file " + huge + ": /ads/latency_seconds: number overflow parsing '1e400'"},
+        {"settings nested 100000 deep", "--headless --frames 2 --config '" + deep + "'", 3,
+         "settings file " + deep + ": /ads" + zeros + ": nested deeper than 64 levels"},
+        {"a folder as the settings", "--headless --frames 2 --config '" + folder + "'", 3,
+         "settings file " + folder + ": cannot open: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status) << Tail(o.err);
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
+    }
+}
+
+// Hostile preference files: the game starts and ends normally (status 0), says what it did in one
+// line, and the player's progress (current level 7, highest level 9) is still there afterwards.
+TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
+    const std::string prefs = (dir / "prefs.json").string();
+    const std::string progress =
+        R"("com.game.shardwick.curr_level": 7, "com.game.shardwick.max_level": 9)";
+    const std::string sound = R"({"version": 1, "int": {)" + progress + R"(}, "text": {}})";
+    auto deep = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+    struct Case {
+        const char* what;
+        std::string file;      // the preference file's bytes; empty: made by `make`
+        const char* line;      // in standard error
+        const char* keptText;  // still in the file afterwards
+        bool fifo = false, zeroLink = false;
+    };
+    const std::vector<Case> cases = {
+        {"100k deep under an unknown member", R"({"version": 1, "junk": )" + deep(100000) +
+             R"(, "int": {)" + progress + R"(}, "text": {}})",
+         "member \"junk\" (unknown member)", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
+        {"100k deep under int", R"({"version": 1, "int": {"deep": )" + deep(100000) + ", " + progress +
+             R"(}, "text": {}})",
+         "int \"deep\" (nested deeper than 64 levels)", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
+        {"40k deep, 80 KB", R"({"version": 1, "int": {)" + progress + R"(}, "text": {}, "x": )" +
+             deep(40000) + "}",
+         "member \"x\" (unknown member)", "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
+        {"one value 1e400", R"({"version": 1, "int": {"com.game.shardwick.hsl": 1e400, )" + progress +
+             R"(}, "text": {}})",
+         "int \"com.game.shardwick.hsl\" (number overflow parsing '1e400')", "1e400"},
+        {"a level written as 7.0", R"({"version": 1, "int": {"com.game.shardwick.curr_level": 7.0, )"
+             R"("com.game.shardwick.max_level": 9e0}, "text": {}})",
+         "", ""},
+        {"a FIFO", "", "is damaged (not a regular file but a FIFO); recovered the values from", "", true},
+        {"a link to /dev/zero", "", "is damaged (not a regular file but a device); recovered the values from",
+         "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.fifo || c.zeroLink) {
+            File("prefs.json.bak", sound); // the last good copy
+            if (c.fifo) {
+                ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0);
+            }
+            if (c.zeroLink) std::filesystem::create_symlink("/dev/zero", prefs);
+        } else {
+            File("prefs.json", c.file);
+        }
+        const Outcome o = Run("--headless --frames 30");
+        EXPECT_EQ(o.status, 0) << Tail(o.err);
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
+        EXPECT_EQ(o.err.find("starts empty"), std::string::npos) << Tail(o.err);
+
+        engine::PrefStore after(prefs);
+        after.Load();
+        EXPECT_EQ(after.GetInt("com.game.shardwick.curr_level"), 7);
+        EXPECT_EQ(after.GetInt("com.game.shardwick.max_level"), 9);
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefs));
+        std::ifstream in(prefs);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_NE(bytes.str().find(c.keptText), std::string::npos);
+        EXPECT_LE(bytes.str().size(), c.file.size() + 200) << "the file only grows by what the game seeds";
+    }
+}

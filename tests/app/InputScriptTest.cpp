@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -106,6 +107,41 @@ TEST(ScriptFormat, BadLinesAreErrorsNamingFileAndLine) {
         EXPECT_NE(p.error.find(c.mention), std::string::npos) << p.error;
         EXPECT_TRUE(p.script.actions.empty());
     }
+}
+
+TEST(ScriptFormat, EveryKindOfWhitespaceSeparatesWordsAndMakesBlankLines) {
+    struct Case {
+        const char* text;
+        size_t actions;
+        const char* name; // of the first action, a tap
+    };
+    const std::vector<Case> cases = {
+        {"\v", 0, ""},
+        {"\f", 0, ""},
+        {" \v\f\t\r \n\v\n", 0, ""},
+        {"\v# only a comment", 0, ""},
+        {"1\vtap\fA", 1, "A"},
+        {"1\ttap\v Main Camera\f\r", 1, "Main Camera"},
+        {"\f0\vtap\tB\n\v\n1\fdrag\v1 2\t3\f4\r0.5", 2, "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const app::ScriptParse p = app::ParseScript(c.text, "s.txt");
+        ASSERT_EQ(p.error, "");
+        ASSERT_EQ(p.script.actions.size(), c.actions);
+        if (c.actions) {
+            EXPECT_EQ(p.script.actions[0].name, c.name);
+        }
+    }
+}
+
+TEST(ScriptFormat, AFolderOrAFileThatCannotBeReadIsAnErrorNamingIt) {
+    const std::string folder = testing::TempDir() + "script-folder";
+    std::filesystem::create_directories(folder);
+    const app::ScriptParse p = app::LoadScript(folder);
+    EXPECT_EQ(p.error, "cannot read script " + folder + ": it is a folder");
+    EXPECT_TRUE(p.script.actions.empty());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ScriptFormat, AMissingFileIsNamed) {

@@ -4,6 +4,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 
@@ -92,7 +93,8 @@ private:
         if (auto it = entry.find("layer"); it != entry.end()) {
             PathScope at(ctx, "layer");
             if (it->is_number_integer()) {
-                const int layer = it->get<int>();
+                int layer = 0;
+                FieldCodec<int>::Read(*it, layer, ctx);
                 if (layer < 0 || layer >= kLayerCount) ctx.Fail("no layer " + it->dump());
                 object.SetLayer(layer);
             } else {
@@ -208,7 +210,13 @@ private:
                                                         ctx.jsonPath() + ")");
             }
         }
-        GameObject* object = Build(t.data()->object, parent, t.file(), "object");
+        GameObject* object = nullptr;
+        {
+            PathScope at(ctx, "template");
+            EnterTemplate(file, ctx);
+            object = Build(t.data()->object, parent, t.file(), "object");
+            templates_.pop_back();
+        }
         ApplyCommon(*object, entry, ctx);
         if (auto it = entry.find("fields"); it != entry.end()) {
             PathScope at(ctx, "fields");
@@ -224,8 +232,23 @@ private:
         return object;
     }
 
+    // A template that names itself, directly or through others, would expand for ever; the
+    // chain of templates being expanded finds it before the first object of the loop is built.
+    void EnterTemplate(const std::string& file, LoadContext& ctx) {
+        for (size_t i = 0; i < templates_.size(); ++i) {
+            if (templates_[i] != file) continue;
+            std::string chain;
+            for (size_t j = i; j < templates_.size(); ++j) chain += templates_[j] + " -> ";
+            ctx.Fail("template cycle: " + chain + file);
+        }
+        if (templates_.size() >= static_cast<size_t>(kMaxJsonDepth))
+            ctx.Fail("templates nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        templates_.push_back(file);
+    }
+
     std::vector<Pending> pending_;
     std::unordered_set<GameObject*> created_;
+    std::vector<std::string> templates_; // being expanded, outermost first
 };
 
 void RemoveBatch(const std::vector<GameObject*>& roots) {
@@ -246,11 +269,7 @@ std::string ReadFile(const std::string& relativePath) {
 std::shared_ptr<SceneFile> SceneLoader::ParseText(std::string file, std::string_view text) {
     auto scene = std::make_shared<SceneFile>();
     scene->file = std::move(file);
-    try {
-        scene->json = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(scene->file, "", std::string("invalid JSON: ") + e.what());
-    }
+    scene->json = ParseJson(scene->file, text);
     return scene;
 }
 
@@ -312,6 +331,10 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
                 reader->second(value, ctx);
             }
         }
+    } catch (const json::exception& e) {
+        RemoveBatch(builder.built);
+        world.EndConstruction();
+        throw LoadError(scene.file, "", JsonReason(e));
     } catch (...) {
         RemoveBatch(builder.built);
         world.EndConstruction();
@@ -327,6 +350,9 @@ GameObject* SceneLoader::BuildEntry(const json& entry, const std::string& file,
         GameObject* object = builder.Build(entry, parent, file, jsonPath);
         builder.ApplyFields();
         return object;
+    } catch (const json::exception& e) {
+        RemoveBatch(builder.built);
+        throw LoadError(file, jsonPath, JsonReason(e));
     } catch (...) {
         RemoveBatch(builder.built);
         throw;

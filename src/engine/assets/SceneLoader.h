@@ -4,6 +4,7 @@
 // Depends on: core (World, ClassRegistry, LoadContext), nlohmann-json.
 #pragma once
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/LoadContext.h"
 
 #include <functional>
@@ -55,7 +56,12 @@ public:
         if (auto it = cache.find(key); it != cache.end()) return it->second;
         auto parsed = Parse(relativePath);
         LoadContext ctx(relativePath);
-        T asset = read(parsed->json, ctx);
+        T asset;
+        try {
+            asset = read(parsed->json, ctx);
+        } catch (const nlohmann::json::exception& e) {
+            ctx.Fail(JsonReason(e));
+        }
         cache.emplace(key, asset);
         return asset;
     }

@@ -3,6 +3,8 @@
 #include "engine/core/Action.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace engine {
@@ -28,7 +30,11 @@ void WrongType(const nlohmann::json& j, const char* expected, LoadContext& ctx) 
 
 float Number(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) WrongType(j, "a number", ctx);
-    return j.get<float>();
+    const double value = j.get<double>();
+    // A double beyond the float range has no float value (the conversion is undefined).
+    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+        ctx.Fail("number out of range: " + j.dump());
+    return static_cast<float>(value);
 }
 
 Component* FindComponent(GameObject& object, const std::string& type, LoadContext& ctx) {

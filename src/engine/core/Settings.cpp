@@ -1,11 +1,13 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +82,9 @@ std::string Settings::DefaultsPath() {
 }
 
 Settings::Result Settings::ReadFile(const std::string& path, std::string& text) {
+    // A folder opens like a file and reads as nothing, which would be reported as bad JSON.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return Fail(path, "cannot open: it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(path, std::string("cannot open: ") + std::strerror(errno));
     std::ostringstream bytes;
@@ -95,9 +100,13 @@ Settings::Result Settings::Merge(std::string_view jsonText, const std::string& s
                                  Values& values) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail(source, "not valid JSON (at byte " + std::to_string(e.byte) + ")");
+        doc = ParseJson(source, jsonText);
+    } catch (const LoadError& e) {
+        // A syntax fault has no JSON path yet; the parser's reason gives the line and column.
+        constexpr std::string_view kSyntax = "invalid JSON: ";
+        if (e.path().empty() && e.reason().starts_with(kSyntax))
+            return Fail(source, "not valid JSON (" + e.reason().substr(kSyntax.size()) + ")");
+        return Fail(source, e.path() + ": " + e.reason());
     }
     if (!doc.is_object()) return Fail(source, "the top level must be an object");
 

@@ -1,17 +1,27 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefScan.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,25 +40,54 @@ std::string ParentDirectory(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Reads a whole file. Returns the errno of the failure, 0 on success.
-int ReadAll(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    out.clear();
+// What reading a file gave: the bytes, or the errno of the failure, or why the file is no file
+// the store reads.
+struct FileBytes {
+    int err = 0;
+    std::string refused; // not a regular file, or too large
+    std::string bytes;
+};
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+// Reads a whole regular file of at most `limit` bytes. The file is opened without waiting (a FIFO
+// with no writer would block the open) and judged by what was opened, not by its name, so a link
+// to /dev/zero or a pipe is refused before a byte is read.
+FileBytes ReadAll(const std::string& path, size_t limit) {
+    FileBytes out;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        out.err = errno;
+        return out;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        out.err = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        out.refused = std::string("not a regular file but ") + KindOf(info.st_mode);
+    } else if (static_cast<uint64_t>(info.st_size) > limit) {
+        out.refused = "larger than " + std::to_string(limit) + " bytes";
+    }
     char buffer[8192];
-    for (;;) {
+    while (out.err == 0 && out.refused.empty()) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<size_t>(n));
+        if (n < 0) out.err = errno;
+        if (n <= 0) break;
+        if (out.bytes.size() + static_cast<size_t>(n) > limit)
+            out.refused = "larger than " + std::to_string(limit) + " bytes"; // it grew meanwhile
+        else
+            out.bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    return 0;
+    if (out.err || !out.refused.empty()) out.bytes.clear();
+    return out;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -115,10 +154,11 @@ int LinkOrCopy(const std::string& from, const std::string& to) {
     }
     if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK && errno != ENOSYS)
         return errno;
-    std::string bytes;
-    if (int err = ReadAll(from, bytes)) return err;
+    FileBytes copy = ReadAll(from, PrefStore::kMaxFileBytes);
+    if (copy.err) return copy.err;
+    if (!copy.refused.empty()) return EINVAL;
     std::string ignored;
-    return WriteDurably(to, bytes, ignored) ? 0 : EIO;
+    return WriteDurably(to, copy.bytes, ignored) ? 0 : EIO;
 }
 
 std::string DamagedName(const std::string& path) {
@@ -135,14 +175,48 @@ std::string DamagedName(const std::string& path) {
     return name;
 }
 
-bool FitsInt32(const nlohmann::json& value) {
-    if (value.is_number_unsigned())
-        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    if (value.is_number_integer()) {
-        int64_t v = value.get<int64_t>();
-        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+// An integer of the "int" section: a JSON integer in range, or a number with an integral value
+// in range (7.0 is 7, as a hand edit or another writer may put it).
+std::optional<int> AsInt32(const nlohmann::json& value) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        return v <= static_cast<uint64_t>(kMax) ? std::optional<int>(static_cast<int>(v)) : std::nullopt;
     }
-    return false;
+    if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        return v >= kMin && v <= kMax ? std::optional<int>(static_cast<int>(v)) : std::nullopt;
+    }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (std::trunc(v) == v && v >= static_cast<double>(kMin) && v <= static_cast<double>(kMax))
+            return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+std::string WhyNotInt(const nlohmann::json& value) {
+    if (value.is_number_integer()) return "out of the 32-bit range";
+    if (value.is_number()) return "a fraction";
+    return std::string("a ") + value.type_name();
+}
+
+// A JSON text, as the file names keys and texts; bytes that are not UTF-8 become U+FFFD, so a
+// save never fails on them.
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string DecodeKey(std::string_view raw) {
+    return nlohmann::json::parse(raw).get<std::string>();
+}
+
+// Temporary names carry the process and a count, so saves of two games (or two stores of one)
+// never write the same file: "prefs.json.tmp-1234-7".
+std::string UniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    return "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 } // namespace
@@ -158,61 +232,120 @@ std::string PrefStore::DefaultPath() {
 }
 
 PrefStore::Contents PrefStore::ReadFile(const std::string& path) {
-    std::string bytes;
-    if (int err = ReadAll(path, bytes)) {
+    FileBytes file = ReadAll(path, kMaxFileBytes);
+    if (file.err || !file.refused.empty()) {
         Contents contents;
-        contents.missing = err == ENOENT;
-        contents.problem = err == ENOENT ? "missing" : "cannot read: " + ErrnoText(err);
+        contents.missing = file.err == ENOENT;
+        contents.irregular = !file.refused.empty();
+        contents.problem = file.err == ENOENT ? "missing"
+                           : file.err         ? "cannot read: " + ErrnoText(file.err)
+                                              : file.refused;
         return contents;
     }
-    return ParseContents(bytes);
+    return ParseContents(file.bytes);
 }
 
+// The file is read member by member from its raw text: a value this build cannot take (a number
+// no double holds, nesting deeper than the JSON reader allows, a wrong type) is kept as written
+// and the rest loads. Only bad syntax or a wrong shape of the format makes the file damaged.
 PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
     Contents contents;
-    nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-    if (doc.is_discarded()) {
-        contents.problem = bytes.empty() ? "empty file" : "not valid JSON";
+    if (bytes.empty()) {
+        contents.problem = "empty file";
         return contents;
     }
-    if (!doc.is_object()) {
+    bool isObject = false;
+    std::vector<PrefMember> top;
+    if (!ScanJson(bytes, isObject, top, contents.problem)) return contents;
+    if (!isObject) {
         contents.problem = "the top level is not an object";
         return contents;
     }
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) {
-        contents.problem = "\"version\" is missing or not an integer";
-        return contents;
-    }
-    if (version->get<int64_t>() != kFormatVersion) {
-        contents.problem = "unknown format version " + version->dump();
-        return contents;
-    }
-    auto ints = doc.find("int");
-    auto texts = doc.find("text");
-    if (ints == doc.end() || !ints->is_object()) {
-        contents.problem = "\"int\" is missing or not an object";
-        return contents;
-    }
-    if (texts == doc.end() || !texts->is_object()) {
-        contents.problem = "\"text\" is missing or not an object";
+    // Last one wins when a key repeats, as with any JSON reader.
+    std::string_view version, ints, texts;
+    bool haveVersion = false, haveInts = false, haveTexts = false;
+    try {
+        for (const PrefMember& m : top) {
+            const std::string key = DecodeKey(m.key);
+            if (key == "version") {
+                version = m.value, haveVersion = true;
+            } else if (key == "int") {
+                ints = m.value, haveInts = true;
+            } else if (key == "text") {
+                texts = m.value, haveTexts = true;
+            } else {
+                contents.keptMembers[key] = Kept{std::string(m.value), "unknown member"};
+            }
+        }
+    } catch (const std::exception&) {
+        contents.problem = "a key is not valid text";
         return contents;
     }
 
-    for (auto& [key, value] : ints->items()) {
-        if (FitsInt32(value))
-            contents.ints[key] = value.get<int>();
-        else
-            contents.keptInts[key] = value;
+    std::optional<int64_t> versionNumber;
+    if (haveVersion) {
+        try {
+            const nlohmann::json v = ParseJson("version", version);
+            if (v.is_number_integer()) versionNumber = v.get<int64_t>();
+        } catch (const LoadError&) {
+        }
     }
-    for (auto& [key, value] : texts->items()) {
-        if (value.is_string())
-            contents.texts[key] = value.get<std::string>();
-        else
-            contents.keptTexts[key] = value;
+    if (!versionNumber) {
+        contents.problem = "\"version\" is missing or not an integer";
+        return contents;
     }
-    for (auto& [key, value] : doc.items())
-        if (key != "version" && key != "int" && key != "text") contents.keptMembers[key] = value;
+    if (*versionNumber != kFormatVersion) {
+        contents.problem = "unknown format version " + std::string(version.substr(0, 40));
+        return contents;
+    }
+
+    // Each member of a section on its own: an unreadable value never spoils its neighbours.
+    auto section = [&](bool have, std::string_view raw, const char* name, bool integers) {
+        bool object = false;
+        std::vector<PrefMember> members;
+        std::string ignored;
+        if (!have || !ScanJson(raw, object, members, ignored) || !object) {
+            contents.problem = std::string("\"") + name + "\" is missing or not an object";
+            return false;
+        }
+        for (const PrefMember& m : members) {
+            const std::string key = DecodeKey(m.key);
+            std::string why;
+            try {
+                const nlohmann::json value = ParseJson(key, m.value);
+                if (integers) {
+                    if (auto n = AsInt32(value)) {
+                        contents.keptInts.erase(key);
+                        contents.ints[key] = *n;
+                        continue;
+                    }
+                    why = WhyNotInt(value);
+                } else {
+                    if (value.is_string()) {
+                        contents.keptTexts.erase(key);
+                        contents.texts[key] = value.get<std::string>();
+                        continue;
+                    }
+                    why = std::string("a ") + value.type_name();
+                }
+            } catch (const LoadError& e) {
+                why = e.reason();
+            }
+            if (integers)
+                contents.ints.erase(key);
+            else
+                contents.texts.erase(key);
+            (integers ? contents.keptInts : contents.keptTexts)[key] = Kept{std::string(m.value), why};
+        }
+        return true;
+    };
+    try {
+        if (!section(haveInts, ints, "int", true)) return contents;
+        if (!section(haveTexts, texts, "text", false)) return contents;
+    } catch (const std::exception&) {
+        contents.problem = "a key is not valid text";
+        return contents;
+    }
     contents.ok = true;
     return contents;
 }
@@ -220,10 +353,10 @@ PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
 std::string PrefStore::KeptSummary(const Contents& contents) {
     std::string list;
     size_t count = 0;
-    auto add = [&](const char* section, const nlohmann::json& entries) {
-        for (auto& [key, value] : entries.items()) {
+    auto add = [&](const char* section, const KeptMap& entries) {
+        for (const auto& [key, kept] : entries) {
             list += count++ ? ", " : "";
-            list += std::string(section) + " \"" + key + "\" (" + value.type_name() + ")";
+            list += std::string(section) + " " + Quoted(key) + " (" + kept.why + ")";
         }
     };
     add("int", contents.keptInts);
@@ -231,7 +364,9 @@ std::string PrefStore::KeptSummary(const Contents& contents) {
     add("member", contents.keptMembers);
     if (count == 0) return "";
     return std::to_string(count) + (count == 1 ? " stored value" : " stored values") +
-           " cannot be read as this build expects and stay untouched in the file: " + list;
+           " cannot be read as this build expects; each stays in the file as written and counts "
+           "as present, so no default is stored over it, until the game itself writes that key: " +
+           list;
 }
 
 void PrefStore::Adopt(Contents contents) {
@@ -244,6 +379,7 @@ void PrefStore::Adopt(Contents contents) {
 
 void PrefStore::Load() {
     mainDamaged_ = false;
+    RemoveStaleTemporaries();
     Contents main = ReadFile(path_);
     if (main.missing) {
         Adopt(Contents{});
@@ -262,6 +398,24 @@ void PrefStore::Load() {
         ResetAfterDamage(main, backup);
 }
 
+// A save killed between writing its temporary file and renaming it leaves the file behind; once
+// its process is gone nothing will finish it.
+void PrefStore::RemoveStaleTemporaries() const {
+    const std::filesystem::path main(path_);
+    const std::string name = main.filename().string();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(ParentDirectory(path_), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        for (const std::string& prefix : {name + ".tmp-", name + ".bak.tmp-"}) {
+            if (entry.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(entry.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                ::unlink(it->path().c_str());
+        }
+    }
+}
+
 // The main file is damaged and the last good copy is sound: take its values, keep the damaged
 // file for inspection and write the main file afresh so the next save has a sound file to keep.
 void PrefStore::RecoverFromBackup(const Contents& main, Contents backup) {
@@ -270,11 +424,18 @@ void PrefStore::RecoverFromBackup(const Contents& main, Contents backup) {
     std::string kept = KeptSummary(backup);
     Adopt(std::move(backup));
 
+    // What is no regular file (a FIFO, a link to a device) is moved aside, never read or copied.
     std::string aside = DamagedName(path_);
-    if (int err = LinkOrCopy(path_, aside))
+    int err = 0;
+    if (main.irregular)
+        err = ::rename(path_.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    else
+        err = LinkOrCopy(path_, aside);
+    if (err)
         line += "; the damaged file could not be kept (" + ErrnoText(err) + ")";
     else
-        line += "; the damaged file is kept as " + aside;
+        line += main.irregular ? "; the damaged file is moved aside as " + aside
+                               : "; the damaged file is kept as " + aside;
 
     std::string error;
     if (!WriteMain(false, error)) {
@@ -304,6 +465,10 @@ bool PrefStore::HasKey(const std::string& key) const {
     return ints_.count(key) != 0 || texts_.count(key) != 0;
 }
 
+bool PrefStore::HasEntry(const std::string& key) const {
+    return HasKey(key) || keptInts_.count(key) != 0 || keptTexts_.count(key) != 0;
+}
+
 int PrefStore::GetInt(const std::string& key, int def) const {
     auto it = ints_.find(key);
     return it == ints_.end() ? def : it->second;
@@ -328,38 +493,62 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
     texts_[key] = value;
 }
 
+// Compact JSON, written by hand so that kept values go back exactly as they were read:
+// {"version":1,"int":{...},"text":{...}} and then any members this build does not know.
 std::string PrefStore::Serialize() const {
-    nlohmann::json doc = keptMembers_;
-    nlohmann::json ints = keptInts_;
-    for (const auto& [key, value] : ints_)
-        ints[key] = value;
-    nlohmann::json texts = keptTexts_;
-    for (const auto& [key, value] : texts_)
-        texts[key] = value;
-    doc["version"] = kFormatVersion;
-    doc["int"] = std::move(ints);
-    doc["text"] = std::move(texts);
-    return doc.dump(2) + "\n";
+    auto section = [](const auto& readable, const KeptMap& kept, const auto& encode) {
+        std::map<std::string, std::string> entries;
+        for (const auto& [key, value] : kept) entries[key] = value.raw;
+        for (const auto& [key, value] : readable) entries[key] = encode(value);
+        std::string out = "{";
+        for (const auto& [key, raw] : entries) {
+            if (out.size() > 1) out += ',';
+            out += Quoted(key) + ":" + raw;
+        }
+        return out + "}";
+    };
+    std::string out = "{\"version\":" + std::to_string(kFormatVersion);
+    out += ",\"int\":" + section(ints_, keptInts_, [](int v) { return std::to_string(v); });
+    out += ",\"text\":" + section(texts_, keptTexts_, Quoted);
+    for (const auto& [key, kept] : keptMembers_) out += "," + Quoted(key) + ":" + kept.raw;
+    return out + "}\n";
+}
+
+// A file beyond the size limit would be refused by the next load: kept values, largest first,
+// give way to what the game writes, and one line names them.
+void PrefStore::DropKeptToFit() {
+    std::string dropped;
+    while (Serialize().size() > kMaxFileBytes) {
+        KeptMap* from = nullptr;
+        KeptMap::iterator largest;
+        for (KeptMap* map : {&keptInts_, &keptTexts_, &keptMembers_})
+            for (auto it = map->begin(); it != map->end(); ++it)
+                if (!from || it->second.raw.size() > largest->second.raw.size()) {
+                    from = map;
+                    largest = it;
+                }
+        if (!from) return;
+        dropped += (dropped.empty() ? "" : ", ") + Quoted(largest->first);
+        from->erase(largest);
+    }
+    if (!dropped.empty())
+        Log::Warn(kModule, path_ + ": unreadable values dropped to keep the file under " +
+                               std::to_string(kMaxFileBytes) + " bytes: " + dropped);
 }
 
 // Replaces the main file with the store's contents. With `keepBackup` the file being replaced
 // first becomes the last good copy, so at every instant one of the two holds the last values
 // whose save returned: the main file until the rename, the copy after it.
 bool PrefStore::WriteMain(bool keepBackup, std::string& error) {
-    std::string bytes;
-    try {
-        bytes = Serialize();
-    } catch (const std::exception& e) {
-        error = std::string("cannot encode the store: ") + e.what();
-        return false;
-    }
+    DropKeptToFit();
+    const std::string bytes = Serialize();
     const std::string dir = ParentDirectory(path_);
-    const std::string temp = TempPath();
+    const std::string temp = path_ + ".tmp" + UniqueSuffix();
     if (!EnsureDirectory(dir, error)) return false;
     if (!WriteDurably(temp, bytes, error)) return false;
 
     if (keepBackup && !mainDamaged_) {
-        const std::string backupTemp = BackupPath() + ".tmp";
+        const std::string backupTemp = BackupPath() + ".tmp" + UniqueSuffix();
         // No main file yet (a first save) leaves nothing to keep.
         int err = LinkOrCopy(path_, backupTemp);
         if (err == ENOENT)

@@ -4,14 +4,12 @@
 // A damaged file is recovered from that copy or moved aside and reported, never silently reset.
 // The file format and its location are described in docs/prefs-and-settings.md.
 // Prefs is the process-wide store the game's behaviours use.
-// Depends on: core/Log, nlohmann-json, POSIX file calls.
+// Depends on: core/Log, core/JsonRead, PrefScan, nlohmann-json, POSIX file calls.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -25,43 +23,55 @@ public:
     static std::string DefaultPath();
 
     // Reads the file, replacing what the store holds. A missing file is an empty store. A damaged
-    // file is recovered from the last good copy, or moved aside when that is damaged too; either
-    // way one log line tells what happened, as does one line listing values of a wrong type.
+    // file (bad JSON, not the shape of the format, not a regular file, larger than kMaxFileBytes)
+    // is recovered from the last good copy, or moved aside when that is damaged too; either way one
+    // log line tells what happened, as does one line listing values this build cannot read.
     void Load();
 
-    // True when the key holds an integer or a text. A stored value of a wrong type (say a
-    // fraction under "int") reads as missing; it stays in the file until the key is written.
+    // The file's size limit: a preference file holds a few hundred bytes.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+
+    // True when the key holds an integer or a text this build can read.
     bool HasKey(const std::string& key) const;
+    // True when the file holds the key at all, also under a value this build cannot read (say a
+    // fraction under "int"): such a value counts as present, so nothing seeds a default over it,
+    // and it stays in the file as written until the game stores the key itself.
+    bool HasEntry(const std::string& key) const;
     int GetInt(const std::string& key, int def = 0) const;
     // A key holds one value: storing an integer replaces a text under the same key and back.
     void SetInt(const std::string& key, int value);
     std::string GetString(const std::string& key, const std::string& def = "") const;
     void SetString(const std::string& key, const std::string& value);
 
-    // Writes the whole store to its file. Returns false and logs the reason when it cannot;
-    // the file on disk then still holds what the last successful save wrote.
+    // Writes the whole store to its file, compact JSON. Returns false and logs the reason when it
+    // cannot; the file on disk then still holds what the last successful save wrote. Each save
+    // writes its own temporary file, so games sharing one file never spoil each other's saves:
+    // the file always holds one of their complete saves.
     bool Save();
     // Successful saves since construction.
     int SaveCount() const { return saveCount_; }
     const std::string& Path() const { return path_; }
 
-    // The file names beside the main file.
+    // The last good copy beside the main file.
     std::string BackupPath() const { return path_ + ".bak"; }
-    std::string TempPath() const { return path_ + ".tmp"; }
 
 private:
+    // A value kept as it was written: the file holds it, this build cannot read it.
+    struct Kept {
+        std::string raw; // JSON text, written back byte for byte
+        std::string why; // for the log line
+    };
+    using KeptMap = std::map<std::string, Kept>;
+
     // What one file held, or why it could not be used.
     struct Contents {
         bool ok = false;
         bool missing = false;
+        bool irregular = false; // not a regular file (a FIFO, a device, a folder)
         std::string problem;
         std::map<std::string, int> ints;
         std::map<std::string, std::string> texts;
-        // Entries this build cannot read (a wrong type, an integer out of range, an unknown
-        // member); they are written back untouched so no saved value is lost.
-        nlohmann::json keptInts = nlohmann::json::object();
-        nlohmann::json keptTexts = nlohmann::json::object();
-        nlohmann::json keptMembers = nlohmann::json::object();
+        KeptMap keptInts, keptTexts, keptMembers;
     };
 
     static Contents ReadFile(const std::string& path);
@@ -69,16 +79,16 @@ private:
     static std::string KeptSummary(const Contents& contents);
     void Adopt(Contents contents);
     std::string Serialize() const;
+    void DropKeptToFit();
     bool WriteMain(bool keepBackup, std::string& error);
     void RecoverFromBackup(const Contents& main, Contents backup);
     void ResetAfterDamage(const Contents& main, const Contents& backup);
+    void RemoveStaleTemporaries() const;
 
     std::string path_;
     std::map<std::string, int> ints_;
     std::map<std::string, std::string> texts_;
-    nlohmann::json keptInts_ = nlohmann::json::object();
-    nlohmann::json keptTexts_ = nlohmann::json::object();
-    nlohmann::json keptMembers_ = nlohmann::json::object();
+    KeptMap keptInts_, keptTexts_, keptMembers_;
     int saveCount_ = 0;
     // The main file on disk is known to be damaged: it must not become the last good copy.
     bool mainDamaged_ = false;
@@ -92,7 +102,9 @@ public:
     static PrefStore& Open(const std::string& path);
     static PrefStore& Store();
 
-    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    // The game's "does the store have this key": a value the file holds counts even when this
+    // build cannot read it, so start-up seeding never writes over it.
+    static bool HasKey(const std::string& key) { return Store().HasEntry(key); }
     static int GetInt(const std::string& key, int def = 0) { return Store().GetInt(key, def); }
     static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
     static std::string GetString(const std::string& key, const std::string& def = "") {

@@ -8,7 +8,9 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,17 @@ protected:
         h.engine().scenes().SetBuildList({{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
     }
     void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
+    // Loads `text` as the gameplay scene in a fresh engine, which must fail with status 3 and
+    // leave no half-built scene; returns the last log line.
+    std::string FailedLoadLine(const std::string& text) {
+        Write("scenes/play.json", text);
+        testsupport::Harness local;
+        local.engine().scenes().SetBuildList({{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
+        EXPECT_FALSE(local.LoadScene("GamePlay"));
+        EXPECT_EQ(local.engine().exitStatus(), 3);
+        EXPECT_TRUE(local.world().roots().empty()) << "a failed load leaves no half-built scene";
+        return local.Logs().empty() ? std::string() : local.Logs().back();
+    }
 
     testsupport::AssetOverlay assets{"shardwick-scenes"};
     testsupport::Harness h;
@@ -81,7 +94,12 @@ TEST_F(SceneFiles, BackgroundLoadFlagsCompletion) {
     Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Player"}]})");
     ASSERT_TRUE(h.LoadScene("Mainmenu"));
     auto load = h.engine().scenes().LoadSceneAsync("GAMEPLAY");
-    for (int i = 0; i < 600 && !load->isDone(); ++i) h.Step();
+    // The parse runs on its own thread, which a loaded machine may not run for a while: the
+    // frames leave it time rather than racing through in a few milliseconds.
+    for (int i = 0; i < 600 && !load->isDone(); ++i) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(load->isDone());
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "GamePlay");
     EXPECT_NE(h.Find("Player"), nullptr);
@@ -142,18 +160,84 @@ TEST_F(SceneFiles, BadContentNamesFileAndPathAndLeavesNothingBehind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Write("scenes/play.json", c.text);
-        testsupport::Harness local;
-        local.engine().scenes().SetBuildList({{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
-        EXPECT_FALSE(local.LoadScene("GamePlay"));
-        EXPECT_EQ(local.engine().exitStatus(), 3);
-        ASSERT_FALSE(local.Logs().empty());
-        const std::string& line = local.Logs().back();
+        const std::string line = FailedLoadLine(c.text);
         EXPECT_NE(line.find("play.json"), std::string::npos) << line;
         EXPECT_NE(line.find(c.path), std::string::npos) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-        EXPECT_TRUE(local.world().roots().empty()) << "a failed load leaves no half-built scene";
     }
+}
+
+// Hostile files: numbers no double holds, templates that contain themselves, nesting meant to
+// exhaust the stack. Each is one line naming the file and the JSON path, exit status 3, and no
+// half-built scene.
+TEST_F(SceneFiles, HostileContentIsOneLineAndNoHalfBuiltScene) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Write("prefabs/huge.json", R"({"object": {"name": "Huge", "transform": {"scale": [1e400, 1, 1]}}})");
+    Write("prefabs/self.json", R"({"object": {"name": "Self", "children": [{"template": "prefabs/self.json"}]}})");
+    Write("prefabs/a.json", R"({"object": {"name": "A", "children": [{"name": "Holder", "children": [
+        {"template": "prefabs/b.json"}]}]}})");
+    Write("prefabs/b.json", R"({"object": {"name": "B", "children": [{"template": "prefabs/a.json"}]}})");
+    Write("prefabs/deep.json", R"({"object": {"name": "Deep", "components": [{"type": "Recorder", "label": )" +
+                                   deep + "}]}}");
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string line; // the start of the error line
+    };
+    // The path down the nested arrays, to where the 65th level begins.
+    auto Zeros = [](int n) {
+        std::string path;
+        for (int i = 0; i < n; ++i) path += "/0";
+        return path;
+    };
+    const std::string plain = R"({"scene": "GamePlay", "objects": [{"name": "Plain"}, )";
+    const std::vector<Case> cases = {
+        {"1e400 in a scene", plain + R"({"name": "X", "transform": {"position": [0, 1e400, 0]}}]})",
+         "scenes/play.json: /objects/1/transform/position/1: number overflow parsing '1e400'"},
+        {"-1e400 in scene settings", plain + R"({"name": "X"}], "settings": {"fog_colour": [-1e400]}})",
+         "scenes/play.json: /settings/fog_colour/0: number overflow parsing '-1e400'"},
+        {"a float field beyond the float range", plain + R"({"name": "X", "transform": {"scale": 1e300}}]})",
+         "scenes/play.json: /objects/1/transform/scale: number out of range"},
+        {"a layer beyond int", plain + R"({"name": "X", "layer": 4294967296}]})",
+         "scenes/play.json: /objects/1/layer: integer out of range"},
+        {"1e400 in a template", plain + R"({"template": "prefabs/huge.json"}]})",
+         "prefabs/huge.json: /object/transform/scale/0: number overflow parsing '1e400'"},
+        {"a template naming itself as a child", plain + R"({"template": "prefabs/self.json"}]})",
+         "prefabs/self.json: /object/children/0/template: template cycle: prefabs/self.json -> "
+         "prefabs/self.json"},
+        {"a cycle through two templates", plain + R"({"template": "prefabs/a.json"}]})",
+         "prefabs/b.json: /object/children/0/template: template cycle: prefabs/a.json -> "
+         "prefabs/b.json -> prefabs/a.json"},
+        {"a scene nested 100000 deep", plain + deep + "]}",
+         "scenes/play.json: /objects/1" + Zeros(62) + ": nested deeper than 64 levels"},
+        {"a template nested 100000 deep", plain + R"({"template": "prefabs/deep.json"}]})",
+         "prefabs/deep.json: /object/components/0/label" + Zeros(60) +
+             ": nested deeper than 64 levels (used at scenes/play.json: /objects/1/template)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = FailedLoadLine(c.scene);
+        EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+    }
+}
+
+// A template read when play moves on to the next scene: the run ends with status 3, not 0, and
+// the scene it was part of is not left standing half-built.
+TEST_F(SceneFiles, ABadTemplateMetDuringPlayEndsTheRunWithStatusThree) {
+    Write("scenes/menu.json", R"({"scene": "Mainmenu", "objects": [{"name": "Menu"}]})");
+    Write("prefabs/late.json", R"({"object": {"name": "Late", "transform": {"position": [1e999, 0, 0]}}})");
+    Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Ground"},
+        {"template": "prefabs/late.json"}]})");
+    ASSERT_TRUE(h.LoadScene("Mainmenu"));
+    h.Step(2);
+    EXPECT_FALSE(h.engine().quitRequested());
+    h.engine().scenes().LoadScene("GamePlay");
+    h.Step();
+    EXPECT_TRUE(h.engine().quitRequested());
+    EXPECT_EQ(h.engine().exitStatus(), 3);
+    EXPECT_TRUE(h.Logged("prefabs/late.json: /object/transform/position/0: number overflow"));
+    EXPECT_EQ(h.Find("Ground"), nullptr);
+    EXPECT_EQ(h.Find("Late"), nullptr);
 }
 
 TEST_F(SceneFiles, ActionsAndOperationsResolveThroughTheRegistry) {

@@ -1,0 +1,95 @@
+#include "engine/core/JsonRead.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Where the parser is, kept up to date from its callback so a fault can name its place.
+class Position {
+public:
+    void Enter(bool array) { frames_.push_back(Frame{array, 0, {}}); }
+    void Key(const std::string& key) {
+        if (!frames_.empty()) frames_.back().key = key;
+    }
+    // A value of the innermost container is complete.
+    void ValueDone() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    void Leave() {
+        if (!frames_.empty()) frames_.pop_back();
+        ValueDone();
+    }
+    int depth() const { return static_cast<int>(frames_.size()); }
+    std::string Path() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.array)
+                out += "/" + std::to_string(f.index);
+            else if (!f.key.empty())
+                out += "/" + f.key;
+        }
+        return out;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        size_t index;
+        std::string key;
+    };
+    std::vector<Frame> frames_;
+};
+
+struct TooDeep {};
+
+} // namespace
+
+std::string JsonReason(const std::exception& e) {
+    std::string_view what = e.what();
+    if (what.starts_with("[json.exception.")) {
+        const size_t close = what.find("] ");
+        if (close != std::string_view::npos) what.remove_prefix(close + 2);
+    }
+    return std::string(what);
+}
+
+json ParseJson(const std::string& file, std::string_view text) {
+    Position at;
+    auto track = [&at](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            if (at.depth() >= kMaxJsonDepth) throw TooDeep{};
+            at.Enter(event == json::parse_event_t::array_start);
+            break;
+        case json::parse_event_t::key:
+            at.Key(parsed.get<std::string>());
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            at.Leave();
+            break;
+        case json::parse_event_t::value:
+            at.ValueDone();
+            break;
+        }
+        return true;
+    };
+    try {
+        return json::parse(text.begin(), text.end(), track);
+    } catch (const TooDeep&) {
+        throw LoadError(file, at.Path(),
+                        "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    } catch (const json::parse_error& e) {
+        throw LoadError(file, "", "invalid JSON: " + JsonReason(e));
+    } catch (const json::exception& e) {
+        throw LoadError(file, at.Path(), JsonReason(e));
+    } catch (const std::bad_alloc&) {
+        throw LoadError(file, "", "too large to read");
+    }
+}
+
+} // namespace engine
