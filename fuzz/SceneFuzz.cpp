@@ -3,6 +3,7 @@
 #include "engine/Systems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/GameClasses.h"
