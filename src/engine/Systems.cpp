@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiModule.h"
@@ -14,6 +15,7 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     (void)options;
     // Systems in frame order: input first, rendering last. Each module adds its line here.
     InstallInputAndUiSystems(engine);
+    engine.AddSystem(std::make_unique<HttpClient>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     InstallAnimationSystem(engine);
     InstallAudioSystem(engine, options.headless);
