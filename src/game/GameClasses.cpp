@@ -7,7 +7,11 @@
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "promo/ChekerForInstallEntry.h"
 #include "promo/JsonLoading.h"
+#include "promo/JsonStoreImg.h"
+#include "promo/ReadJson.h"
+#include "promo/ReadJson2Btn.h"
 #include "targets/EnemyTendency.h"
 #include "targets/BottleDestroy.h"
 #include "targets/BulletScripts.h"
@@ -47,6 +51,11 @@ void RegisterGameClasses() {
         destroyTotime::Register();
         destroyObject::Register();
         fan::Register();
+        JsonLoading::Register();
+        JsonStoreImg::Register();
+        ReadJson2Btn::Register();
+        ReadJson::Register();
+        ChekerForInstallEntry::Register();
     });
 }
 
@@ -60,6 +69,8 @@ void ResetSharedState() {
     PlayerTendency::ResetShared();
     Crosshairs::ResetShared();
     JsonLoading::ResetShared();
+    JsonStoreImg::ResetShared();
+    ReadJson2Btn::ResetShared();
     Ads_Cantroal::ResetShared();
     ScoreCollectin::ResetShared();
 }

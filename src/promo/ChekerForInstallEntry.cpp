@@ -1,0 +1,45 @@
+#include "promo/ChekerForInstallEntry.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpForm.h"
+#include "engine/prefs/PrefStore.h"
+#include "progress/PPs.h"
+
+namespace game {
+
+void ChekerForInstallEntry::Start() {
+    strGamename = PPs::GAMENAME;
+    callGCM();
+}
+
+void ChekerForInstallEntry::callGCM() {
+    if (!engine::Prefs::HasKey(PPs::PPINTALLCOUNT)) {
+        sendGCMReq();
+        engine::Prefs::SetInt(PPs::PPINTALLCOUNT, 1);
+        engine::Prefs::Save();
+    } else if (engine::Prefs::GetInt(PPs::PPINTALLCOUNT) == 1) {
+        engine::Log::Line("Its Done");
+    }
+}
+
+void ChekerForInstallEntry::sendGCMReq() {
+    strUrl = PPs::GCMLINK();
+    try {
+        engine::HttpForm form;
+        form.AddField("appname", strGamename + "(" + PPs::ACC4GAME + ")");
+        jsonstr = engine::HttpClient::StartPostForm(strUrl, form);
+        // An address the client refuses ends the request at once.
+        if (jsonstr.isDone() && !jsonstr.succeeded())
+            engine::Log::Line("Error in json gcm : " + jsonstr.error());
+    } catch (const std::exception& e) {
+        engine::Log::Line(std::string("Error in json gcm : ") + e.what());
+    }
+}
+
+void ChekerForInstallEntry::Register() {
+    engine::ClassRegistry::Register<ChekerForInstallEntry>("ChekerForInstallEntry");
+}
+
+} // namespace game
