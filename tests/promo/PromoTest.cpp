@@ -353,4 +353,134 @@ TEST(MoreAppsGrid, ATileOpensItsLinkAndOnlySafeSchemes) {
     game::ResetSharedState();
 }
 
+TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
+    StartServer();
+    const char* installer = R"(, {"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]})";
+    ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
+    h.Step();
+    ASSERT_TRUE(StepUntil(h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
+    for (const auto& r : server.Seen())
+        if (r.path == "/gcm_server_php/customegcmusers1.php") {
+            EXPECT_EQ(r.method, "POST");
+            EXPECT_EQ(r.body, "appname=Shardwick%28Korvanne%29");
+            EXPECT_EQ(r.contentType, "application/x-www-form-urlencoded");
+        }
+    EXPECT_FALSE(h.Logged("Its Done"));
+    // The marker is on storage: a second start of the game reads it from the file.
+    engine::Prefs::Open(prefsPath);
+    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
+    ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
+    h.StepSeconds(0.5f);
+    EXPECT_TRUE(LoggedLine("Its Done"));
+    EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 1u);
+
+    // Any other marker: nothing sent and nothing said.
+    engine::Log::StartCapture();
+    engine::Prefs::SetInt(game::PPs::PPINTALLCOUNT, 0);
+    ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(h.Logged("Its Done"));
+    EXPECT_FALSE(h.Logged("Error in json gcm"));
+    EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 1u);
+}
+
+TEST_F(Promo, ARegistrationThatCannotStartStillWritesTheMarker) {
+    StartServer("ftp://127.0.0.1:1");
+    ASSERT_TRUE(h.LoadText(R"({"scene": "Mainmenu", "objects": [{"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]}]})", "Mainmenu"));
+    h.Step(2);
+    EXPECT_TRUE(h.Logged("Error in json gcm : only http and https addresses are fetched"));
+    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
+}
+
+// One run of the main menu against a server that answers the catalogue request in its own way.
+struct CatalogueCase {
+    const char* what;
+    std::function<void(const httplib::Request&, httplib::Response&)> answer;
+    bool loaded;               // isJsonLoaded at the end
+    std::vector<const char*> logs; // fragments that must be logged
+    bool noServer = false;
+};
+
+TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
+    auto content = [](std::string text) {
+        return [text](const httplib::Request&, httplib::Response& res) { res.set_content(text, "application/json"); };
+    };
+    const std::vector<CatalogueCase> cases = {
+        {"no server", nullptr, false,
+         {"[net] POST http://127.0.0.1:1/Moreapps/json.php? failed: Couldn't connect", "From Json Read2.. No Internet"},
+         true},
+        {"an empty body", [](const httplib::Request&, httplib::Response& res) { res.status = 200; }, false,
+         {"From Json Read2.. No Internetmalformed JSON"}},
+        {"an empty frontlink", content(R"({"frontlink": []})"), true,
+         {"From Json Read2.. No Internetelement 0 asked of an array of 0"}},
+        {"a short entry", content(R"({"frontlink": [["img/0.png", "A", "https://a"], ["img/1.png", "B"]]})"), true,
+         {"Error : element 2 asked of an array of 2", "From Json Read2.. No Internetelement 2 asked of an array of 2"}},
+        {"one entry", content(R"({"frontlink": [["img/0.png", "A", "https://a"]]})"), true,
+         {"From Json Read2.. No Internetelement 1 asked of an array of 1"}},
+        {"malformed JSON", content(R"({"frontlink": [["img/0.png", )"), true,
+         {"Error : malformed JSON", "From Json Read2.. No Internetmalformed JSON"}},
+        {"a server error page", [](const httplib::Request&, httplib::Response& res) {
+             res.status = 500;
+             res.set_content("<html>\n<b>oops</b>\x1b[2J</html>", "text/html");
+         }, true, {"JSON <html>\\n<b>oops</b>\\x1b[2J</html>", "Error : malformed JSON"}},
+        {"a 50 MiB body", content(std::string(size_t{50} << 20, ' ')), false,
+         {"failed: response body larger than 1048576 bytes", "From Json Read2.. No Internet"}},
+        {"a server that answers one byte a second", [](const httplib::Request&, httplib::Response& res) {
+             res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                 for (int i = 0; i < 20 && sink.is_writable(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                 return offset < 1000 && sink.write("{", 1);
+             });
+         }, false, {"failed: Timeout was reached", "From Json Read2.. No Internet"}},
+        {"a redirect to ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); },
+         false, {"[net] POST", "ftp", "From Json Read2.. No Internet"}},
+    };
+    for (const CatalogueCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::LoopbackServer local;
+        testsupport::Harness run;
+        local.http().Post("/Moreapps/json.php", c.answer ? c.answer : content(""));
+        local.http().Get(R"(/Moreapps/img/(\d+)\.png)", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(testsupport::PngBytes(4, 4, 1, 2, 3), "image/png");
+        });
+        local.Start();
+        const std::string base = c.noServer ? "http://127.0.0.1:1" : local.Base();
+        engine::Settings settings = shipped;
+        ASSERT_TRUE(settings.ApplyJson(R"({"promotion_server": ")" + base + R"(/Moreapps/"})", "test"));
+        engine::Settings::Install(settings);
+        game::PPs::ResetShared();
+        engine::HttpLimits limits;
+        limits.totalTimeoutMs = 1500;
+        engine::HttpClient::Current()->SetLimits(limits);
+        ASSERT_TRUE(run.LoadText(MainMenu(), "Mainmenu"));
+        ASSERT_TRUE(StepUntil(run, [&] {
+            for (const auto& l : run.Logs()) if (l.rfind("JSON ", 0) == 0) return true;
+            return false;
+        }));
+        run.StepSeconds(3.5f);
+        EXPECT_EQ(JsonLoading::isJsonLoaded, c.loaded);
+        if (!c.loaded) EXPECT_EQ(JsonLoading::steJSON, "");
+        for (const char* fragment : c.logs) EXPECT_TRUE(run.Logged(fragment)) << fragment;
+        // The exit dialog opens on what there is and the game goes on.
+        run.world().FindRoot("CanvMoreApps")->GetChild(0)->SetActive(true);
+        run.Step(10);
+        EXPECT_FALSE(run.engine().quitRequested());
+        // Pictures are fetched only for a catalogue that reads whole.
+        EXPECT_TRUE(StepUntil(run, [&] {
+            return run.world().FindRoot("CanvMoreApps")->childCount() == 1u + local.SeenCount("/Moreapps/img/0.png");
+        }, 5.0));
+        game::ResetSharedState();
+    }
+}
+
+TEST_F(Promo, AMenuButtonWithAForbiddenLinkOpensNothing) {
+    catalogue = R"j({"frontlink": [["img/0.png", "A", "javascript:alert(document.cookie)"], ["img/1.png", "B", "intent://x"]]})j";
+    StartServer();
+    PlayMainMenu(2);
+    ASSERT_TRUE(h.Tap("btnOthergame1"));
+    ASSERT_TRUE(h.Tap("btnOthergame2"));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(h.Logged("[promo] not opening \"javascript:alert(document.cookie)\""));
+    EXPECT_TRUE(h.Logged("[promo] not opening \"intent://x\""));
+}
+
 } // namespace
