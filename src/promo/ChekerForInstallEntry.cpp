@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/net/LogText.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpForm.h"
 #include "engine/prefs/PrefStore.h"
@@ -32,9 +33,9 @@ void ChekerForInstallEntry::sendGCMReq() {
         jsonstr = engine::HttpClient::StartPostForm(strUrl, form);
         // An address the client refuses ends the request at once.
         if (jsonstr.isDone() && !jsonstr.succeeded())
-            engine::Log::Line("Error in json gcm : " + jsonstr.error());
+            engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(jsonstr.error()));
     } catch (const std::exception& e) {
-        engine::Log::Line(std::string("Error in json gcm : ") + e.what());
+        engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(e.what()));
     }
 }
 

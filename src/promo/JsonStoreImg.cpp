@@ -4,6 +4,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/LogText.h"
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -46,7 +47,7 @@ void JsonStoreImg::LoadCatalogue() {
         }
         StartRoutine(DownloadPictures());
     } catch (const std::exception& e) {
-        engine::Log::Line(std::string("Error : ") + e.what());
+        engine::Log::Line("Error : " + engine::EscapeForLog(e.what()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/LogText.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -71,7 +72,7 @@ void ReadJson::Start() {
             Part<engine::Image>(Child(*bt[index], "Button"), "image").sprite = picture.sprite;
         }
     } catch (const std::exception& e) {
-        engine::Log::Line(std::string("Error : ") + e.what());
+        engine::Log::Line("Error : " + engine::EscapeForLog(e.what()));
     }
 }
 

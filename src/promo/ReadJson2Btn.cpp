@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/LogText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -60,7 +61,7 @@ void ReadJson2Btn::FillButtons() {
         OpenOnPress(btng2.Get(), entries[1][2].Text());
         StartRoutine(ShowPictures());
     } catch (const std::exception& e) {
-        engine::Log::Line(std::string("From Json Read2.. No Internet") + e.what());
+        engine::Log::Line("From Json Read2.. No Internet" + engine::EscapeForLog(e.what()));
     }
 }
 

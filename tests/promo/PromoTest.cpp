@@ -458,7 +458,9 @@ TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
         }));
         run.StepSeconds(3.5f);
         EXPECT_EQ(JsonLoading::isJsonLoaded, c.loaded);
-        if (!c.loaded) EXPECT_EQ(JsonLoading::steJSON, "");
+        if (!c.loaded) {
+            EXPECT_EQ(JsonLoading::steJSON, "");
+        }
         for (const char* fragment : c.logs) EXPECT_TRUE(run.Logged(fragment)) << fragment;
         // The exit dialog opens on what there is and the game goes on.
         run.world().FindRoot("CanvMoreApps")->GetChild(0)->SetActive(true);

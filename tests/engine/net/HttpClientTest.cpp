@@ -155,6 +155,7 @@ TEST_F(Http, EveryFailureIsLoggedAndLeavesNoText) {
         {"a redirect to ftp", server.Base() + "/to-ftp", false, "ftp"},
         {"a redirect to a file", server.Base() + "/to-file", false, "file"},
         {"a file address", "file:///etc/passwd", false, "only http and https"},
+        {"https to a server without TLS", "https" + server.Base().substr(4) + "/text", false, "SSL"},
         {"no scheme", "promo.example/Moreapps/", false, "only http and https"},
         {"a picture that is a page", server.Base() + "/text", true, "not a PNG or JPEG"},
         {"a picture that is missing", server.Base() + "/missing", true, "HTTP status 404"},
