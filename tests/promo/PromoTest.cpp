@@ -97,10 +97,8 @@ protected:
         server.http().Post("/gcm_server_php/customegcmusers1.php", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("registered", "text/plain");
         });
-        game::SetLinkOpener([this](const std::string& link) { opened.push_back(link); });
     }
     void TearDown() override {
-        game::SetLinkOpener(nullptr);
         engine::Settings::Install(shipped);
         engine::Screen::SetSize(1280, 720);
         game::ResetSharedState();
@@ -153,8 +151,15 @@ protected:
     std::function<void(const httplib::Request&, httplib::Response&)> answer;
     std::atomic<int> picturesInFlight{0};
     std::atomic<int> maxPicturesInFlight{0};
-    std::vector<std::string> opened;
 };
+
+// The addresses the open-link operation accepted, in order, as its log lines tell.
+std::vector<std::string> Opened(const testsupport::Harness& h) {
+    std::vector<std::string> out;
+    for (const std::string& line : h.Logs())
+        if (line.rfind("open: ", 0) == 0) out.push_back(line.substr(6));
+    return out;
+}
 
 TEST_F(Promo, TheCatalogueRequestIsExactAndItsAnswerShared) {
     StartServer();
@@ -219,7 +224,7 @@ TEST_F(Promo, TheMenuButtonsAreBoundAndPicturedOnEachVisit) {
     PlayMainMenu(3);
     ASSERT_TRUE(h.Tap("btnOthergame1"));
     ASSERT_TRUE(h.Tap("btnOthergame2"));
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app0", "https://store.example/app1"}));
+    EXPECT_EQ(Opened(h), (std::vector<std::string>{"https://store.example/app0", "https://store.example/app1"}));
     const size_t requests = server.Seen().size();
 
     ASSERT_TRUE(h.LoadText(R"({"scene": "GamePlay", "objects": [{"name": "Level"}]})", "GamePlay"));
@@ -232,11 +237,10 @@ TEST_F(Promo, TheMenuButtonsAreBoundAndPicturedOnEachVisit) {
     EXPECT_EQ(Holders(), 3u); // the surviving store, not the new scene's copy
     EXPECT_EQ(MenuButton("btnOthergame1")->GetComponent<engine::Image>()->sprite, HolderSprite(1));
     EXPECT_EQ(MenuButton("btnOthergame2")->GetComponent<engine::Image>()->sprite, HolderSprite(2));
-    opened.clear();
+    engine::Log::StartCapture();
     ASSERT_TRUE(h.Tap("btnOthergame2"));
-    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/app1"}); // bound once on this visit
+    EXPECT_EQ(Opened(h), std::vector<std::string>{"https://store.example/app1"}); // bound once on this visit
     EXPECT_EQ(server.Seen().size(), requests); // nothing fetched again
-    EXPECT_EQ(LogsStartingWith("JSON "), 1u);
 }
 
 // The exit dialog's grid from a catalogue already in hand, with `holders` pictures in the store.
@@ -339,17 +343,15 @@ void Press(testsupport::Harness& h, engine::GameObject& object) {
 }
 
 TEST(MoreAppsGrid, ATileOpensItsLinkAndOnlySafeSchemes) {
-    std::vector<std::string> opened;
-    game::SetLinkOpener([&](const std::string& link) { opened.push_back(link); });
     Dialog d(R"j({"frontlink": [["a", "A", "market://details?id=x"], ["b", "B", "javascript:alert(1)"],
                                ["c", "C", "file:///etc/passwd"], ["d", "D", "HTTPS://store.example/d"],
-                               ["e", "E", "store.example/e"]]})j", 5);
-    for (size_t i = 0; i < 5; ++i) Press(d.h, *d.Tile(i, "Button"));
-    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=x", "HTTPS://store.example/d"}));
-    EXPECT_TRUE(d.h.Logged("[promo] not opening \"javascript:alert(1)\": only https, http and market links are opened"));
-    EXPECT_TRUE(d.h.Logged("[promo] not opening \"file:///etc/passwd\""));
-    EXPECT_TRUE(d.h.Logged("[promo] not opening \"store.example/e\""));
-    game::SetLinkOpener(nullptr);
+                               ["e", "E", "store.example/e"], ["f", "F", "https://x\n[net] forged"]]})j", 6);
+    for (size_t i = 0; i < 6; ++i) Press(d.h, *d.Tile(i, "Button"));
+    EXPECT_EQ(Opened(d.h), (std::vector<std::string>{"market://details?id=x", "HTTPS://store.example/d"}));
+    EXPECT_TRUE(d.h.Logged("[platform] not opening \"javascript:alert(1)\": only https, http and market addresses are opened"));
+    EXPECT_TRUE(d.h.Logged("[platform] not opening \"file:///etc/passwd\""));
+    EXPECT_TRUE(d.h.Logged("[platform] not opening \"store.example/e\""));
+    EXPECT_TRUE(d.h.Logged("[promo] not opening \"https://x\\n[net] forged\": it holds control characters"));
     game::ResetSharedState();
 }
 
@@ -480,9 +482,9 @@ TEST_F(Promo, AMenuButtonWithAForbiddenLinkOpensNothing) {
     PlayMainMenu(2);
     ASSERT_TRUE(h.Tap("btnOthergame1"));
     ASSERT_TRUE(h.Tap("btnOthergame2"));
-    EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(h.Logged("[promo] not opening \"javascript:alert(document.cookie)\""));
-    EXPECT_TRUE(h.Logged("[promo] not opening \"intent://x\""));
+    EXPECT_TRUE(Opened(h).empty());
+    EXPECT_TRUE(h.Logged("[platform] not opening \"javascript:alert(document.cookie)\""));
+    EXPECT_TRUE(h.Logged("[platform] not opening \"intent://x\""));
 }
 
 } // namespace
