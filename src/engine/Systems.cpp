@@ -15,7 +15,7 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     (void)options;
     // Systems in frame order: input first, rendering last. Each module adds its line here.
     InstallInputAndUiSystems(engine);
-    engine.AddSystem(std::make_unique<HttpClient>());
+    if (options.network) engine.AddSystem(std::make_unique<HttpClient>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     InstallAnimationSystem(engine);
     InstallAudioSystem(engine, options.headless);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "menus/ScreenSwitch.h"
 #include "promo/JsonLoading.h"
 #include "promo/PromoLink.h"
 
@@ -31,8 +32,11 @@ template <class T> T& Part(engine::GameObject& object, const char* what) {
     return *t;
 }
 
+// "Panel" -> "Grid" of the dialog; the panel may sit in the dialog's safe-area frame.
 engine::GameObject& Grid(engine::GameObject& dialog) {
-    return Child(Child(dialog, "Panel"), "Grid");
+    engine::GameObject* panel = screens::FindBelow(dialog, "Panel");
+    if (!panel) throw std::runtime_error("\"" + dialog.name() + "\" has no \"Panel\"");
+    return Child(*panel, "Grid");
 }
 
 } // namespace

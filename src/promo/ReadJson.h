@@ -3,7 +3,7 @@
 // order, sized from the screen width: the title below, a press that opens the entry's link, and
 // the entry's picture from the picture store (child i + 1 of "CanvMoreApps" for entry i). Built
 // once per life of the dialog; a failure is logged and leaves what was made.
-// Depends on: JsonLoading, PromoLink, engine core, assets (Template), engine net (JsonNode), ui.
+// Depends on: JsonLoading, PromoLink, menus (ScreenSwitch), engine core, assets (Template), engine net (JsonNode), ui.
 #pragma once
 
 #include "engine/assets/Template.h"

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "menus/ScreenSwitch.h"
 #include "promo/JsonLoading.h"
 #include "promo/PromoLink.h"
 
@@ -49,8 +50,9 @@ void ReadJson2Btn::FillButtons() {
         engine::Log::Warn("promo", "the main menu has no \"MainMneuCanv\" with a panel");
         return;
     }
-    btng1 = panel->FindChild("btnOthergame1");
-    btng2 = panel->FindChild("btnOthergame2");
+    // The buttons may sit in the panel's safe-area frame rather than in the panel itself.
+    btng1 = screens::FindBelow(*panel, "btnOthergame1");
+    btng2 = screens::FindBelow(*panel, "btnOthergame2");
     maxbtn = 2;
     JsonTxt = JsonLoading::steJSON;
     try {

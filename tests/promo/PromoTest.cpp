@@ -77,6 +77,7 @@ protected:
                      ("shardwick-promo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json"))
                         .string();
         engine::Prefs::Open(prefsPath);
+        testsupport::EnableNetwork(h);
         shipped = engine::Settings::Global();
         catalogue = Catalogue(3);
         server.http().Post("/Moreapps/json.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -440,6 +441,7 @@ TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
         SCOPED_TRACE(c.what);
         testsupport::LoopbackServer local;
         testsupport::Harness run;
+        testsupport::EnableNetwork(run);
         local.http().Post("/Moreapps/json.php", c.answer ? c.answer : content(""));
         local.http().Get(R"(/Moreapps/img/(\d+)\.png)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(testsupport::PngBytes(4, 4, 1, 2, 3), "image/png");

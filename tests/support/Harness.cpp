@@ -42,7 +42,9 @@ Harness::Harness() {
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();
     engine_ = std::make_unique<engine::Engine>();
-    engine::InstallSystems(*engine_, engine::SystemOptions{});
+    engine::SystemOptions options;
+    options.network = false; // tests that talk to a server add the client (LoopbackServer.h)
+    engine::InstallSystems(*engine_, options);
     engine_->AddSystem(std::make_unique<StartMessagePress>(pressStartMessage));
 }
 

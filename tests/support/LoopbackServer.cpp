@@ -49,6 +49,11 @@ size_t LoopbackServer::SeenCount(const std::string& path) const {
     return n;
 }
 
+engine::HttpClient& EnableNetwork(Harness& h) {
+    if (auto* client = h.engine().GetSystem<engine::HttpClient>()) return *client;
+    return static_cast<engine::HttpClient&>(h.engine().AddSystem(std::make_unique<engine::HttpClient>()));
+}
+
 bool StepUntil(Harness& h, const std::function<bool()>& done, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {

@@ -3,6 +3,7 @@
 // Also makes small PNG and JPEG files for the pictures it serves.
 #pragma once
 
+#include "engine/net/HttpClient.h"
 #include "support/Harness.h"
 
 #include <httplib.h>
@@ -46,6 +47,9 @@ private:
     mutable std::mutex mutex_;
     std::vector<SeenRequest> seen_;
 };
+
+// Gives the harness's engine an HTTP client (harnesses start without the network).
+engine::HttpClient& EnableNetwork(Harness& h);
 
 // Steps the harness (with a short real sleep each frame, so sockets move on) until `done` holds
 // or `seconds` of wall time have passed. Returns whether it held.

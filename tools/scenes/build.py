@@ -15,6 +15,7 @@ from .writer import ASSETS, OUT
 # line; each is imported before the scenes are built.
 ADDONS = (
     "menus",
+    "promo",
 )
 
 

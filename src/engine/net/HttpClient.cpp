@@ -105,8 +105,10 @@ HttpRequest HttpClient::GetPicture(const std::string& url) {
 }
 
 HttpRequest HttpClient::WithoutClient(const char* method, const std::string& url) {
+    // A run set up without the network: nothing failed, so nothing is logged.
     auto state = NewState(HttpRequestState::Kind::Text, method, url, 0);
-    Finish(*state, "no network client is running");
+    state->done = true;
+    state->error = "no network client is running";
     return HttpRequest(state);
 }
 

@@ -48,7 +48,8 @@ public:
     // Starts a GET whose response is decoded as a PNG or JPEG picture.
     HttpRequest GetPicture(const std::string& url);
 
-    // The same on the current engine's client. Without one the request fails at once.
+    // The same on the current engine's client. Without one (a run set up with no network) the
+    // request ends at once, failed and unlogged.
     static HttpRequest StartPostForm(const std::string& url, const HttpForm& form);
     static HttpRequest StartGetText(const std::string& url);
     static HttpRequest StartGetPicture(const std::string& url);

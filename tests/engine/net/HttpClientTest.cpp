@@ -82,8 +82,8 @@ protected:
             res.set_content(std::string((size_t{4} << 20) + 1, 'x'), "image/png");
         });
         server.Start();
-        client = HttpClient::Current();
-        ASSERT_NE(client, nullptr);
+        client = &testsupport::EnableNetwork(h);
+        ASSERT_EQ(HttpClient::Current(), client);
     }
 
     HttpRequest Finish(HttpRequest r, double seconds = 10.0) {
@@ -220,7 +220,7 @@ TEST(HttpWithoutEngine, ARequestFailsAtOnce) {
     EXPECT_TRUE(r.isDone());
     EXPECT_EQ(r.text(), "");
     EXPECT_NE(r.error().find("no network client"), std::string::npos);
-    EXPECT_TRUE(engine::Log::CapturedContains("[net] POST http://127.0.0.1:1/ failed"));
+    EXPECT_TRUE(engine::Log::Captured().empty()); // no network was asked for: nothing failed
     engine::Log::StopCapture();
     engine::Log::SetStderr(true);
     EXPECT_TRUE(HttpRequest().isDone()); // never started: nothing to wait for

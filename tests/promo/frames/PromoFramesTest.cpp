@@ -26,6 +26,7 @@ protected:
 
 TEST_F(PromoFrames, ButtonsAndTilesShowTheDownloadedPictures) {
     testsupport::LoopbackServer server;
+    testsupport::EnableNetwork(*h_);
     server.http().Post("/Moreapps/json.php", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"frontlink": [["r.png", "Red", "https://r"], ["g.jpg", "Green", "https://g"]]})",
                         "application/json");
