@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace promo_server {
@@ -45,13 +44,12 @@ void Append(void* context, void* data, int size) {
 
 } // namespace
 
-std::string PaintPicture(const std::string& path) {
+std::string PaintPicture(const std::string& path, int index) {
     const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
     const bool jpg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
     if (!png && !jpg) return "";
-    const size_t seed = std::hash<std::string>{}(path);
-    const Colour base = Hue(static_cast<float>(seed % 360) / 360.0f);
-    const int kind = static_cast<int>((seed / 360) % 6);
+    const Colour base = Hue(std::fmod(0.02f + 0.38f * static_cast<float>(index), 1.0f));
+    const int kind = index % 6;
     std::vector<uint8_t> rgb(kSide * kSide * 3);
     for (int py = 0; py < kSide; ++py)
         for (int px = 0; px < kSide; ++px) {

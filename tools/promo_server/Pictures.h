@@ -6,8 +6,8 @@
 
 namespace promo_server {
 
-// The encoded picture for an image path of the catalogue ("images/bottle_rush.png"); the same
-// path always gives the same picture. Empty when the extension is neither .png nor .jpg.
-std::string PaintPicture(const std::string& path);
+// The encoded picture of catalogue entry `index` for its image path ("images/bottle_rush.png"):
+// each entry its own colour and emblem. Empty when the extension is neither .png nor .jpg.
+std::string PaintPicture(const std::string& path, int index);
 
 } // namespace promo_server

@@ -77,12 +77,15 @@ int main(int argc, char** argv) {
         return 3;
     }
     std::map<std::string, std::string> pictures; // "/Moreapps/images/x.png" -> bytes
-    for (const auto& entry : catalogue.value("frontlink", nlohmann::json::array()))
+    int index = 0;
+    for (const auto& entry : catalogue.value("frontlink", nlohmann::json::array())) {
         if (entry.is_array() && !entry.empty() && entry[0].is_string()) {
             const std::string path = entry[0].get<std::string>();
-            if (std::string bytes = promo_server::PaintPicture(path); !bytes.empty())
+            if (std::string bytes = promo_server::PaintPicture(path, index); !bytes.empty())
                 pictures["/Moreapps/" + path] = std::move(bytes);
         }
+        ++index;
+    }
     const std::string body = catalogue.dump();
 
     httplib::Server server;
