@@ -31,8 +31,9 @@ void ChekerForInstallEntry::sendGCMReq() {
         engine::HttpForm form;
         form.AddField("appname", strGamename + "(" + PPs::ACC4GAME + ")");
         jsonstr = engine::HttpClient::StartPostForm(strUrl, form);
-        // An address the client refuses ends the request at once.
-        if (jsonstr.isDone() && !jsonstr.succeeded())
+        // An address the client refuses ends the request at once (a run set up without the
+        // network sends nothing and has nothing to report).
+        if (engine::HttpClient::Current() && jsonstr.isDone() && !jsonstr.succeeded())
             engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(jsonstr.error()));
     } catch (const std::exception& e) {
         engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(e.what()));

@@ -356,6 +356,36 @@ TEST(MoreAppsGrid, ATileOpensItsLinkAndOnlySafeSchemes) {
     game::ResetSharedState();
 }
 
+TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
+    StartServer();
+    ASSERT_TRUE(h.LoadScene("Mainmenu"));
+    ASSERT_TRUE(StepUntil(h, [&] { return Holders() == 3; }));
+    h.StepSeconds(5.5f); // the loading screen, the buttons' switch-on and their picture step
+    const auto picture = [&](const char* name) {
+        return h.Find(std::string("MainMneuCanv/MainMenuPanel/SafeArea/") + name)->GetComponent<engine::Image>()->sprite;
+    };
+    EXPECT_EQ(picture("btnOthergame1"), HolderSprite(1));
+    EXPECT_EQ(picture("btnOthergame2"), HolderSprite(2));
+    ASSERT_TRUE(h.Tap("btnOthergame1"));
+    EXPECT_EQ(Opened(h), std::vector<std::string>{"https://store.example/app0"});
+
+    ASSERT_TRUE(h.Tap("btnExit"));
+    h.Step();
+    engine::GameObject* grid = h.Find("CanvMoreApps/ExitDialog/SafeArea/Panel/Grid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(grid->GetChild(i)->FindChild("Text")->GetComponent<engine::Text>()->text, "Game " + std::to_string(i));
+        EXPECT_EQ(grid->GetChild(i)->FindChild("Button")->GetComponent<engine::Image>()->sprite, HolderSprite(i + 1));
+    }
+    ASSERT_TRUE(h.Tap("btnNo"));
+    EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 0u);
+    ASSERT_TRUE(h.Tap("btnPlay"));
+    ASSERT_TRUE(StepUntil(h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
+    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
+    for (const std::string& line : h.Logs()) EXPECT_EQ(line.rfind("[", 0), std::string::npos) << line;
+}
+
 TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
     StartServer();
     const char* installer = R"(, {"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]})";

@@ -1,7 +1,7 @@
 """The online promotion in the main menu. "CanvMoreApps" (the exit dialog's root, kept alive
 across scene loads by its picture store) carries the catalogue download, the picture store, the
 main-menu promotion buttons; its exit dialog carries the more-apps grid, built from the tile
-template prefabs/moreapps_tile.json."""
+template prefabs/moreapps_tile.json. The weapon screen carries the install registration."""
 
 from .writer import amend_root
 
@@ -47,5 +47,12 @@ def caption_below(menu):
                 c.update({"text": "NEW GAME", "font_size": 16})
 
 
+def add_registration(screen):
+    # The install registration runs the first time the weapon screen opens after installation:
+    # on the way to the first level, once the game has started up.
+    screen["children"][0]["components"].append({"type": "ChekerForInstallEntry"})
+
+
 amend_root("Mainmenu", "CanvMoreApps", add_promotion)
+amend_root("Mainmenu", "WeaponSelectionMenu", add_registration)
 amend_root("Mainmenu", "MainMneuCanv", caption_below)
