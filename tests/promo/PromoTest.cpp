@@ -384,6 +384,18 @@ TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
     ASSERT_TRUE(StepUntil(h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
     EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
     for (const std::string& line : h.Logs()) EXPECT_EQ(line.rfind("[", 0), std::string::npos) << line;
+
+    // Back from a level: the store that survived serves the fresh menu and its exit button.
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    h.Step(2);
+    ASSERT_TRUE(h.LoadScene("Mainmenu"));
+    h.StepSeconds(5.5f);
+    EXPECT_EQ(Holders(), 3u);
+    EXPECT_EQ(picture("btnOthergame2"), HolderSprite(2));
+    ASSERT_TRUE(h.Tap("btnExit"));
+    h.Step();
+    EXPECT_TRUE(h.Find("CanvMoreApps/ExitDialog")->activeInHierarchy());
+    EXPECT_EQ(h.Find("CanvMoreApps/ExitDialog/SafeArea/Panel/Grid")->childCount(), 3u);
 }
 
 TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
