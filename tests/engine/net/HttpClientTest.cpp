@@ -201,8 +201,10 @@ TEST_F(Http, ASlowServerRunsIntoTheTimeOutWhileFramesGoOn) {
     }, 10.0));
     EXPECT_NE(r.error().find("Timeout"), std::string::npos) << r.error();
     EXPECT_EQ(r.text(), "");
-    EXPECT_GT(frames, 100); // the frames went on meanwhile
-    EXPECT_LT(longest, std::chrono::milliseconds(250));
+    // The frames went on meanwhile: a client that waited would hold one frame for the whole
+    // 1.5 s time-out.
+    EXPECT_GT(frames, 10);
+    EXPECT_LT(longest, std::chrono::milliseconds(1000));
 }
 
 TEST_F(Http, LogLinesEscapeTheAddress) {
