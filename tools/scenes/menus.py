@@ -15,6 +15,9 @@ C = (0.5, 0.5)
 SHADE = (0.02, 0.03, 0.06, 0.72)
 T = "textures/ui/"
 LEVELS = 15
+# The advert banner's strip at the bottom-left corner: 320 x 50 dp, which on these canvases (the
+# height matched to 720 units, 412 dp) is 559 x 88 units. Buttons near the bottom stay above it.
+ABOVE_BANNER = 104
 WEAPONS = [
     ("weapon_pistol.png", "PISTOL", "No zoom", (300, 112)),
     ("weapon_rifle2x.png", "RIFLE 2X", "Scope with 2x zoom", (460, 130)),
@@ -73,10 +76,12 @@ def main_menu():
         items.append(button(name, T + "btn_blue.png", C, (-366 + i * 244, -128), (228, 76), caption, 24,
                             on_click=menu(op)))
     items += [
-        button("btnRateUs", T + "btn_orange.png", bl, (24, 22), (200, 68), "RATE US", 24, on_click=menu("OnClickRateUs")),
-        button("btnMoreApps", T + "btn_orange.png", bl, (240, 22), (200, 68), "MORE APPS", 22,
+        button("btnRateUs", T + "btn_orange.png", bl, (24, ABOVE_BANNER), (200, 68), "RATE US", 24,
+               on_click=menu("OnClickRateUs")),
+        button("btnMoreApps", T + "btn_orange.png", bl, (240, ABOVE_BANNER), (200, 68), "MORE APPS", 22,
                on_click=menu("OnClickMoreApps")),
-        button("btnExit", T + "btn_orange.png", br, (-24, 22), (160, 68), "EXIT", 24, on_click=menu("OnClickExit")),
+        button("btnExit", T + "btn_orange.png", br, (-24, ABOVE_BANNER), (160, 68), "EXIT", 24,
+               on_click=menu("OnClickExit")),
     ]
     panel = ui("MainMenuPanel", [stretch(), {"type": "UIMainmenu", "sprtOnAudio": T + "btn_sound_on.png",
                                              "sprtOffAudio": T + "btn_sound_off.png"}], [safe(items)])
@@ -155,7 +160,8 @@ def level_selection():
         frame((860, 640)),
         *heading("SELECT LEVEL", 266),
         grid,
-        button("btnBack", T + "btn_orange.png", C, (0, -270), (220, 72), "BACK", 28,
+        # to the right of the middle, clear of the banner on a 4:3 screen
+        button("btnBack", T + "btn_orange.png", C, (300, -270), (220, 72), "BACK", 28,
                on_click=act(LEVELS_PANEL, "UILevels.OnclickBack")),
     ]
     return canvas("CanvLevels", 2, [shaded_panel("LevelsPanel", [{"type": "UILevels",
