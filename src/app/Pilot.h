@@ -24,6 +24,7 @@
 #include "app/PilotLevel.h"
 #include "app/TouchDriver.h"
 #include "engine/core/Engine.h"
+#include "progress/PPs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,8 +44,8 @@ namespace app {
 
 struct PilotOptions {
     int firstLevel = 1;
-    int lastLevel = 15;
-    int weapon = 0; // 0 pistol, 1..3 rifles
+    int lastLevel = game::PPs::TOTAL_LEVEL;
+    int weapon = 0; // as the weapon table numbers them: 0 pistol, 1..3 rifles
 };
 
 struct LevelResult {

@@ -96,6 +96,7 @@ struct ShowCase {
     bool offline;
     int shownBySecondCall; // the advert on the screen after both calls, by handle (0: none)
 };
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoQuickCalls : public Adverts, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -212,6 +213,7 @@ struct FailCase {
     bool fill;
     const char* message;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedRewardedLoad : public Adverts, public ::testing::WithParamInterface<FailCase> {};
 
@@ -246,6 +248,7 @@ struct GateCase {
     const char* logged;
     bool shows;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class Gate : public Adverts, public ::testing::WithParamInterface<GateCase> {};
 
@@ -348,6 +351,7 @@ struct LineCase {
     void (*raise)();
     const char* line;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 game::Ads_Cantroal& Live() { return *game::Ads_Cantroal::Instant.Get(); }
 game::AdsManager& Manager() { return *game::AdsManager::Instance.Get(); }
