@@ -17,7 +17,7 @@
 // SceneLookup, the way through the menus MenuRoute, the aim is ViewTurn, AimRig and Ballistics,
 // the safety of a shot LineOfFire, and what it keeps about the level under way PilotLevel.
 // Depends on: engine (World, ui, Time, Log), TouchDriver, SceneLookup, MenuRoute, PilotLevel,
-// LineOfFire, the game's weapon, referee, score and level classes (read only).
+// LineOfFire, the game's weapon table, referee, score, level and progress classes (read only).
 #pragma once
 
 #include "app/MenuRoute.h"
