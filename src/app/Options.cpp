@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "weapon/Weapons.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -12,6 +14,11 @@
 
 namespace app {
 namespace {
+
+// --weapon counts as the weapon table does.
+constexpr int kLastWeapon = game::kWeaponCount - 1;
+// The help names each weapon: a row more or less in the table needs new words there.
+static_assert(game::kWeaponCount == 4, "--weapon's help names the pistol and three rifles");
 
 bool ParseInteger(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
@@ -220,10 +227,10 @@ std::vector<Declaration> Declarations(Options& o) {
                   return ParseLevelRange(v, o.firstLevel, o.lastLevel) && (o.levelsGiven = true, true);
               }),
         value("--weapon", "--weapon N", "play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom",
-              "a weapon from 0 (pistol) to 3",
+              "a weapon from 0 (pistol) to " + std::to_string(kLastWeapon),
               [&o](const std::string& v) {
                   long long n = 0;
-                  return ParseIntegerIn(v, 0, 3, n) && (o.weapon = static_cast<int>(n), true);
+                  return ParseIntegerIn(v, 0, kLastWeapon, n) && (o.weapon = static_cast<int>(n), true);
               }),
         flag("--exit-after-first-frame",
              "end the process as soon as the first frame is shown\n"

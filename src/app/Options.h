@@ -1,6 +1,8 @@
 // Options: the shardwick command line.
-// Depends on: CLI11 (in Options.cpp).
+// Depends on: CLI11 (in Options.cpp), PPs (the number of levels), the weapon table (in Options.cpp).
 #pragma once
+
+#include "progress/PPs.h"
 
 #include <optional>
 #include <string>
@@ -40,13 +42,13 @@ struct Options {
     std::string scriptFile;            // --script FILE: timed input (see InputScript.h)
     bool autoplay = false;             // --autoplay: the pilot plays (headless)
     int firstLevel = 1;                // --levels A-B: the levels the pilot plays
-    int lastLevel = 15;                // kLastLevel
+    int lastLevel = game::PPs::TOTAL_LEVEL;
     bool levelsGiven = false;
     std::optional<int> weapon;         // --weapon N: 0 pistol, 1..3 rifles
 };
 
-// The game's last level (PPs::TOTAL_LEVEL; LevelShortcut.cpp checks that they agree).
-constexpr int kLastLevel = 15;
+// The game's last level (LevelShortcut.cpp checks that it is the one --level starts).
+constexpr int kLastLevel = game::PPs::TOTAL_LEVEL;
 
 struct ParseResult {
     Options options;

@@ -13,6 +13,7 @@
 #include "progress/GameLoader.h"
 #include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
+#include "weapon/Weapons.h"
 
 #include <algorithm>
 #include <chrono>
@@ -226,7 +227,8 @@ void Pilot::StepIntro(engine::World& world) {
         }
         return;
     }
-    Enter(options_.weapon >= 1 ? State::Zoom : State::Play);
+    const game::Weapon* weapon = game::FindWeapon(options_.weapon);
+    Enter(weapon && weapon->hasScope() ? State::Zoom : State::Play);
 }
 
 void Pilot::StepZoom(engine::World& world) {

@@ -17,13 +17,14 @@
 // SceneLookup, the way through the menus MenuRoute, the aim is ViewTurn, AimRig and Ballistics,
 // the safety of a shot LineOfFire, and what it keeps about the level under way PilotLevel.
 // Depends on: engine (World, ui, Time, Log), TouchDriver, SceneLookup, MenuRoute, PilotLevel,
-// LineOfFire, the game's weapon, referee, score and level classes (read only).
+// LineOfFire, the game's weapon table, referee, score, level and progress classes (read only).
 #pragma once
 
 #include "app/MenuRoute.h"
 #include "app/PilotLevel.h"
 #include "app/TouchDriver.h"
 #include "engine/core/Engine.h"
+#include "progress/PPs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,8 +44,8 @@ namespace app {
 
 struct PilotOptions {
     int firstLevel = 1;
-    int lastLevel = 15;
-    int weapon = 0; // 0 pistol, 1..3 rifles
+    int lastLevel = game::PPs::TOTAL_LEVEL;
+    int weapon = 0; // as the weapon table numbers them: 0 pistol, 1..3 rifles
 };
 
 struct LevelResult {

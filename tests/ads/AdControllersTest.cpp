@@ -1,6 +1,7 @@
 // The game's advert controllers over the stand-in network, on small scenes that hold them as the
 // game's scenes do.
 #include "ads/AdsManager.h"
+#include "app/SceneLookup.h"
 #include "ads/Ads_Cantroal.h"
 #include "ads/GameIDsnLinks.h"
 #include "ads/Relay_Ads_Cantroal.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,7 @@ struct ShowCase {
     bool offline;
     int shownBySecondCall; // the advert on the screen after both calls, by handle (0: none)
 };
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class TwoQuickCalls : public Adverts, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -179,12 +182,38 @@ TEST_F(Adverts, ARewardedVideoWatchedToTheEndRewardsThenClosesEachStartingAFresh
     EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 1);
 }
 
+// On a phone with a notch the placeholder still covers the whole screen, but its close button
+// stays where a finger can reach it: inside the safe area.
+TEST_F(Adverts, ThePlaceholdersCloseButtonStaysInsideTheSafeArea) {
+    engine::Screen::SetSize(2400, 1080);
+    const engine::Rect safe{132, 0, 2136, 1040};
+    engine::Screen::SetSafeArea(safe);
+    Start(kControllerScene);
+    controller().Show_Interstitial();
+    h.Step();
+    ASSERT_TRUE(network().showing());
+    const engine::Button* close = app::FindActiveButton(h.world(), engine::AdOverlay::kCloseButtonName);
+    ASSERT_NE(close, nullptr);
+    const engine::Rect r = close->ScreenRect();
+    EXPECT_GE(r.x, safe.x);
+    EXPECT_LE(r.x + r.width, safe.x + safe.width);
+    EXPECT_GE(r.y, safe.y);
+    EXPECT_LE(r.y + r.height, safe.y + safe.height);
+    EXPECT_GT(r.x + r.width, safe.x + safe.width - 60) << "at the safe area's top right";
+    EXPECT_GT(r.y + r.height, safe.y + safe.height - 60);
+    ASSERT_TRUE(h.Tap(engine::AdOverlay::kCloseButtonName));
+    EXPECT_FALSE(network().showing());
+    engine::Screen::ClearSafeArea();
+    engine::Screen::SetSize(1280, 720);
+}
+
 struct FailCase {
     const char* name;
     bool offline;
     bool fill;
     const char* message;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedRewardedLoad : public Adverts, public ::testing::WithParamInterface<FailCase> {};
 
@@ -219,6 +248,7 @@ struct GateCase {
     const char* logged;
     bool shows;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class Gate : public Adverts, public ::testing::WithParamInterface<GateCase> {};
 
@@ -321,6 +351,7 @@ struct LineCase {
     void (*raise)();
     const char* line;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 game::Ads_Cantroal& Live() { return *game::Ads_Cantroal::Instant.Get(); }
 game::AdsManager& Manager() { return *game::AdsManager::Instance.Get(); }

@@ -1,5 +1,6 @@
 // The banner's strip against every button of the gameplay scene (the play overlay and the result
-// panel), shown or not, on screens of several shapes: the strip must leave every one free to tap.
+// panel) and of the main-menu scene (every menu screen), shown or not, on screens of several
+// shapes: the strip must leave every one free to tap.
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/BannerView.h"
 #include "engine/core/GameObject.h"
@@ -11,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Size {
+// A screen: its size in pixels and, where it has one, its safe area (a phone's notch).
+struct Shape {
     int width, height;
+    std::optional<engine::Rect> safeArea;
 };
 
 void EachButton(const engine::GameObject& object, const std::function<void(const engine::GameObject&)>& fn) {
@@ -25,32 +29,54 @@ void EachButton(const engine::GameObject& object, const std::function<void(const
     for (const auto& child : object.children()) EachButton(*child, fn);
 }
 
+// Shows every object, so that each screen has fitted itself to the safe area as it does when it
+// first shows.
+void ShowAll(engine::GameObject& object) {
+    if (!object.activeSelf()) object.SetActive(true);
+    for (const auto& child : object.children()) ShowAll(*child);
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    return object.parent() ? PathOf(*object.parent()) + "/" + object.name() : object.name();
+}
+
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-TEST(BannerPlacement, TheBannerCoversNoGameplayButtonOnAnyScreenShape) {
-    const Size sizes[] = {{1280, 720}, {1024, 768}, {800, 600}, {1920, 1080}, {2400, 1080}, {2960, 1440}};
-    for (const char* scene : {"GamePlay"}) {
+// Every button of the scene, on every screen of the scene whether it shows now or not. The scene
+// is loaded afresh for each shape, since the screens fit themselves to the safe area as they load.
+void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
+    const Shape shapes[] = {{1280, 720, {}},  {1024, 768, {}},  {800, 600, {}},
+                            {1920, 1080, {}}, {2400, 1080, {}}, {2960, 1440, {}},
+                            {2400, 1080, engine::Rect{132, 0, 2136, 1040}}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                     (s.safeArea ? " with a safe area" : ""));
+        engine::Screen::SetSize(s.width, s.height);
+        if (s.safeArea) engine::Screen::SetSafeArea(*s.safeArea);
         testsupport::Harness h;
         ASSERT_TRUE(h.LoadScene(scene));
-        for (const Size& s : sizes) {
-            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
-            engine::Screen::SetSize(s.width, s.height);
-            const float dp = static_cast<float>(s.height) / engine::AdOverlay::kReferenceHeight;
-            const engine::AdSize banner = engine::AdSize::Banner();
-            const engine::Rect strip{0, 0, banner.width * dp, banner.height * dp};
-            int buttons = 0;
-            for (const auto& root : h.world().roots()) {
-                EachButton(*root, [&](const engine::GameObject& button) {
-                    ++buttons;
-                    EXPECT_FALSE(Overlap(strip, engine::RectTransform::ScreenRectOf(button))) << button.name();
-                });
-            }
-            EXPECT_GT(buttons, 0);
+        const float dp = static_cast<float>(s.height) / engine::AdOverlay::kReferenceHeight;
+        const engine::AdSize banner = engine::AdSize::Banner();
+        const engine::Rect strip{0, 0, banner.width * dp, banner.height * dp};
+        for (const auto& root : h.world().roots()) ShowAll(*root);
+        int buttons = 0;
+        for (const auto& root : h.world().roots()) {
+            EachButton(*root, [&](const engine::GameObject& button) {
+                ++buttons;
+                EXPECT_FALSE(Overlap(strip, engine::RectTransform::ScreenRectOf(button))) << PathOf(button);
+            });
         }
+        EXPECT_GT(buttons, 0);
+        engine::Screen::ClearSafeArea();
     }
     engine::Screen::SetSize(1280, 720);
 }
+
+TEST(BannerPlacement, TheBannerCoversNoGameplayButtonOnAnyScreenShape) { ExpectTheBannerToCoverNoButtonOf("GamePlay"); }
+
+// The main-menu scene: every menu screen, the loading screen and the pause panel.
+TEST(BannerPlacement, TheBannerCoversNoMenuButtonOnAnyScreenShape) { ExpectTheBannerToCoverNoButtonOf("Mainmenu"); }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "MenuFixture.h"
 
 #include "ads/Ads_Cantroal.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progress/PPs.h"
@@ -112,6 +114,59 @@ TEST_F(WeaponScreen, EarnedRewardsCountForTheWeaponOnDisplayAndUnlockItAtTwo) {
     }
     EXPECT_TRUE(Now().select);
     EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE2), 0);
+}
+
+// A player from a fresh start with the adverts online: the loading screen's interstitial closed,
+// Play, the 2x rifle, and two rewarded videos watched to the end and closed, all by taps.
+TEST_F(WeaponScreen, TwoRewardedVideosWatchedThroughTapsUnlockTheTwoTimesRifle) {
+    Launch({}, /*advertsOnline=*/true);
+    engine::AdNetwork& network = engine::AdNetwork::Get();
+    h->StepSeconds(5.2f);
+    ASSERT_TRUE(network.showing()) << "the loading screen's interstitial";
+    ASSERT_TRUE(h->Tap(engine::AdOverlay::kCloseButtonName));
+    ASSERT_FALSE(network.showing());
+    ASSERT_TRUE(h->Tap("btnPlay"));
+    ASSERT_TRUE(h->Tap("btnNext"));
+    const Shown locked = Now();
+    EXPECT_EQ(locked.first, "Finish 2nd Level");
+    EXPECT_FALSE(locked.select);
+    ASSERT_TRUE(locked.reward);
+
+    const float video = network.config().rewardedSeconds;
+    for (int watched = 1; watched <= 2; ++watched) {
+        SCOPED_TRACE(watched);
+        ASSERT_TRUE(h->Tap("btnReward"));
+        ASSERT_TRUE(network.showing());
+        EXPECT_EQ(network.showing()->format, engine::AdFormat::Rewarded);
+        // While it counts down there is nothing to close and the screen below takes no tap.
+        h->StepSeconds(video / 2);
+        EXPECT_TRUE(h->Label("AdCountdown").starts_with("Reward in "));
+        EXPECT_FALSE(h->Tap(engine::AdOverlay::kCloseButtonName));
+        EXPECT_TRUE(h->Tap("btnPrev"));
+        EXPECT_TRUE(FindAnywhere("Weapon1")->activeSelf()) << "a tap went through the video";
+        h->StepSeconds(video / 2 + 0.1f);
+        EXPECT_EQ(h->Label("AdCountdown"), "Reward earned");
+        ASSERT_TRUE(h->Tap(engine::AdOverlay::kCloseButtonName));
+        EXPECT_FALSE(network.showing());
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), watched);
+        h->StepSeconds(network.config().latencySeconds + 0.1f); // the next video loads
+    }
+    EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 0);
+    const Shown open = Now();
+    EXPECT_EQ(open.first, "");
+    EXPECT_EQ(open.second, "....2x Zoom....");
+    EXPECT_TRUE(open.select);
+    EXPECT_FALSE(open.reward);
+    EXPECT_TRUE(open.star);
+    ASSERT_TRUE(h->Tap("btnReward"));
+    EXPECT_FALSE(network.showing()) << "the reward button of an unlocked weapon shows no video";
+    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE2), 0);
+    // The count is stored: the next start finds the rifle open.
+    OpenPrefs();
+    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), 2);
+    Open({});
+    ASSERT_TRUE(h->Tap("btnNext"));
+    EXPECT_TRUE(Now().select);
 }
 
 TEST_F(WeaponScreen, TheEightTimesRiflesRewardButtonShowsAToastThatHidesItself) {

@@ -15,6 +15,12 @@ C = (0.5, 0.5)
 SHADE = (0.02, 0.03, 0.06, 0.72)
 T = "textures/ui/"
 LEVELS = 15
+# The advert banner's strip at the bottom-left corner: 320 x 50 dp, which on these canvases (the
+# height matched to 720 units, 412 dp) is 559 x 88 units. Buttons near the bottom stay above it,
+# also on a screen whose safe area leaves out a strip at the top, which lowers centred screens by
+# half that strip: a centred screen's bottom row stands at BOTTOM_ROW.
+ABOVE_BANNER = 104
+BOTTOM_ROW = -214
 WEAPONS = [
     ("weapon_pistol.png", "PISTOL", "No zoom", (300, 112)),
     ("weapon_rifle2x.png", "RIFLE 2X", "Scope with 2x zoom", (460, 130)),
@@ -73,10 +79,12 @@ def main_menu():
         items.append(button(name, T + "btn_blue.png", C, (-366 + i * 244, -128), (228, 76), caption, 24,
                             on_click=menu(op)))
     items += [
-        button("btnRateUs", T + "btn_orange.png", bl, (24, 22), (200, 68), "RATE US", 24, on_click=menu("OnClickRateUs")),
-        button("btnMoreApps", T + "btn_orange.png", bl, (240, 22), (200, 68), "MORE APPS", 22,
+        button("btnRateUs", T + "btn_orange.png", bl, (24, ABOVE_BANNER), (200, 68), "RATE US", 24,
+               on_click=menu("OnClickRateUs")),
+        button("btnMoreApps", T + "btn_orange.png", bl, (240, ABOVE_BANNER), (200, 68), "MORE APPS", 22,
                on_click=menu("OnClickMoreApps")),
-        button("btnExit", T + "btn_orange.png", br, (-24, 22), (160, 68), "EXIT", 24, on_click=menu("OnClickExit")),
+        button("btnExit", T + "btn_orange.png", br, (-24, ABOVE_BANNER), (160, 68), "EXIT", 24,
+               on_click=menu("OnClickExit")),
     ]
     panel = ui("MainMenuPanel", [stretch(), {"type": "UIMainmenu", "sprtOnAudio": T + "btn_sound_on.png",
                                              "sprtOffAudio": T + "btn_sound_off.png"}], [safe(items)])
@@ -109,13 +117,15 @@ def weapon_selection():
         ui("Weapons", [rect(C, (0, 0), (560, 320))], [weapon_display(i) for i in range(4)]),
         button("btnPrev", T + "btn_prev.png", C, (-360, 60), (104, 104), on_click=op("onClickPrev")),
         button("btnNext", T + "btn_next.png", C, (360, 60), (104, 104), on_click=op("onClickNext")),
-        ui("txtSelectionMsg", [rect(C, (-40, -112), (520, 50)), text("", 34, [1.0, 0.55, 0.4, 1])]),
-        ui("txtSelectionMsg_", [rect(C, (-40, -150), (520, 40)), text("", 26, GOLD)]),
-        button("btnReward", T + "btn_video.png", C, (300, -128), (88, 88), on_click=op("onClickReward")),
-        button("btnBack", T + "btn_orange.png", C, (-280, -228), (220, 76), "BACK", 28, on_click=op("onClickBackToMenu")),
-        button("btnDirectLevel", T + "btn_blue.png", C, (0, -228), (220, 76), "LEVELS", 28,
+        ui("txtSelectionMsg", [rect(C, (-40, -106), (520, 50)), text("", 34, [1.0, 0.55, 0.4, 1])]),
+        ui("txtSelectionMsg_", [rect(C, (-40, -144), (520, 40)), text("", 26, GOLD)]),
+        button("btnReward", T + "btn_video.png", C, (300, -122), (88, 88), on_click=op("onClickReward")),
+        button("btnBack", T + "btn_orange.png", C, (-280, BOTTOM_ROW), (220, 72), "BACK", 28,
+               on_click=op("onClickBackToMenu")),
+        button("btnDirectLevel", T + "btn_blue.png", C, (0, BOTTOM_ROW), (220, 72), "LEVELS", 28,
                on_click=op("onclickDirectLevel")),
-        button("btnSelect", T + "btn_green.png", C, (280, -228), (220, 76), "SELECT", 30, on_click=op("onClickSelectAndGo")),
+        button("btnSelect", T + "btn_green.png", C, (280, BOTTOM_ROW), (220, 72), "SELECT", 30,
+               on_click=op("onClickSelectAndGo")),
         ui("toastReward", [rect(C, (0, -300), (560, 64)), image(T + "panel_hud.png", raycast=False),
                            {"type": "ToastMsgOff", "giveMeLife_inSeconds": 2.0}],
            [ui("Text", [stretch(), text("Finish 10th Level", 30, GOLD)])], active=False),
@@ -155,7 +165,8 @@ def level_selection():
         frame((860, 640)),
         *heading("SELECT LEVEL", 266),
         grid,
-        button("btnBack", T + "btn_orange.png", C, (0, -270), (220, 72), "BACK", 28,
+        # to the right of the middle, clear of the banner on a 4:3 screen
+        button("btnBack", T + "btn_orange.png", C, (300, -270), (220, 72), "BACK", 28,
                on_click=act(LEVELS_PANEL, "UILevels.OnclickBack")),
     ]
     return canvas("CanvLevels", 2, [shaded_panel("LevelsPanel", [{"type": "UILevels",
@@ -171,7 +182,7 @@ def info_screen(root, panel_name, title, body, close_name, extra=None, component
     path = root + "/" + panel_name
     # The panel's first child holds everything, the sound button too where there is one.
     items = [frame((860, 600)), *heading(title, 236, 700)] + (first or []) + body + [
-        button(close_name, T + "btn_orange.png", C, (0, -236), (220, 72), "BACK", 28,
+        button(close_name, T + "btn_orange.png", C, (0, BOTTOM_ROW), (220, 72), "BACK", 28,
                on_click=act(path, "UIMainmenu.OnClickinfo_Close"))]
     children = [safe(items)]
     behaviour = {"type": "UIMainmenu", "sprtOnAudio": T + "btn_sound_on.png", "sprtOffAudio": T + "btn_sound_off.png"}
@@ -218,7 +229,7 @@ def missions():
         *label("txtWeaponsDone", "Weapons unlocked: 1 of 4", 26, C, (200, 146), (400, 44), GOLD, shadow=False),
     ]
     for i, line in enumerate(MISSIONS):
-        y = 88 - i * 60
+        y = 90 - i * 58
         body.append(ui("Mission%d" % (i + 1), [rect(C, (0, y), (700, 56))], [
             ui("Back", [stretch(), image(None, (0.1, 0.13, 0.2, 0.9), raycast=False)]),
             icon("icoDone", T + "icon_star.png", (0, 0.5), (14, 0), (44, 44), (0, 0.5)),
@@ -240,13 +251,13 @@ def exit_dialog():
         frame((940, 620)),
         *heading("LEAVING ALREADY?", 246, 700),
         *label("txtMoreGames", "More games from Korvanne", 28, C, (0, 170), (700, 50), GOLD),
-        button("btnStoreSearch", T + "btn_blue.png", C, (-330, -236), (196, 72), "MORE GAMES", 22,
+        button("btnStoreSearch", T + "btn_blue.png", C, (-330, BOTTOM_ROW), (196, 72), "MORE GAMES", 22,
                on_click=op("OnClickMoreAppsnNGameFurther")),
-        button("btnBackToGame", T + "btn_green.png", C, (-110, -236), (196, 72), "PLAY", 28, on_click=op("OnClickBack")),
-        button("btnNo", T + "btn_blue.png", C, (110, -236), (196, 72), "NO", 28, on_click=op("onClickNo")),
-        button("btnQuit", T + "btn_orange.png", C, (330, -236), (196, 72), "QUIT", 28, on_click=op("OnClickBackExit")),
+        button("btnBackToGame", T + "btn_green.png", C, (-110, BOTTOM_ROW), (196, 72), "PLAY", 28, on_click=op("OnClickBack")),
+        button("btnNo", T + "btn_blue.png", C, (110, BOTTOM_ROW), (196, 72), "NO", 28, on_click=op("onClickNo")),
+        button("btnQuit", T + "btn_orange.png", C, (330, BOTTOM_ROW), (196, 72), "QUIT", 28, on_click=op("OnClickBackExit")),
     ]
-    grid = ui("Panel", [rect(C, (0, -20), (840, 320)), image(None, (0.05, 0.07, 0.12, 0.5), raycast=False)], [
+    grid = ui("Panel", [rect(C, (0, -10), (840, 300)), image(None, (0.05, 0.07, 0.12, 0.5), raycast=False)], [
         *label("txtGridEmpty", "The maker's games show here when online", 24, C, (0, 0), (700, 40),
                [1, 1, 1, 0.5], shadow=False),
         ui("Grid", [stretch(), {"type": "GridLayoutGroup", "cell_size": [256, 144], "spacing": [42, 42],
@@ -292,7 +303,7 @@ def back_key():
     path = "PlayPauseExit/PausePanel"
     items = [
         ui("Frame", [rect(C, (0, 0), (560, 420)), image(T + "panel_result.png", raycast=False)]),
-        *heading("PAUSED", 146, 500),
+        *heading("PAUSED", 160, 500),
         button("btnResume", T + "btn_green.png", C, (0, 10), (300, 88), "RESUME", 32,
                on_click=act(path, "UIPlayPauseExit.OnClickPlay")),
         button("btnExitToMenu", T + "btn_orange.png", C, (0, -110), (300, 88), "MAIN MENU", 28,

@@ -5,12 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,6 +55,19 @@ GameObject* Label(World& world, const char* name, GameObject& parent, glm::vec2 
 
 void SetText(const Ref<GameObject>& object, const std::string& value) {
     if (Text* text = object ? object->GetComponent<Text>() : nullptr) text->text = value;
+}
+
+// The close button's corner: the top right of the safe area, where a notch or a rounded corner
+// cannot hide it. Canvas units, from the screen's top-right corner.
+glm::vec2 CloseCorner() {
+    const Rect safe = Screen::safeArea();
+    const float width = static_cast<float>(Screen::width());
+    const float height = static_cast<float>(Screen::height());
+    if (height <= 0.0f) return {-10.0f, -10.0f};
+    const float unitsPerPixel = AdOverlay::kReferenceHeight / height; // the canvas matches heights
+    const float right = std::max(0.0f, width - (safe.x + safe.width));
+    const float top = std::max(0.0f, height - (safe.y + safe.height));
+    return {-10.0f - right * unitsPerPixel, -10.0f - top * unitsPerPixel};
 }
 
 void Show(const Ref<GameObject>& object, bool shown) {
@@ -142,6 +157,8 @@ void AdOverlay::Sync(World& world) {
     else if (!showing->closable)
         SetText(countdown_, "Reward in " + std::to_string(static_cast<int>(std::ceil(showing->secondsLeft))) + " s");
     else SetText(countdown_, "Reward earned");
+    if (GameObject* close = close_.Get())
+        if (auto* rect = close->GetComponent<RectTransform>()) rect->anchoredPosition = CloseCorner();
     Show(close_, showing->closable);
 }
 

@@ -3,7 +3,8 @@
 //   "AdBanner"      the banner strip, the SDK's standard size, at its corner;
 //   "AdFullScreen"  a full-screen placeholder for an interstitial or a rewarded video, with its
 //                   title, a countdown ("AdCountdown") while a rewarded video runs, and the close
-//                   button "btnAdClose" — an ordinary button, tapped like any other.
+//                   button "btnAdClose" — an ordinary button, tapped like any other, at the top
+//                   right of the safe area.
 // While the placeholder shows, the network holds the input for the interface alone and the
 // placeholder's image takes every tap, so nothing of the game below can be pressed.
 // The objects are made the first time something is to be shown and follow the network each frame.

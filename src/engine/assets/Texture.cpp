@@ -35,7 +35,7 @@ std::string DecodeFailure() {
     return reason ? reason : "unknown decoding error";
 }
 
-bool CheckPixels(int width, int height, const std::vector<uint8_t>& rgba) {
+[[maybe_unused]] bool CheckPixels(int width, int height, const std::vector<uint8_t>& rgba) {
     return width > 0 && height > 0 &&
            rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }

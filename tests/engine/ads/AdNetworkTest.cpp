@@ -60,6 +60,7 @@ struct LoadCase {
     const char* unit;
     const char* failure; // null: the advert loads
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class Loads : public AdStandIn, public ::testing::WithParamInterface<LoadCase> {};
 
