@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -23,6 +24,7 @@
 namespace engine {
 
 class Behaviour;
+class FramePool;
 using RoutineId = uint64_t;
 
 class Routine {
@@ -36,6 +38,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the current scheduler's pool, packed together away from the objects.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size);
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -133,6 +138,9 @@ private:
     };
     using DueKey = std::pair<double, uint64_t>; // (due, sequence): ties keep call order
 
+    friend struct Routine::promise_type;
+    FramePool& Pool();
+
     void Resume(RoutineId id);
     void Erase(RoutineId id);
 
@@ -147,6 +155,7 @@ private:
     std::priority_queue<DueKey, std::vector<DueKey>, std::greater<DueKey>> callQueue_;
     RoutineId nextId_ = 1;
     uint64_t seq_ = 0;
+    FramePool* pool_ = nullptr; // made at the first routine; outlives us while frames are out
 };
 
 } // namespace engine
