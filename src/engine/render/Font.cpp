@@ -6,8 +6,8 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -18,9 +18,17 @@ struct FontFace::Impl {
 FontFace::~FontFace() = default;
 
 bool FontFace::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The whole file in one read: a font is hundreds of kilobytes.
+    constexpr std::streamoff kLargestFont = 64 << 20;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kLargestFont) return false;
+    bytes_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes_.data()), size)) return false;
     impl_ = std::make_unique<Impl>();
     if (bytes_.empty() || !stbtt_InitFont(&impl_->info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)))
         return false;
