@@ -108,8 +108,13 @@ GLuint Link(const std::string& vertex, const std::string& fragment) {
 // The renderer's programs, each compiled, linked and used for one small draw.
 void CompileAndFirstDrawPrograms() {
     std::vector<std::pair<std::string, std::string>> sources;
-    for (int mode = 0; mode < engine::shaders::kMeshModeCount; ++mode)
-        sources.emplace_back(engine::shaders::MeshVertex(mode), engine::shaders::MeshFragment(mode));
+    // As the game's first frame (the main menu) builds them: the lit program the renderer tries
+    // first, shiny surfaces with and without a picture, glass, the sky, the sun, the UI.
+    const std::pair<int, bool> meshPrograms[] = {
+        {engine::shaders::kLit, true}, {engine::shaders::kShiny, false}, {engine::shaders::kShiny, true},
+        {engine::shaders::kGlass, true}};
+    for (const auto& [mode, textured] : meshPrograms)
+        sources.emplace_back(engine::shaders::MeshVertex(mode, textured), engine::shaders::MeshFragment(mode, textured));
     sources.emplace_back(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
     sources.emplace_back(engine::shaders::kSunVertex, engine::shaders::kSunFragment);
     sources.emplace_back(engine::shaders::kUiVertex, engine::shaders::kUiFragment);
