@@ -109,10 +109,10 @@ GLuint Link(const std::string& vertex, const std::string& fragment) {
 void CompileAndFirstDrawPrograms() {
     std::vector<std::pair<std::string, std::string>> sources;
     // As the game's first frame (the main menu) builds them: the lit program the renderer tries
-    // first, shiny surfaces with and without a picture, glass, the sky, the sun, the UI.
+    // first, shiny surfaces with and without a picture, plain glass, the sky, the sun, the UI.
     const std::pair<int, bool> meshPrograms[] = {
         {engine::shaders::kLit, true}, {engine::shaders::kShiny, false}, {engine::shaders::kShiny, true},
-        {engine::shaders::kGlass, true}};
+        {engine::shaders::kGlass, false}};
     for (const auto& [mode, textured] : meshPrograms)
         sources.emplace_back(engine::shaders::MeshVertex(mode, textured), engine::shaders::MeshFragment(mode, textured));
     sources.emplace_back(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);

@@ -246,9 +246,7 @@ void SceneRenderer::Collect(const View& view, FrameStats& stats) {
         item.mode = ModeOf(material);
         item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         item.texture = textures_.ForMaterial(material);
-        // Glass keeps the program that samples: the rasteriser's result for its two sides
-        // without the fetch shows fine lines along the bands of a bottle.
-        item.textured = item.texture != textures_.white() || item.mode == shaders::kGlass;
+        item.textured = item.texture != textures_.white();
         item.colour = material.color;
         item.uvTransform = glm::vec4(0.0f, 0.0f, material.tiling);
         FillInstance(model, item.instance.model, item.instance.normalScale);
