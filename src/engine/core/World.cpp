@@ -267,7 +267,9 @@ void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
     } depth(passDepth_);
     const std::vector<Behaviour*>& list = passes_[pass];
     const size_t n = list.size(); // behaviours made during the pass wait for the next
+    constexpr size_t kAhead = 8;  // behaviours lie wherever their objects were made: ask early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
         Behaviour* b = list[i];
         if (!b || !b->live_ || !b->started_) continue;
         try {
