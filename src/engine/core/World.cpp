@@ -154,9 +154,10 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::RetireComponent(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        scheduler_.StopOwnedBy(*b);
-        scheduler_.CancelInvoke(*b, {});
+    auto* const behaviour = dynamic_cast<Behaviour*>(&c);
+    if (behaviour) {
+        scheduler_.StopOwnedBy(*behaviour);
+        scheduler_.CancelInvoke(*behaviour, {});
     }
     if (c.live_) {
         c.live_ = false;
@@ -166,7 +167,7 @@ void World::RetireComponent(Component& c) {
         c.awoken_ = false;
         c.OnDestroy();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = behaviour) {
         if (b->startQueued_ && b->startIndex_ < pendingStarts_.size() && pendingStarts_[b->startIndex_] == b)
             pendingStarts_[b->startIndex_] = nullptr;
         b->startQueued_ = false;
