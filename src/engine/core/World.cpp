@@ -291,11 +291,13 @@ void World::RunStarts() {
     if (runningStarts_) return;
     runningStarts_ = true;
     // Walked by index: first runs queued by a Start join the end and run in this same pass.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        if (i + kAhead < pendingStarts_.size() && pendingStarts_[i + kAhead])
+            __builtin_prefetch(pendingStarts_[i + kAhead]);
         Behaviour* b = pendingStarts_[i];
         if (!b) continue;
-        pendingStarts_[i] = nullptr;
-        b->startQueued_ = false;
+        b->startQueued_ = false; // from here on its removal leaves the queue alone
         if (b->started_ || !b->live_) continue;
         b->started_ = true;
         if (!(b->hooks_ & Behaviour::kStart)) continue;
