@@ -39,6 +39,7 @@ public:
             const double t = clock_ == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 median_[name] = t;
+                cpuMedian_[name] = run.GetAdjustedCPUTime();
                 for (const auto& [key, counter] : run.counters) counters_[name + "#" + key] = counter.value;
             } else if (run.run_type == Run::RT_Iteration) {
                 for (const auto& [key, counter] : run.counters) {
@@ -57,6 +58,12 @@ public:
         if (auto it = single_.find(name); it != single_.end()) return it->second;
         return 0.0;
     }
+    // The median CPU time whatever the ratios use (a process's CPU time where the benchmark
+    // measures that).
+    double CpuTime(const std::string& name) const {
+        auto it = cpuMedian_.find(name);
+        return it == cpuMedian_.end() ? 0.0 : it->second;
+    }
     // A counter's median over the repetitions, and its smallest and largest value.
     double Counter(const std::string& name, const std::string& counter) const {
         auto it = counters_.find(name + "#" + counter);
@@ -74,7 +81,7 @@ public:
 
 private:
     Clock clock_;
-    std::map<std::string, double> median_, single_;
+    std::map<std::string, double> median_, single_, cpuMedian_;
     std::map<std::string, std::pair<double, double>> spread_;
     std::map<std::string, double> counters_;
     std::map<std::string, std::pair<double, double>> counterSpread_;

@@ -482,6 +482,11 @@ int main(int argc, char** argv) {
     const std::string scene = "BM_SceneFrame", bare = "BM_BareSceneFrame";
     bench::PrintRatio(wall, {"frame of the 200-object scene / bare GL ES drawing the same meshes (wall)", scene,
                              bare, 1.5});
+    // The rasteriser's worker threads share the machine with everything else running: the CPU
+    // time of the whole process is the work done, beside the wall time the target is set in.
+    if (wall.CpuTime(scene) > 0 && wall.CpuTime(bare) > 0)
+        std::printf("ratio frame of the 200-object scene / bare GL ES, process CPU (reference): %.3f\n",
+                    wall.CpuTime(scene) / wall.CpuTime(bare));
     bench::PrintRatio(wall, {"start to first frame / bare SDL + GL ES with the same programs (wall)",
                              "BM_GameFirstFrame", "BM_BareFirstFrame", 1.5});
     std::printf("per frame: the scene %.0f draws, %.0f triangles; the bare frame %.0f draws, %.0f triangles\n",

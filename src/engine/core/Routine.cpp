@@ -188,7 +188,7 @@ void Scheduler::Stop(RoutineId id) { Erase(id); }
 void Scheduler::StopOwnedBy(const Behaviour& owner) {
     auto owned = byOwner_.find(owner.Id().index);
     if (owned == byOwner_.end()) return;
-    const std::vector<RoutineId> ids = owned->second;
+    const std::vector<RoutineId> ids(owned->second.begin(), owned->second.end());
     for (RoutineId id : ids) Erase(id);
 }
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -144,8 +145,11 @@ private:
     void Resume(RoutineId id);
     void Erase(RoutineId id);
 
-    std::unordered_map<RoutineId, Entry> entries_;
-    std::unordered_map<uint32_t, std::vector<RoutineId>> byOwner_;
+    // The per-routine bookkeeping comes from a pool of its own, so that starting routines on
+    // many objects does not scatter small blocks between the objects.
+    std::pmr::unsynchronized_pool_resource bookkeeping_;
+    std::pmr::unordered_map<RoutineId, Entry> entries_{&bookkeeping_};
+    std::pmr::unordered_map<uint32_t, std::pmr::vector<RoutineId>> byOwner_{&bookkeeping_};
     std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers_;
     std::vector<Poller> pollers_;
     std::unordered_map<uint64_t, Call> calls_; // by sequence; cancelling erases here
