@@ -19,6 +19,12 @@ template <class Fn> bool ForEachActive(const std::vector<std::unique_ptr<GameObj
     }
     return false;
 }
+
+template <class Fn> struct AtExit {
+    Fn fn;
+    ~AtExit() { fn(); }
+};
+template <class Fn> AtExit(Fn) -> AtExit<Fn>;
 } // namespace
 
 World::World() : previous_(g_world) {
@@ -291,11 +297,24 @@ void World::RunStarts() {
     if (runningStarts_) return;
     runningStarts_ = true;
     // Walked by index: first runs queued by a Start join the end and run in this same pass.
+    // Whatever ends the walk early (an error that is not an exception of ours), the first runs
+    // not yet made stay queued for the next frame.
+    size_t next = 0;
+    const AtExit done{[&] {
+        if (next >= pendingStarts_.size()) {
+            pendingStarts_.clear();
+        } else {
+            pendingStarts_.erase(pendingStarts_.begin(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(next));
+            for (size_t i = 0; i < pendingStarts_.size(); ++i)
+                if (pendingStarts_[i]) pendingStarts_[i]->startIndex_ = i;
+        }
+        runningStarts_ = false;
+    }};
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-        if (i + kAhead < pendingStarts_.size() && pendingStarts_[i + kAhead])
-            __builtin_prefetch(pendingStarts_[i + kAhead]);
-        Behaviour* b = pendingStarts_[i];
+    while (next < pendingStarts_.size()) {
+        if (next + kAhead < pendingStarts_.size() && pendingStarts_[next + kAhead])
+            __builtin_prefetch(pendingStarts_[next + kAhead]);
+        Behaviour* b = pendingStarts_[next++];
         if (!b) continue;
         b->startQueued_ = false; // from here on its removal leaves the queue alone
         if (b->started_ || !b->live_) continue;
@@ -307,8 +326,6 @@ void World::RunStarts() {
             ReportError(*b, "Start", e.what());
         }
     }
-    pendingStarts_.clear();
-    runningStarts_ = false;
 }
 
 void World::RunUpdates() { RunPass(&Behaviour::Update, 0, "Update"); }
