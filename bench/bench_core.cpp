@@ -1,5 +1,6 @@
 // Core benchmarks: the frame loop, first runs, waiting sequences and scene loading, each against
-// a bare baseline doing the same work, measured in one run.
+// a bare baseline doing the same work, measured in one run with interleaved repetitions; and how
+// the frame's cost per behaviour grows from 1k to 100k behaviours against the bare loop's.
 #include "Ratio.h"
 
 #include "engine/assets/SceneLoader.h"
@@ -7,13 +8,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
-#include "engine/core/internal/FramePasses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -28,47 +30,63 @@ public:
     engine::Routine Sleep() { co_await engine::wait(1e9f); }
 };
 
-struct Scene {
+// A behaviour with a first run of its own: the first-run frame has real work to time.
+class Starter : public engine::Behaviour {
+public:
+    float speed = 1.0f;
+    float value = 0.0f;
+    void Start() override { value = speed * 0.5f; }
+    void Update() override { value += speed; }
+};
+
+template <class T = Counter> struct Scene {
     engine::Engine engine;
     explicit Scene(int behaviours, bool sleeping = false) {
         for (int i = 0; i < behaviours; ++i) {
-            auto* c = engine.world().CreateObject("C")->AddComponent<Counter>();
-            if (sleeping) c->StartRoutine(c->Sleep());
+            auto* c = engine.world().CreateObject("C")->AddComponent<T>();
+            if constexpr (std::is_same_v<T, Counter>)
+                if (sleeping) c->StartRoutine(c->Sleep());
         }
         engine.Frame(1.0f / 60.0f); // first runs done
     }
 };
 
-void BM_UpdatePass(benchmark::State& state) {
-    Scene scene(kCount);
-    for (auto _ : state) engine::FramePasses::RunUpdates(scene.engine.world());
+// The whole frame step over 10,000 behaviours with an Update (nothing else in the world).
+void BM_UpdateFrame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_UpdatePass);
+BENCHMARK(BM_UpdateFrame)->Arg(kCount);
 
 // The same behaviours, called through a bare loop of virtual calls.
 void BM_BareVirtualLoop(benchmark::State& state) {
-    Scene scene(kCount);
+    Scene scene(static_cast<int>(state.range(0)));
     std::vector<engine::Behaviour*> objects;
     for (const auto& root : scene.engine.world().roots())
         objects.push_back(root->GetComponent<Counter>());
     for (auto _ : state)
         for (engine::Behaviour* o : objects) o->Update();
 }
-BENCHMARK(BM_BareVirtualLoop);
+BENCHMARK(BM_BareVirtualLoop)->Arg(kCount);
+
+// Scaling: the same pair at 1k, 10k and 100k behaviours.
+BENCHMARK(BM_UpdateFrame)->Name("BM_UpdateFrameScaling")->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_BareVirtualLoop)->Name("BM_BareVirtualLoopScaling")->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_SteadyFrame(benchmark::State& state) {
-    Scene scene(kCount);
+    Scene<Starter> scene(kCount);
     for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_SteadyFrame);
 
-// A frame in which 10,000 behaviours run for the first time (made outside the timing).
+// A frame in which 10,000 behaviours run for the first time: Start, then their first Update
+// (the objects are made, and the previous ones removed, outside the timing).
 void BM_FirstRunFrame(benchmark::State& state) {
     engine::Engine engine;
     for (auto _ : state) {
         state.PauseTiming();
         engine.RemoveSceneObjects();
-        for (int i = 0; i < kCount; ++i) engine.world().CreateObject("C")->AddComponent<Counter>();
+        for (int i = 0; i < kCount; ++i) engine.world().CreateObject("C")->AddComponent<Starter>();
         state.ResumeTiming();
         engine.Frame(1.0f / 60.0f);
     }
@@ -118,29 +136,42 @@ void BM_Parse500ObjectSceneText(benchmark::State& state) {
 }
 BENCHMARK(BM_Parse500ObjectSceneText);
 
+// Per-object cost growth from 1k to 100k behaviours, the frame's against the bare loop's.
+void PrintScaling(const bench::RatioReporter& reporter) {
+    const double frame1k = reporter.Time("BM_UpdateFrameScaling/1000") / 1000;
+    const double frame100k = reporter.Time("BM_UpdateFrameScaling/100000") / 100000;
+    const double bare1k = reporter.Time("BM_BareVirtualLoopScaling/1000") / 1000;
+    const double bare100k = reporter.Time("BM_BareVirtualLoopScaling/100000") / 100000;
+    if (frame1k <= 0 || frame100k <= 0 || bare1k <= 0 || bare100k <= 0) {
+        std::printf("ratio per-object growth 1k->100k, frame / bare loop: not measured\n");
+        return;
+    }
+    const double frame10k = reporter.Time("BM_UpdateFrameScaling/10000") / 10000;
+    const double bare10k = reporter.Time("BM_BareVirtualLoopScaling/10000") / 10000;
+    const double growth = (frame100k / frame1k) / (bare100k / bare1k);
+    std::printf("per object, frame: %.2f / %.2f / %.2f ns at 1k / 10k / 100k; bare loop: %.2f / %.2f / %.2f ns\n",
+                frame1k, frame10k, frame100k, bare1k, bare10k, bare100k);
+    std::printf("ratio per-object growth 1k->100k, frame / bare loop: %.3f (target <= 1.00) %s\n", growth,
+                growth <= 1.0 ? "ok" : "OVER");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bench::UseAssetFolder();
     engine::Log::SetStderr(false);
     engine::ClassRegistry::Register<Counter>("Counter").Field("speed", &Counter::speed);
-    return bench::RunAndReport(
-        argc, argv,
-        {{"update pass over 10k behaviours / bare virtual loop", "BM_UpdatePass", "BM_BareVirtualLoop", 2.0},
-         {"frame with 10k first runs / steady frame", "BM_FirstRunFrame", "BM_SteadyFrame", 3.0},
-         {"frame with 10k waiting sequences / none", "BM_FrameWith10kWaitingSequences",
-          "BM_FrameWithoutSequences", 1.05},
-         {"load 500-object scene / parse its text", "BM_Load500ObjectScene", "BM_Parse500ObjectSceneText", 3.0}});
-}
-namespace {
-void BM_UpdatePassSleeping(benchmark::State& state) {
-    Scene scene(kCount, true);
-    for (auto _ : state) engine::FramePasses::RunUpdates(scene.engine.world());
-}
-BENCHMARK(BM_UpdatePassSleeping);
-void BM_ResumeDueSleeping(benchmark::State& state) {
-    Scene scene(kCount, true);
-    for (auto _ : state) scene.engine.world().scheduler().ResumeDue(engine::Time::Now(), engine::Time::frameCount() + 1);
-}
-BENCHMARK(BM_ResumeDueSleeping);
+    bench::InitializeInterleaved(argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::vector<bench::RatioSpec> ratios = {
+        {"frame over 10k behaviours / bare virtual loop", "BM_UpdateFrame/10000", "BM_BareVirtualLoop/10000", 2.0},
+        {"frame with 10k first runs / steady frame", "BM_FirstRunFrame", "BM_SteadyFrame", 3.0},
+        {"frame with 10k waiting sequences / none", "BM_FrameWith10kWaitingSequences", "BM_FrameWithoutSequences",
+         1.05},
+        {"load 500-object scene / parse its text", "BM_Load500ObjectScene", "BM_Parse500ObjectSceneText", 3.0}};
+    for (const auto& r : ratios) bench::PrintRatio(reporter, r);
+    PrintScaling(reporter);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -193,33 +193,12 @@ BENCHMARK(BM_BareRaycast);
 BENCHMARK(BM_EngineStep);
 BENCHMARK(BM_BareStep);
 
-using bench::RatioReporter;
-
-void PrintRatio(const RatioReporter& r, const char* label, const char* ours, const char* bare,
-                double target) {
-    const double a = r.Time(ours), b = r.Time(bare);
-    if (a > 0 && b > 0) std::printf("ratio %s engine/bare: %.2f (target at most %.2f)\n", label, a / b, target);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     bench::UseAssetFolder();
     engine::Log::SetStderr(true);
-    // Timings drift with whatever else the machine does: repetitions run interleaved and the
-    // ratios use their medians. Flags given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    std::string defaults[] = {"--benchmark_enable_random_interleaving=true",
-                              "--benchmark_repetitions=9",
-                              "--benchmark_report_aggregates_only=true"};
-    for (std::string& flag : defaults) args.insert(args.begin() + 1, flag.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    PrintRatio(reporter, "raycast", "BM_EngineRaycast", "BM_BareRaycast", 1.2);
-    PrintRatio(reporter, "step", "BM_EngineStep", "BM_BareStep", 1.15);
-    return 0;
+    return bench::RunAndReport(argc, argv,
+                               {{"raycast engine/bare", "BM_EngineRaycast", "BM_BareRaycast", 1.2},
+                                {"step engine/bare", "BM_EngineStep", "BM_BareStep", 1.15}});
 }

@@ -1,7 +1,8 @@
 // A preference save of a realistic store (a dozen keys, as the game keeps) against the bare
-// file-system work every durable save needs: write the same bytes, fsync, rename. Both run in
-// the same directory in the same run; the program ends by printing the ratio (target: at most 1.3).
-// A second baseline adds the directory fsync that makes the rename itself durable.
+// file-system work every durable save needs: write the same bytes, fsync, rename, fsync the
+// directory (without the last the rename itself is not durable). Both run in the same directory
+// in the same run; the program ends by printing the ratio (target: at most 1.3). The baseline
+// without the directory fsync is printed for reference.
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -95,43 +96,31 @@ void BM_BareWriteFsyncRenameFsyncDir(benchmark::State& state) {
 
 // Disk timings drift with whatever else the machine does; repetitions run interleaved (see
 // main) and the ratios use their medians.
-BENCHMARK(BM_PrefSave)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
-BENCHMARK(BM_BareWriteFsyncRename)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
-BENCHMARK(BM_BareWriteFsyncRenameFsyncDir)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly();
-
-using bench::RatioReporter;
+BENCHMARK(BM_PrefSave)->UseRealTime();
+BENCHMARK(BM_BareWriteFsyncRename)->UseRealTime();
+BENCHMARK(BM_BareWriteFsyncRenameFsyncDir)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::UseAssetFolder();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "shardwick-bench-prefs-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     BenchDir() = pattern;
     engine::Log::SetStderr(true);
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular,
-                           RatioReporter::Clock::Real); // a save waits on the disk
+    bench::InitializeInterleaved(argc, argv, 7);
+    bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular, bench::RatioReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double save = reporter.Time("BM_PrefSave");
-    const double bare = reporter.Time("BM_BareWriteFsyncRename");
-    const double bareDir = reporter.Time("BM_BareWriteFsyncRenameFsyncDir");
-    // The same line shape as the other benchmark programs; wall time, since a save is mostly
-    // waiting for the disk.
-    if (save > 0 && bare > 0)
-        std::printf("ratio pref save vs write+fsync+rename: %.3f (target <= 1.30) %s\n",
-                    save / bare, save / bare <= 1.3 ? "ok" : "OVER");
-    if (save > 0 && bareDir > 0)
-        std::printf("ratio pref save vs write+fsync+rename+directory fsync: %.3f (reference)\n",
-                    save / bareDir);
+    // Wall time: a save is mostly waiting for the disk. Without the directory fsync the rename
+    // itself is not durable, so that is the fair baseline; the other is shown for reference.
+    bench::PrintRatio(reporter, {"pref save vs write+fsync+rename+directory fsync", "BM_PrefSave",
+                                 "BM_BareWriteFsyncRenameFsyncDir", 1.3});
+    bench::PrintRatio(reporter, {"pref save vs write+fsync+rename (reference, not durable)", "BM_PrefSave",
+                                 "BM_BareWriteFsyncRename", 1.3});
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
     return 0;

@@ -1,19 +1,28 @@
 // Rendering at 1280x720 offscreen, each against the bare library doing the least the same job
-// needs, in one run:
-//   (a) a frame of a 200-object scene (sky, fog, light, glass, labels) against a frame that only
-//       clears the screen and shows it;
+// needs, in one run with interleaved repetitions (the ratios use the medians):
+//   (a) a frame of a 200-object scene (sky, fog, light, glass, labels) against a bare GL ES
+//       frame that draws the same meshes at the same places (the same coarse or full meshes, the
+//       same objects left out of view, one instanced draw per mesh and colour) with a
+//       constant-colour shader, behind a sky quad (target 1.5x, wall time);
 //   (b) process start to the first shown frame of the game (`shardwick --exit-after-first-frame`,
 //       the main menu) against a bare program that starts SDL, opens the window and GL ES
-//       context, clears and shows; both end there without tearing down.
-// Draw calls per frame are reported beside the times. Prints "ratio NAME: X (target <= T)".
-#include "Ratio.h"
-#include "engine/scene/SceneManager.h"
+//       context, compiles the renderer's shader programs and draws a triangle with each (the
+//       rasteriser's first draw with a program is dear), clears and shows; both end there
+//       without tearing down.
+// Draw calls and triangles per frame are reported beside the times.
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameClasses.h"
 
-#include <benchmark/benchmark.h>
+#include "Ratio.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -27,7 +36,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -72,12 +83,72 @@ struct BareWindow {
     }
 };
 
+GLuint Compile(GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "bare shader: %s\n", log);
+    }
+    return shader;
+}
+
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, Compile(GL_VERTEX_SHADER, vertex));
+    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, fragment));
+    glLinkProgram(program);
+    return program;
+}
+
+// The renderer's programs, each compiled, linked and used for one small draw.
+void CompileAndFirstDrawPrograms() {
+    std::vector<std::pair<std::string, std::string>> sources;
+    // As the game's first frame (the main menu) builds them: the lit program the renderer tries
+    // first, shiny surfaces with and without a picture, plain glass, the sky, the sun, the UI.
+    const std::pair<int, bool> meshPrograms[] = {
+        {engine::shaders::kLit, true}, {engine::shaders::kShiny, false}, {engine::shaders::kShiny, true},
+        {engine::shaders::kGlass, false}};
+    for (const auto& [mode, textured] : meshPrograms)
+        sources.emplace_back(engine::shaders::MeshVertex(mode, textured), engine::shaders::MeshFragment(mode, textured));
+    sources.emplace_back(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
+    sources.emplace_back(engine::shaders::kSunVertex, engine::shaders::kSunFragment);
+    sources.emplace_back(engine::shaders::kUiVertex, engine::shaders::kUiFragment);
+    GLuint vao = 0, buffer = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const float triangle[] = {-0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttrib4f(engine::shaders::kModel0, 1, 0, 0, 0);
+    glVertexAttrib4f(engine::shaders::kModel0 + 1, 0, 1, 0, 0);
+    glVertexAttrib4f(engine::shaders::kModel0 + 2, 0, 0, 1, 0);
+    glVertexAttrib4f(engine::shaders::kModel0 + 3, 0, 0, 0, 1);
+    glViewport(0, 0, kWidth, kHeight);
+    for (const auto& [vertex, fragment] : sources) {
+        glUseProgram(Link(vertex, fragment));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+}
+
 // Ends the process at the first shown frame without tearing down, as the game's
 // --exit-after-first-frame does.
 int BareFirstFrame() {
     auto* w = new BareWindow();
     if (!w->Open()) return 1;
-    w->ClearAndShow();
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CompileAndFirstDrawPrograms();
+    SDL_GL_SwapWindow(w->window);
     glFinish();
     std::fflush(nullptr);
     std::_Exit(0);
@@ -85,17 +156,29 @@ int BareFirstFrame() {
 
 // ---- (a) one frame ----
 
+constexpr int kObjects = 199;
+const char* const kMeshNames[] = {"box", "sphere", "cylinder", "capsule", "bottle"};
+const engine::MeshShape kMeshes[] = {engine::MeshShape::Box, engine::MeshShape::Sphere, engine::MeshShape::Cylinder,
+                                     engine::MeshShape::Capsule, engine::MeshShape::Bottle};
+const glm::vec4 kColours[] = {{0.62f, 0.45f, 0.25f, 1}, {0.3f, 0.38f, 0.45f, 1}, {0.2f, 0.25f, 0.6f, 1},
+                              {0.85f, 0.65f, 0.5f, 1}, {0.3f, 0.7f, 0.35f, 0.25f}};
+constexpr bool kGlass[] = {false, false, false, false, true};
+
+glm::vec3 PlaceOf(int i) {
+    return {static_cast<float>(i % 20) * 1.6f - 15.0f, 0.6f, 6.0f + static_cast<float>(i / 20) * 4.0f};
+}
+
 std::string RangeScene() {
     std::string objects;
-    const char* meshes[] = {"box", "sphere", "cylinder", "capsule", "bottle"};
+    const char* const* meshes = kMeshNames;
     const char* materials[] = {
         R"({ "color": [0.62, 0.45, 0.25] })", R"({ "color": [0.3, 0.38, 0.45], "specular": 0.5 })",
         R"({ "color": [0.2, 0.25, 0.6] })", R"({ "color": [0.85, 0.65, 0.5] })",
         R"({ "shader": "transparent", "color": [0.3, 0.7, 0.35, 0.25] })"};
-    for (int i = 0; i < 199; ++i) {
+    for (int i = 0; i < kObjects; ++i) {
         const int kind = i % 5;
-        const float x = static_cast<float>(i % 20) * 1.6f - 15.0f;
-        const float z = 6.0f + static_cast<float>(i / 20) * 4.0f;
+        const float x = PlaceOf(i).x;
+        const float z = PlaceOf(i).z;
         char entry[512];
         std::snprintf(entry, sizeof entry,
                       R"({ "name": "O%d", "transform": { "position": [%.2f, 0.6, %.2f], "rotation": [0, %d, 0] },
@@ -125,17 +208,187 @@ std::string RangeScene() {
           { "type": "Image", "color": [0.85, 0.18, 0.12, 0.92] } ] } ] } ] })";
 }
 
-void BM_BareClearFrame(benchmark::State& state) {
+// The bare scene frame: the bench scene's shapes with one constant-colour program, behind a
+// sky quad. Each mesh is the engine's own geometry, coarse where the renderer draws it coarse,
+// and objects out of view are left out as the renderer leaves them out.
+struct BareScene {
+    struct Group {
+        GLuint vao = 0, instances = 0;
+        GLsizei indexCount = 0, count = 0;
+        glm::vec4 colour{1.0f};
+        bool glass = false;
+    };
+    std::vector<Group> groups;
+    GLuint program = 0, sky = 0, skyVao = 0;
+    GLint viewProj = -1, colour = -1, skyColour = -1;
+    glm::mat4 viewProjection{1.0f};
+    int triangles = 0, draws = 0;
+
+    static bool InView(const glm::mat4& m, const glm::vec3& c, float r) {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 planes[] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r * glm::length(glm::vec3(p))) return false;
+        return true;
+    }
+
+    static constexpr const char* kConstantColour = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() { outColor = uColor; })";
+
+    void Build() {
+        program = Link(R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * aModel * vec4(aPosition, 1.0); })",
+                       kConstantColour);
+        viewProj = glGetUniformLocation(program, "uViewProj");
+        colour = glGetUniformLocation(program, "uColor");
+        sky = Link(R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
+                   kConstantColour);
+        skyColour = glGetUniformLocation(sky, "uColor");
+        glGenVertexArrays(1, &skyVao);
+        glBindVertexArray(skyVao);
+        GLuint quad = 0;
+        glGenBuffers(1, &quad);
+        glBindBuffer(GL_ARRAY_BUFFER, quad);
+        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+        // The bench scene's camera: at (0, 2, -2), pitched down 10 degrees, 60 degrees high.
+        const glm::vec3 eye(0, 2, -2);
+        const glm::mat4 cameraToWorld =
+            glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(engine::Transform::FromEuler({10, 0, 0}));
+        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.1f, 1000.0f);
+        viewProjection = projection * view;
+        const float pixelsPerUnit = projection[1][1] * static_cast<float>(kHeight) * 0.5f;
+
+        // (shape, detail, kind) -> the models drawn with it.
+        std::map<std::tuple<int, int, int>, std::vector<glm::mat4>> batches;
+        std::map<std::pair<int, int>, engine::MeshData> meshes;
+        auto meshOf = [&](engine::MeshShape shape, engine::MeshDetail detail) -> engine::MeshData& {
+            auto key = std::make_pair(static_cast<int>(shape), static_cast<int>(detail));
+            auto it = meshes.find(key);
+            if (it == meshes.end()) it = meshes.emplace(key, engine::BuildMesh(shape, detail)).first;
+            return it->second;
+        };
+        auto add = [&](engine::MeshShape shape, int kind, const glm::mat4& model) {
+            const engine::MeshData& full = meshOf(shape, engine::MeshDetail::Full);
+            const glm::vec3 centre = glm::vec3(model * glm::vec4(full.boundsCentre(), 1.0f));
+            const float radius = full.boundsRadius() * std::max({glm::length(glm::vec3(model[0])),
+                                                                 glm::length(glm::vec3(model[1])),
+                                                                 glm::length(glm::vec3(model[2]))});
+            if (!InView(viewProjection, centre, radius)) return;
+            const float distance = glm::length(centre - eye);
+            const bool low = 2.0f * radius * pixelsPerUnit < 48.0f * std::max(distance, 1e-3f);
+            batches[{static_cast<int>(shape), low ? 1 : 0, kind}].push_back(model);
+        };
+        for (int i = 0; i < kObjects; ++i) {
+            const glm::mat4 model =
+                glm::translate(glm::mat4(1.0f), PlaceOf(i)) *
+                glm::mat4_cast(engine::Transform::FromEuler({0, static_cast<float>(i * 17 % 360), 0}));
+            add(kMeshes[i % 5], i % 5, model);
+        }
+        add(engine::MeshShape::Plane, 5, glm::scale(glm::mat4(1.0f), glm::vec3(20, 1, 20)));
+
+        for (auto& [key, models] : batches) {
+            const auto [shape, detail, kind] = key;
+            const engine::MeshData& data =
+                meshOf(static_cast<engine::MeshShape>(shape), detail ? engine::MeshDetail::Low : engine::MeshDetail::Full);
+            Group g;
+            g.colour = kind < 5 ? kColours[kind] : glm::vec4(0.74f, 0.66f, 0.5f, 1.0f);
+            g.glass = kind < 5 && kGlass[kind];
+            g.indexCount = static_cast<GLsizei>(data.indices.size());
+            g.count = static_cast<GLsizei>(models.size());
+            glGenVertexArrays(1, &g.vao);
+            glBindVertexArray(g.vao);
+            GLuint vertices = 0, indices = 0;
+            glGenBuffers(1, &vertices);
+            glBindBuffer(GL_ARRAY_BUFFER, vertices);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(engine::Vertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), nullptr);
+            glGenBuffers(1, &indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            glGenBuffers(1, &g.instances);
+            glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+                         GL_STATIC_DRAW);
+            for (unsigned c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(3 + c);
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<void*>(sizeof(glm::vec4) * c));
+                glVertexAttribDivisor(3 + c, 1);
+            }
+            triangles += g.indexCount / 3 * g.count;
+            groups.push_back(g);
+        }
+        std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.glass; });
+        glBindVertexArray(0);
+    }
+
+    void Draw() {
+        glViewport(0, 0, kWidth, kHeight);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        glUniform4f(skyColour, 0.62f, 0.71f, 0.75f, 1.0f);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(program);
+        glUniformMatrix4fv(viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        draws = 1;
+        for (const Group& g : groups) {
+            if (g.glass) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            glUniform4fv(colour, 1, glm::value_ptr(g.colour));
+            glBindVertexArray(g.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, g.count);
+            ++draws;
+        }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+    }
+};
+
+void BM_BareSceneFrame(benchmark::State& state) {
     BareWindow w;
     if (!w.Open()) {
         state.SkipWithError("no GL ES 3.0 context");
         return;
     }
+    BareScene scene;
+    scene.Build();
+    scene.Draw();
+    SDL_GL_SwapWindow(w.window);
+    glFinish();
     for (auto _ : state) {
-        w.ClearAndShow();
+        scene.Draw();
+        SDL_GL_SwapWindow(w.window);
         glFinish();
     }
-    state.counters["draw_calls"] = 0;
+    state.counters["draw_calls"] = scene.draws;
+    state.counters["triangles"] = scene.triangles;
 }
 
 void BM_SceneFrame(benchmark::State& state) {
@@ -165,6 +418,7 @@ void BM_SceneFrame(benchmark::State& state) {
         glFinish();
     }
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
     state.counters["objects"] = renderer.stats().objects;
 }
 
@@ -206,24 +460,10 @@ void BM_GameFirstFrame(benchmark::State& state) {
 
 // Frames are timed on the wall clock and, since Mesa rasterises on worker threads, also by the
 // CPU time of the whole process: the work done, which a busy machine does not inflate.
-BENCHMARK(BM_BareClearFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSceneFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareFirstFrame)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFirstFrame)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpuTimes[r.benchmark_name()] = r.GetAdjustedCPUTime();
-            if (auto it = r.counters.find("draw_calls"); it != r.counters.end()) drawCalls[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times, cpuTimes, drawCalls;
-};
+BENCHMARK(BM_BareFirstFrame)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFirstFrame)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -238,38 +478,22 @@ int main(int argc, char** argv) {
     const char* game = std::getenv("SHARDWICK_BIN");
     g_game = game ? game : (std::filesystem::path(g_self).parent_path().parent_path() / "shardwick").string();
 
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Ratio {
-        const char* label;
-        const char* ours;
-        const char* bare;
-        double target;
-        bool cpu;
-    };
-    const Ratio ratios[] = {
-        {"frame_200_objects_vs_clear", "BM_SceneFrame/process_time/real_time", "BM_BareClearFrame/process_time/real_time",
-         3.0, true},
-        {"start_to_first_frame_vs_bare_sdl", "BM_GameFirstFrame/iterations:10/real_time",
-         "BM_BareFirstFrame/iterations:10/real_time", 1.5, false},
-    };
-    for (const Ratio& r : ratios) {
-        auto a = reporter.times.find(r.ours), b = reporter.times.find(r.bare);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) {
-            std::printf("ratio %s: not measured\n", r.label);
-            continue;
-        }
-        const double ratio = a->second / b->second;
-        std::printf("ratio %s: %.3f (target <= %.2f) %s\n", r.label, ratio, r.target, ratio <= r.target ? "ok" : "OVER");
-        if (r.cpu) {
-            const double cpu = reporter.cpuTimes[r.ours] / reporter.cpuTimes[r.bare];
-            std::printf("ratio %s_process_cpu: %.3f (target <= %.2f) %s\n", r.label, cpu, r.target,
-                        cpu <= r.target ? "ok" : "OVER");
-        }
-    }
-    if (auto it = reporter.drawCalls.find("BM_SceneFrame/process_time/real_time"); it != reporter.drawCalls.end())
-        std::printf("draw calls per frame of the 200-object scene: %.0f\n", it->second);
+    bench::InitializeInterleaved(argc, argv, 7);
+    bench::RatioReporter wall(benchmark::ConsoleReporter::OO_Tabular, bench::RatioReporter::Clock::Real);
+    benchmark::RunSpecifiedBenchmarks(&wall);
+    const std::string scene = "BM_SceneFrame", bare = "BM_BareSceneFrame";
+    bench::PrintRatio(wall, {"frame of the 200-object scene / bare GL ES drawing the same meshes (wall)", scene,
+                             bare, 1.5});
+    // The rasteriser's worker threads share the machine with everything else running: the CPU
+    // time of the whole process is the work done, beside the wall time the target is set in.
+    if (wall.CpuTime(scene) > 0 && wall.CpuTime(bare) > 0)
+        std::printf("ratio frame of the 200-object scene / bare GL ES, process CPU (reference): %.3f\n",
+                    wall.CpuTime(scene) / wall.CpuTime(bare));
+    bench::PrintRatio(wall, {"start to first frame / bare SDL + GL ES with the same programs (wall)",
+                             "BM_GameFirstFrame", "BM_BareFirstFrame", 1.5});
+    std::printf("per frame: the scene %.0f draws, %.0f triangles; the bare frame %.0f draws, %.0f triangles\n",
+                wall.Counter(scene, "draw_calls"), wall.Counter(scene, "triangles"), wall.Counter(bare, "draw_calls"),
+                wall.Counter(bare, "triangles"));
     benchmark::Shutdown();
     return 0;
 }

@@ -5,15 +5,38 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
 namespace game {
 namespace {
 
+// "CanvasInput", looked up once a frame for all the bullets in flight: a walk of the whole
+// scene per bullet per frame would cost more than the rest of the bullet's frame. Within the
+// frame the found object is kept while it is still there, active and so named.
+engine::GameObject* CanvasInput() {
+    struct Found {
+        const engine::World* world = nullptr;
+        int64_t frame = -1;
+        engine::Ref<engine::GameObject> object;
+    };
+    static Found found;
+    engine::World* world = engine::World::Current();
+    const int64_t frame = engine::Time::frameCount();
+    if (found.world == world && found.frame == frame) {
+        engine::GameObject* o = found.object.Get();
+        if (!o) return world->Find("CanvasInput");
+        if (o->activeInHierarchy() && o->name() == "CanvasInput") return o;
+    }
+    engine::GameObject* o = world->Find("CanvasInput");
+    found = {world, frame, engine::Ref<engine::GameObject>(o)};
+    return o;
+}
+
 // The play overlay: "CanvasInput", its first child, that child's first child.
 engine::GameObject* PlayOverlay() {
-    engine::GameObject* input = engine::World::Current()->Find("CanvasInput");
+    engine::GameObject* input = CanvasInput();
     engine::GameObject* canvas = input ? input->GetChild(0) : nullptr;
     return canvas ? canvas->GetChild(0) : nullptr;
 }

@@ -97,6 +97,7 @@ private:
     bool startQueued_ = false;
     unsigned hooks_ = kAllHooks;
     size_t passIndex_[3] = {0, 0, 0}; // place in the world's list for each per-frame hook
+    size_t startIndex_ = 0;           // place in the world's first-run queue while queued
 };
 
 // Marks a freshly made component with the hooks its class overrides.

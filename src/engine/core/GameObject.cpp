@@ -64,6 +64,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     const glm::vec3 scale = transform_.lossyScale();
     std::unique_ptr<GameObject> self = world_.Detach(*this);
     world_.Attach(std::move(self), parent);
+    Transform::NoteChange(); // its world placement follows the new parent
     if (keepWorldPosition) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);

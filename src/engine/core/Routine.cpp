@@ -9,11 +9,102 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <memory>
+#include <thread>
 
 namespace engine {
 namespace {
 Scheduler* g_current = nullptr;
+
+// Every frame starts with this: the pool it came from, or null when it came from the heap.
+struct alignas(std::max_align_t) FrameHeader {
+    FramePool* pool;
+    std::size_t size;
+};
+constexpr std::size_t kHeader = sizeof(FrameHeader);
+} // namespace
+
+// Coroutine frames of one scheduler, carved from large blocks and reused by size (in steps of
+// 64 bytes), so that a thousand waiting routines sit together instead of scattered between the
+// game objects made at the same time. The scheduler and every frame out hold a share: the pool
+// goes when the last of them does. Frames made on another thread come from the heap.
+class FramePool {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kLargest = 2048; // bigger frames come from the heap
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    bool Owns() const { return std::this_thread::get_id() == thread_; }
+
+    void* Take(std::size_t bytes) {
+        const std::size_t cls = (bytes + kStep - 1) / kStep;
+        ++shares_;
+        if (void* p = free_[cls]) {
+            free_[cls] = *static_cast<void**>(p);
+            return p;
+        }
+        const std::size_t size = cls * kStep;
+        if (blocks_.empty() || used_ + size > kBlock) {
+            blocks_.push_back(std::make_unique<Block>());
+            used_ = 0;
+        }
+        void* p = blocks_.back()->bytes + used_;
+        used_ += size;
+        return p;
+    }
+    void Give(void* p, std::size_t bytes) {
+        const std::size_t cls = (bytes + kStep - 1) / kStep;
+        *static_cast<void**>(p) = free_[cls];
+        free_[cls] = p;
+        Release();
+    }
+    void Release() {
+        if (--shares_ == 0) delete this;
+    }
+
+private:
+    struct Block {
+        alignas(std::max_align_t) unsigned char bytes[kBlock];
+    };
+    std::thread::id thread_ = std::this_thread::get_id();
+    std::size_t shares_ = 1; // the scheduler's
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t used_ = 0;
+    void* free_[kLargest / kStep + 1] = {};
+};
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t total = size + kHeader;
+    Scheduler* s = Scheduler::Current();
+#if defined(__SANITIZE_ADDRESS__)
+    FramePool* pool = nullptr; // each frame its own allocation, so that misuse shows
+    (void)s;
+#else
+    FramePool* pool = s && total <= FramePool::kLargest ? &s->Pool() : nullptr;
+#endif
+    if (pool && !pool->Owns()) pool = nullptr;
+    void* block = pool ? pool->Take(total) : ::operator new(total);
+    auto* header = static_cast<FrameHeader*>(block);
+    header->pool = pool;
+    header->size = total;
+    return static_cast<unsigned char*>(block) + kHeader;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t) {
+    if (!frame) return;
+    void* block = static_cast<unsigned char*>(frame) - kHeader;
+    const FrameHeader header = *static_cast<FrameHeader*>(block);
+    if (header.pool)
+        header.pool->Give(block, header.size);
+    else
+        ::operator delete(block);
+}
+
+FramePool& Scheduler::Pool() {
+    if (!pool_) pool_ = new FramePool();
+    return *pool_;
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -39,6 +130,7 @@ void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
 
 Scheduler::~Scheduler() {
     Clear();
+    if (pool_) pool_->Release();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -97,7 +189,7 @@ void Scheduler::Stop(RoutineId id) { Erase(id); }
 void Scheduler::StopOwnedBy(const Behaviour& owner) {
     auto owned = byOwner_.find(owner.Id().index);
     if (owned == byOwner_.end()) return;
-    const std::vector<RoutineId> ids = owned->second;
+    const std::vector<RoutineId> ids(owned->second.begin(), owned->second.end());
     for (RoutineId id : ids) Erase(id);
 }
 

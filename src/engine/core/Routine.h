@@ -13,8 +13,10 @@
 #include "engine/core/Object.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -23,6 +25,7 @@
 namespace engine {
 
 class Behaviour;
+class FramePool;
 using RoutineId = uint64_t;
 
 class Routine {
@@ -36,6 +39,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the current scheduler's pool, packed together away from the objects.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size);
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -133,11 +139,17 @@ private:
     };
     using DueKey = std::pair<double, uint64_t>; // (due, sequence): ties keep call order
 
+    friend struct Routine::promise_type;
+    FramePool& Pool();
+
     void Resume(RoutineId id);
     void Erase(RoutineId id);
 
-    std::unordered_map<RoutineId, Entry> entries_;
-    std::unordered_map<uint32_t, std::vector<RoutineId>> byOwner_;
+    // The per-routine bookkeeping comes from a pool of its own, so that starting routines on
+    // many objects does not scatter small blocks between the objects.
+    std::pmr::unsynchronized_pool_resource bookkeeping_;
+    std::pmr::unordered_map<RoutineId, Entry> entries_{&bookkeeping_};
+    std::pmr::unordered_map<uint32_t, std::pmr::vector<RoutineId>> byOwner_{&bookkeeping_};
     std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers_;
     std::vector<Poller> pollers_;
     std::unordered_map<uint64_t, Call> calls_; // by sequence; cancelling erases here
@@ -147,6 +159,7 @@ private:
     std::priority_queue<DueKey, std::vector<DueKey>, std::greater<DueKey>> callQueue_;
     RoutineId nextId_ = 1;
     uint64_t seq_ = 0;
+    FramePool* pool_ = nullptr; // made at the first routine; outlives us while frames are out
 };
 
 } // namespace engine

@@ -41,6 +41,7 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    ++changes_;
 }
 
 glm::quat Transform::rotation() const {
@@ -51,6 +52,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    ++changes_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -74,6 +76,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::Rotate(const glm::vec3& degrees) {
     localRotation_ = glm::normalize(localRotation_ * FromEuler(degrees));
+    ++changes_;
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& q) {

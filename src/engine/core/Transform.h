@@ -4,6 +4,7 @@
 // Depends on: GLM.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,12 +22,24 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++changes_;
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        ++changes_;
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++changes_;
+    }
 
     glm::vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = FromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = FromEuler(degrees);
+        ++changes_;
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -59,11 +72,17 @@ public:
     static glm::quat LookRotation(const glm::vec3& direction,
                                   const glm::vec3& up = glm::vec3(0, 1, 0));
 
+    // Counts every placement set on any transform, and every change of parent: a reader that
+    // finds the count as it left it knows that nothing has moved since.
+    static uint64_t changeCount() { return changes_; }
+    static void NoteChange() { ++changes_; }
+
 private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    static inline uint64_t changes_ = 0;
 };
 
 } // namespace engine

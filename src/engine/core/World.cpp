@@ -20,6 +20,12 @@ template <class Fn> bool ForEachActive(const std::vector<std::unique_ptr<GameObj
     }
     return false;
 }
+
+template <class Fn> struct AtExit {
+    Fn fn;
+    ~AtExit() { fn(); }
+};
+template <class Fn> AtExit(Fn) -> AtExit<Fn>;
 } // namespace
 
 World::World() : previous_(g_world) {
@@ -73,8 +79,11 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-    assert(it != list.end());
+    // From the back: what goes is mostly what came last (bullets, effects, teardown), and the
+    // elements after it are the ones that have to shift.
+    auto rit = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &object; });
+    assert(rit != list.rend());
+    auto it = std::prev(rit.base());
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     object.parent_ = nullptr;
@@ -116,7 +125,8 @@ void World::RefreshComponent(Component& c) {
         c.OnEnable();
         if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
-            pendingStarts_.emplace_back(b);
+            b->startIndex_ = pendingStarts_.size();
+            pendingStarts_.push_back(b);
         }
     } else if (!shouldLive && c.live_) {
         c.live_ = false;
@@ -151,9 +161,10 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::RetireComponent(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        scheduler_.StopOwnedBy(*b);
-        scheduler_.CancelInvoke(*b, {});
+    auto* const behaviour = dynamic_cast<Behaviour*>(&c);
+    if (behaviour) {
+        scheduler_.StopOwnedBy(*behaviour);
+        scheduler_.CancelInvoke(*behaviour, {});
     }
     if (c.live_) {
         c.live_ = false;
@@ -163,7 +174,10 @@ void World::RetireComponent(Component& c) {
         c.awoken_ = false;
         c.OnDestroy();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = behaviour) {
+        if (b->startQueued_ && b->startIndex_ < pendingStarts_.size() && pendingStarts_[b->startIndex_] == b)
+            pendingStarts_[b->startIndex_] = nullptr;
+        b->startQueued_ = false;
         bool listed = false;
         for (int pass = 0; pass < 3; ++pass) {
             auto& list = passes_[pass];
@@ -228,8 +242,28 @@ void World::RemoveSceneObjects() {
     std::vector<Ref<GameObject>> doomed;
     for (const auto& root : roots_)
         if (!root->survives_) doomed.emplace_back(root.get());
+    // Every hook runs first, in scene order, as one object after another would; then the roots
+    // leave the list in one sweep (one by one, each would shift all the roots behind it).
     for (const Ref<GameObject>& ref : doomed)
-        if (GameObject* o = ref.Get()) RemoveNow(*o);
+        if (GameObject* o = ref.Get()) RetireSubtree(*o);
+    std::vector<GameObject*> sweep;
+    sweep.reserve(doomed.size());
+    for (const Ref<GameObject>& ref : doomed) {
+        GameObject* o = ref.Get();
+        if (!o) continue;         // a hook removed it already
+        if (o->parent_) Detach(*o).reset(); // a hook moved it under another object
+        else sweep.push_back(o);
+    }
+    std::sort(sweep.begin(), sweep.end());
+    std::vector<std::unique_ptr<GameObject>> gone;
+    gone.reserve(sweep.size());
+    std::erase_if(roots_, [&](std::unique_ptr<GameObject>& root) {
+        if (!std::binary_search(sweep.begin(), sweep.end(), root.get())) return false;
+        root->parent_ = nullptr;
+        gone.push_back(std::move(root));
+        return true;
+    });
+    gone.clear();
     if (passDepth_ == 0) CompactBehaviours();
 }
 
@@ -241,7 +275,9 @@ void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
     } depth(passDepth_);
     const std::vector<Behaviour*>& list = passes_[pass];
     const size_t n = list.size(); // behaviours made during the pass wait for the next
+    constexpr size_t kAhead = 8;  // behaviours lie wherever their objects were made: ask early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && list[i + kAhead]) __builtin_prefetch(list[i + kAhead]);
         Behaviour* b = list[i];
         if (!b || !b->live_ || !b->started_) continue;
         try {
@@ -259,21 +295,36 @@ void World::ReportError(const Behaviour& b, const char* hook, const char* what) 
 }
 
 void World::RunStarts() {
-    while (!pendingStarts_.empty()) {
-        std::vector<Ref<Behaviour>> batch;
-        batch.swap(pendingStarts_);
-        for (const Ref<Behaviour>& ref : batch) {
-            Behaviour* b = ref.Get();
-            if (!b) continue;
-            b->startQueued_ = false;
-            if (b->started_ || !b->live_) continue;
-            b->started_ = true;
-            if (!(b->hooks_ & Behaviour::kStart)) continue;
-            try {
-                b->Start();
-            } catch (const std::exception& e) {
-                ReportError(*b, "Start", e.what());
-            }
+    if (runningStarts_) return;
+    runningStarts_ = true;
+    // Walked by index: first runs queued by a Start join the end and run in this same pass.
+    // Whatever ends the walk early (an error that is not an exception of ours), the first runs
+    // not yet made stay queued for the next frame.
+    size_t next = 0;
+    const AtExit done{[&] {
+        if (next >= pendingStarts_.size()) {
+            pendingStarts_.clear();
+        } else {
+            pendingStarts_.erase(pendingStarts_.begin(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(next));
+            for (size_t i = 0; i < pendingStarts_.size(); ++i)
+                if (pendingStarts_[i]) pendingStarts_[i]->startIndex_ = i;
+        }
+        runningStarts_ = false;
+    }};
+    constexpr size_t kAhead = 8;
+    while (next < pendingStarts_.size()) {
+        if (next + kAhead < pendingStarts_.size() && pendingStarts_[next + kAhead])
+            __builtin_prefetch(pendingStarts_[next + kAhead]);
+        Behaviour* b = pendingStarts_[next++];
+        if (!b) continue;
+        b->startQueued_ = false; // from here on its removal leaves the queue alone
+        if (b->started_ || !b->live_) continue;
+        b->started_ = true;
+        if (!(b->hooks_ & Behaviour::kStart)) continue;
+        try {
+            b->Start();
+        } catch (const std::exception& e) {
+            ReportError(*b, "Start", e.what());
         }
     }
 }

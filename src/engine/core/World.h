@@ -103,7 +103,9 @@ private:
     std::vector<Behaviour*> passes_[3];
     size_t behaviourCount_ = 0;
     size_t freeBehaviourSlots_ = 0;
-    std::vector<Ref<Behaviour>> pendingStarts_;
+    // First runs due, in the order they were queued; null where one was removed meanwhile.
+    std::vector<Behaviour*> pendingStarts_;
+    bool runningStarts_ = false;
     std::vector<Ref<GameObject>> removeQueue_;
     std::vector<Ref<Component>> componentRemoveQueue_;
     std::vector<GameObject*> deferred_; // made while constructing

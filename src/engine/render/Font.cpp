@@ -7,8 +7,15 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -16,12 +23,138 @@ struct FontFace::Impl {
     stbtt_fontinfo info{};
 };
 
+// Distance fields take most of a millisecond each to work out and the first screen needs a few
+// dozen: they are kept in a file per font (named by a hash of the font's bytes) in the user's
+// cache folder, one record per field, appended as fields are made. A record that does not read
+// back whole (a cut file, another version) ends the reading; the field is then made again.
+class FontFace::FieldCache {
+public:
+    explicit FieldCache(const std::vector<uint8_t>& fontBytes) {
+        const std::string folder = Folder();
+        if (folder.empty()) return;
+        uint64_t hash = 1469598103934665603ull; // FNV-1a, eight bytes at a time
+        size_t i = 0;
+        for (; i + 8 <= fontBytes.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, fontBytes.data() + i, 8);
+            hash = (hash ^ word) * 1099511628211ull;
+        }
+        for (; i < fontBytes.size(); ++i) hash = (hash ^ fontBytes[i]) * 1099511628211ull;
+        char name[64];
+        std::snprintf(name, sizeof name, "/glyphs-%016llx-%zu.bin", static_cast<unsigned long long>(hash),
+                      fontBytes.size());
+        path_ = folder + name;
+        Read();
+    }
+
+    const GlyphField* Find(uint32_t codepoint, float em, int spread) const {
+        auto it = fields_.find(Key{codepoint, Bits(em), spread});
+        return it == fields_.end() ? nullptr : &it->second;
+    }
+
+    void Keep(uint32_t codepoint, float em, int spread, const GlyphField& field) {
+        const Key key{codepoint, Bits(em), spread};
+        fields_[key] = field;
+        if (path_.empty() || field.width > kLargest || field.height > kLargest) return;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+        const int32_t head[kHeadWords] = {static_cast<int32_t>(kMagic), static_cast<int32_t>(codepoint),
+                                          static_cast<int32_t>(key.em), spread, field.width, field.height,
+                                          field.left, field.top};
+        std::vector<uint8_t> record(sizeof head);
+        std::memcpy(record.data(), head, sizeof head);
+        record.insert(record.end(), field.values.begin(), field.values.end());
+        // One write of the whole record to the end of the file: runs side by side interleave
+        // whole records, never parts of them.
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+        [[maybe_unused]] const ssize_t written = ::write(fd, record.data(), record.size());
+        ::close(fd);
+    }
+
+private:
+    static constexpr uint32_t kMagic = 0x46475753; // "SWGF", and the record layout's version
+    static constexpr int kHeadWords = 8;
+    static constexpr int kLargest = 1024; // texels a side; anything bigger is not a glyph of ours
+    static constexpr std::uintmax_t kLargestFile = 16u << 20;
+    struct Key {
+        uint32_t codepoint, em;
+        int spread;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()((uint64_t{k.codepoint} << 32) ^ k.em ^ (uint64_t(k.spread) << 24));
+        }
+    };
+
+    static uint32_t Bits(float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    }
+
+    static std::string Folder() {
+        if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+            return std::string(cache) + "/shardwick";
+        if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.cache/shardwick";
+        return {};
+    }
+
+    void Read() {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path_, ec)) return;
+        if (std::filesystem::file_size(path_, ec) > kLargestFile || ec) {
+            path_.clear(); // not ours to read, nor to grow
+            return;
+        }
+        std::ifstream in(path_, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        // What follows a record that does not read back would never be read: the file is cut
+        // there, and the fields made again are appended after the good ones.
+        const auto cut = [&] { std::filesystem::resize_file(path_, at, ec); };
+        while (at < bytes.size()) {
+            int32_t head[kHeadWords];
+            if (bytes.size() - at < sizeof head) return cut();
+            std::memcpy(head, bytes.data() + at, sizeof head);
+            const int w = head[4], h = head[5];
+            if (static_cast<uint32_t>(head[0]) != kMagic || w < 0 || h < 0 || w > kLargest || h > kLargest)
+                return cut();
+            const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+            if (size > bytes.size() - at - sizeof head) return cut();
+            at += sizeof head;
+            GlyphField field;
+            field.width = w;
+            field.height = h;
+            field.left = head[6];
+            field.top = head[7];
+            field.values.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+            at += size;
+            fields_.try_emplace(Key{static_cast<uint32_t>(head[1]), static_cast<uint32_t>(head[2]), head[3]},
+                                std::move(field));
+        }
+    }
+
+    std::string path_;
+    std::unordered_map<Key, GlyphField, KeyHash> fields_;
+};
+
 FontFace::~FontFace() = default;
 
 bool FontFace::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The whole file in one read: a font is hundreds of kilobytes.
+    constexpr std::streamoff kLargestFont = 64 << 20;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > kLargestFont) return false;
+    bytes_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes_.data()), size)) return false;
     impl_ = std::make_unique<Impl>();
     if (bytes_.empty() || !stbtt_InitFont(&impl_->info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)))
         return false;
@@ -93,6 +226,14 @@ float FontFace::Measure(std::string_view utf8, float pixelSize) {
 }
 
 FontFace::GlyphField FontFace::MakeField(uint32_t codepoint, float emPixels, int spread) const {
+    if (!fields_) fields_ = std::make_unique<FieldCache>(bytes_);
+    if (const GlyphField* kept = fields_->Find(codepoint, emPixels, spread)) return *kept;
+    GlyphField g = MakeFieldNow(codepoint, emPixels, spread);
+    fields_->Keep(codepoint, emPixels, spread, g);
+    return g;
+}
+
+FontFace::GlyphField FontFace::MakeFieldNow(uint32_t codepoint, float emPixels, int spread) const {
     GlyphField g;
     const int glyph = const_cast<FontFace*>(this)->GlyphIndex(codepoint);
     int w = 0, h = 0, x = 0, y = 0;

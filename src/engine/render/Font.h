@@ -43,6 +43,8 @@ public:
         int left = 0, top = 0; // offset of the field's top-left corner from the pen on the baseline
         std::vector<uint8_t> values;
     };
+    // Fields made once are kept on disk (in the user's cache folder, by the font file's
+    // contents), so that later runs read them instead of working them out again.
     GlyphField MakeField(uint32_t codepoint, float emPixels, int spread) const;
 
 private:
@@ -50,9 +52,12 @@ private:
     bool Open(const std::string& path);
     float Scale(float pixelSize) const { return pixelSize / unitsPerEm_; }
     int GlyphIndex(uint32_t codepoint);
+    GlyphField MakeFieldNow(uint32_t codepoint, float emPixels, int spread) const;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    class FieldCache;
+    mutable std::unique_ptr<FieldCache> fields_;
     std::vector<uint8_t> bytes_;
     float unitsPerEm_ = 2048.0f;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;

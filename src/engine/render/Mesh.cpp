@@ -114,7 +114,9 @@ MeshData Bottle(MeshDetail d) {
         {0.055f, 0.432f},         {0.058f, 0.452f},  {0.056f, 0.472f},  {0.050f, 0.482f, true},
         {0.040f, 0.484f, true},   {0.036f, 0.470f},  {0.000f, 0.470f},
     };
-    if (d == MeshDetail::Full) return Lathe(profile, 28, false);
+    // Twenty sides: even 200 pixels across in the scope, the outline strays from round by about
+    // a pixel.
+    if (d == MeshDetail::Full) return Lathe(profile, 20, false);
     // Far away the heel and lip curves are a pixel or two: every other point of them will do.
     std::vector<LathePoint> coarse;
     for (size_t i = 0; i < profile.size(); ++i)

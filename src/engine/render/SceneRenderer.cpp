@@ -156,12 +156,13 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, const Camera& camera, const View& view) {
-    MeshProgram& p = meshPrograms_[static_cast<size_t>(mode)];
+SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, const Camera& camera, const View& view) {
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(mode + (textured ? 0 : shaders::kMeshModeCount))];
     if (!p.tried) {
         p.tried = true;
-        const std::string name = "mesh (mode " + std::to_string(mode) + ")";
-        if (!p.program.Build(name.c_str(), shaders::MeshVertex(mode).c_str(), shaders::MeshFragment(mode).c_str()))
+        const std::string name = "mesh (mode " + std::to_string(mode) + (textured ? ")" : ", plain)");
+        if (!p.program.Build(name.c_str(), shaders::MeshVertex(mode, textured).c_str(),
+                             shaders::MeshFragment(mode, textured).c_str()))
             Log::Warn(logtag::kRender, p.program.error() + "; those surfaces are not drawn");
     }
     if (!p.program.valid()) return nullptr;
@@ -246,6 +247,7 @@ void SceneRenderer::Collect(const View& view, FrameStats& stats) {
         item.mode = ModeOf(material);
         item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         item.texture = textures_.ForMaterial(material);
+        item.textured = item.texture != textures_.white();
         item.colour = material.color;
         item.uvTransform = glm::vec4(0.0f, 0.0f, material.tiling);
         FillInstance(model, item.instance.model, item.instance.normalScale);
@@ -280,6 +282,7 @@ void SceneRenderer::Collect(const View& view, FrameStats& stats) {
                 item.mode = kSpriteMode;
                 item.mirrored = false;
                 item.texture = textures_.Get(s->sprite.texture());
+                item.textured = true;
                 item.colour = s->color;
                 const glm::vec2 tl = s->sprite.uvTopLeft(), br = s->sprite.uvBottomRight();
                 item.uvTransform = glm::vec4(tl, br - tl);
@@ -353,7 +356,7 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bo
         size_t end = start + 1;
         while (end < items.size() && SameBatch(items[end], items[start])) ++end;
         const Item& item = items[start];
-        const MeshProgram* program = UseMode(item.mode, camera, view);
+        const MeshProgram* program = UseMode(item.mode, item.textured, camera, view);
         if (!program) {
             start = end;
             continue;
@@ -376,9 +379,10 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bo
         };
         if (item.mode == kSpriteMode) {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDisable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
             draw();
-            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            draw();
         } else if (transparent) {
             // Glass: the far side first, seen through the near side. Each side filters what is
             // behind it by the square root of the tint, so that both together give the tint.

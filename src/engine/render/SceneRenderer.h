@@ -70,6 +70,7 @@ private:
         int mode;          // shaders::MeshMode or the sprite mode
         bool mirrored;     // negative scale: the winding flips
         GLuint texture;
+        bool textured;     // a picture of its own (false: the white texture, left unsampled)
         glm::vec4 colour;
         glm::vec4 uvTransform;
         float distance;    // from the camera, for sorting glass and sprites
@@ -95,12 +96,12 @@ private:
     };
     // The program of a mode, built on first use and given this frame's uniforms; null when the
     // driver refused it.
-    MeshProgram* UseMode(int mode, const Camera& camera, const View& view);
+    MeshProgram* UseMode(int mode, bool textured, const Camera& camera, const View& view);
     void ApplyFrameUniforms(const MeshUniforms& u, const Camera& camera, const View& view);
     void SetMaterial(const MeshUniforms& u, const Item& item);
 
     TextureCache& textures_;
-    std::array<MeshProgram, 5> meshPrograms_; // by shaders::MeshMode
+    std::array<MeshProgram, 10> meshPrograms_; // by shaders::MeshMode (5 of them), then plain ones
     bool BuildSky();
     gl::Program skyProgram_;
     gl::Program sunProgram_;

@@ -7,7 +7,10 @@ namespace engine::shaders {
 // The mesh programs are built once per mode (MODE is defined before this text): software
 // rasterisers run every arm of a branch, and a phone's compiler makes a tighter program of one
 // path. Diffuse and ambient light and the fog are worked out per vertex (soft, outdoor light needs
-// no more); highlights and glass are per pixel.
+// no more); highlights and glass are per pixel. Each mode also comes without a picture (TEXTURED
+// 0, for plain-coloured surfaces, most of a scene): no texture fetch, and a matte or unlit plain
+// surface has nothing left to work out per pixel, so its whole colour, tone curve and fog
+// included, is made per vertex.
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,6 +32,17 @@ out mediump vec3 vNormal;
 out mediump vec2 vUv;
 out mediump vec3 vLight;   // ambient and diffuse light reaching the surface
 out mediump float vFog;    // 0 clear .. 1 lost in the fog
+#define VERTEX_COLOUR (TEXTURED == 0 && (MODE == 0 || MODE == 1))
+#if VERTEX_COLOUR
+uniform mediump vec4 uColor;
+uniform mediump vec3 uEmission;
+uniform mediump vec3 uFogColor;
+out mediump vec4 vColour;
+vec3 Shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + 0.2 * over / (over + 0.2);
+}
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -41,12 +55,22 @@ void main() {
     float diffuse = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
     vLight = uAmbient * (1.0 + 0.25 * n.y) + diffuse * uLightColor;
     vFog = uFog.z * clamp((length(uCamera - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+#if VERTEX_COLOUR && MODE == 0
+    vColour = vec4(mix(Shoulder(uColor.rgb * vLight + uEmission), uFogColor, vFog), 1.0);
+#elif VERTEX_COLOUR
+    vColour = vec4(mix(uColor.rgb, uFogColor, vFog), 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragmentBody = R"(
 precision mediump float;
+#if TEXTURED == 0 && (MODE == 0 || MODE == 1)
+in mediump vec4 vColour;
+out vec4 outColor;
+void main() { outColor = vColour; }
+#else
 in highp vec3 vWorld;
 in mediump vec3 vNormal;
 in mediump vec2 vUv;
@@ -81,7 +105,11 @@ vec3 Shoulder(vec3 c) {
 }
 
 void main() {
+#if TEXTURED
     vec4 albedo = uColor * texture(uTexture, vUv);
+#else
+    vec4 albedo = uColor;
+#endif
 #if MODE == 3
     // Sprite: the picture as it is, blended (premultiplied).
     outColor = vec4(mix(albedo.rgb, uFogColor, vFog) * albedo.a, albedo.a);
@@ -114,15 +142,19 @@ void main() {
 #endif
 #endif
 }
+#endif
 )";
 
-std::string MeshVertex(int mode) {
-    return "#version 300 es\n#define MODE " + std::to_string(mode) + "\n" + kMeshVertexBody;
+namespace {
+std::string Defines(int mode, bool textured) {
+    return "#version 300 es\n#define MODE " + std::to_string(mode) + "\n#define TEXTURED " +
+           (textured || mode == kSprite ? "1" : "0") + "\n";
 }
+} // namespace
 
-std::string MeshFragment(int mode) {
-    return "#version 300 es\n#define MODE " + std::to_string(mode) + "\n" + kMeshFragmentBody;
-}
+std::string MeshVertex(int mode, bool textured) { return Defines(mode, textured) + kMeshVertexBody; }
+
+std::string MeshFragment(int mode, bool textured) { return Defines(mode, textured) + kMeshFragmentBody; }
 
 // The sky is a dome round the camera, coloured per vertex (its rings are close together near the
 // horizon, where the haze changes fastest), at the far plane.

@@ -26,9 +26,10 @@ enum Attribute : unsigned {
 enum MeshMode : int { kLit = 0, kUnlit = 1, kGlass = 2, kSprite = 3, kShiny = 4 };
 inline constexpr int kMeshModeCount = 5;
 
-// The mesh program's two stages for one MeshMode.
-std::string MeshVertex(int mode);
-std::string MeshFragment(int mode);
+// The mesh program's two stages for one MeshMode, with a picture or plain-coloured (sprites
+// always have their picture).
+std::string MeshVertex(int mode, bool textured = true);
+std::string MeshFragment(int mode, bool textured = true);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSunVertex;

@@ -2,11 +2,14 @@
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -109,11 +112,26 @@ bool SceneManager::LoadNow(int index) {
     if (index < 0 || static_cast<size_t>(index) >= buildList_.size())
         return Fail("[scene] no scene at build index " + std::to_string(index));
     try {
-        auto file = SceneLoader::Parse(buildList_[static_cast<size_t>(index)].path);
+        auto file = ParseKept(buildList_[static_cast<size_t>(index)].path);
         return Switch(*file, index);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
+}
+
+std::shared_ptr<SceneFile> SceneManager::ParseKept(const std::string& path) {
+    std::ifstream in(AssetRoot() + "/" + path, std::ios::binary);
+    std::ostringstream read;
+    if (in) read << in.rdbuf();
+    if (!in) return SceneLoader::Parse(path); // it says what is wrong with the file
+    std::string text = std::move(read).str();
+    auto kept = std::find_if(parsed_.begin(), parsed_.end(), [&](const Parsed& p) { return p.path == path; });
+    if (kept != parsed_.end() && kept->text == text) return kept->file;
+    auto file = SceneLoader::ParseText(path, text);
+    if (kept == parsed_.end()) kept = parsed_.insert(parsed_.end(), Parsed{path, {}, nullptr});
+    kept->text = std::move(text);
+    kept->file = file;
+    return file;
 }
 
 bool SceneManager::LoadText(std::string_view name, std::string_view json) {

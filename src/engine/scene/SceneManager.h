@@ -86,6 +86,14 @@ private:
     std::vector<Background> background_;
     std::string activeName_;
     int activeIndex_ = -1;
+    // The last parse of each scene file with the text it came from: loading the same text
+    // again (every level replays the gameplay scene) builds from it instead of parsing anew.
+    struct Parsed {
+        std::string path, text;
+        std::shared_ptr<SceneFile> file;
+    };
+    std::vector<Parsed> parsed_;
+    std::shared_ptr<SceneFile> ParseKept(const std::string& path);
 };
 
 } // namespace engine

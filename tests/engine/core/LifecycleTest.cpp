@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using coretest::Journal;
@@ -181,4 +182,22 @@ TEST_F(Lifecycle, AwakeFindsObjectsLaterInTheSameFile) {
     ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": [
         {"name": "First", "components": [{"type": "Seeker"}]}, {"name": "Later"}]})"));
     EXPECT_TRUE(h.world().FindRoot("First")->GetComponent<Seeker>()->found);
+}
+
+TEST_F(Lifecycle, AFirstRunThatThrowsSomethingOddLeavesTheOthersToStart) {
+    class Odd : public engine::Behaviour {
+    public:
+        void Start() override { throw 42; } // not an exception the frame can describe
+    };
+    h.world().CreateObject("Odd")->AddComponent<Odd>();
+    auto* later = h.world().CreateObject("Later")->AddComponent<Recorder>();
+    later->label = "later";
+    const engine::Ref<Recorder> removed(h.world().CreateObject("Gone")->AddComponent<Recorder>());
+    h.world().DestroyImmediate(removed->gameObject());
+    Journal().clear();
+    h.Step(2);
+    const auto& runs = Journal();
+    EXPECT_NE(std::find(runs.begin(), runs.end(), "later.Start"), runs.end())
+        << "the behaviour queued after the one that threw still starts";
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), "later.Start"), 1);
 }

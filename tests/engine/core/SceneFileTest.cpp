@@ -89,6 +89,26 @@ TEST_F(SceneFiles, SceneLoadKeepsSurvivorsAndASecondPersistentCopyRemovesItself)
     EXPECT_TRUE(h.Logged("no scene named \"NoSuchScene\""));
 }
 
+TEST_F(SceneFiles, ReloadingASceneBuildsItAfreshAndFollowsItsFile) {
+    Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Player"}]})");
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    GameObject* first = h.Find("Player");
+    ASSERT_NE(first, nullptr);
+    const engine::Ref<GameObject> firstRef(first);
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    EXPECT_FALSE(firstRef.Alive()) << "the old copy goes";
+    EXPECT_NE(h.Find("Player"), nullptr) << "a new copy is built from the same file";
+
+    // The same length, so that only the contents tell the two apart.
+    Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Plyr2"}]})");
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    EXPECT_EQ(h.Find("Player"), nullptr);
+    EXPECT_NE(h.Find("Plyr2"), nullptr);
+
+    Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [)");
+    EXPECT_FALSE(h.LoadScene("GamePlay")) << "a file cut short fails, though an earlier text parsed";
+}
+
 TEST_F(SceneFiles, BackgroundLoadFlagsCompletion) {
     Write("scenes/menu.json", R"({"scene": "Mainmenu", "objects": []})");
     Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Player"}]})");

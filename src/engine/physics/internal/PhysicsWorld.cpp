@@ -98,6 +98,7 @@ void PhysicsWorld::CreateBulletWorld() {
     world_->setGravity(gravity_);
     // Static colliders' bounds change only when code moves them, and then we update them.
     world_->setForceUpdateAllAabbs(false);
+    worldUsed_ = false;
 }
 
 void PhysicsWorld::DestroyBulletWorld() {
@@ -120,8 +121,11 @@ void PhysicsWorld::NewScene() {
             b->inWorld = false;
         }
     statics_.clear();
-    DestroyBulletWorld();
-    CreateBulletWorld();
+    // A world nothing has joined yet is as fresh as a new one (the first scene of a run).
+    if (worldUsed_) {
+        DestroyBulletWorld();
+        CreateBulletWorld();
+    }
     for (auto& s : colliders_) MarkDirty(*s);
     for (auto& b : bodies_) MarkDirty(*b);
 }
@@ -386,6 +390,7 @@ void PhysicsWorld::BuildStatic(ColliderState& s) {
         ToBullet(pose.position + pose.rotation * (pose.scale * c.center()), pose.rotation));
     object.setUserPointer(&s.info);
     object.setUserIndex(FlagsFor(s.info));
+    worldUsed_ = true;
     world_->addCollisionObject(&object, kStaticGroup, kStaticMask);
     // Asleep like Bullet's own static bodies: their bounds are not recomputed every step.
     object.forceActivationState(ISLAND_SLEEPING);
@@ -502,6 +507,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     b.info = ObjectInfo{&b, allTrigger, !settings.kinematic};
     body.setUserIndex(FlagsFor(b.info));
     b.swept = false; // as its objects' flags now say
+    worldUsed_ = true;
     world_->addRigidBody(&body, kBodyGroup, bodyParts > 0 ? kBodyMask : 0);
     // Bullet will not wake a body out of DISABLE_DEACTIVATION (a body that was kinematic).
     body.forceActivationState(settings.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -522,6 +528,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
         s.info = ObjectInfo{&b, true, !settings.kinematic};
         s.object->setUserPointer(&s.info);
         s.object->setUserIndex(FlagsFor(s.info));
+        worldUsed_ = true;
         world_->addCollisionObject(s.object.get(), kBodyGroup, kBodyMask);
         s.object->forceActivationState(DISABLE_DEACTIVATION);
         s.inWorld = true;
@@ -544,6 +551,7 @@ void PhysicsWorld::PlaceFollowers(BodyState& b) {
 // ---- stepping -----------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    if (Transform::changeCount() == seenChanges_) return; // nothing was moved or re-parented
     moved_.clear();
     const size_t count = statics_.size();
     constexpr size_t kAhead = 8; // objects are scattered in memory: ask for them early
@@ -555,6 +563,7 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (Moved(statics_[i])) moved_.push_back(statics_[i].state);
     }
+    const bool anyAsleep = !moved_.empty() && AnyBodyAsleep();
     for (ColliderState* sp : moved_) {
         ColliderState& s = *sp;
         const Pose pose = WorldPose(s.collider->gameObject().transform());
@@ -562,11 +571,19 @@ void PhysicsWorld::SyncTransforms() {
             MarkDirty(s); // rebuilt at its new size and place by the flush that follows
             continue;
         }
-        WakeBodiesAround(*s.object);
+        // What rested on it where it was, and what it now touches, wakes: one query over both.
+        btVector3 min, max, newMin, newMax;
+        if (anyAsleep) s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), min, max);
         s.object->setWorldTransform(ToBullet(
             pose.position + pose.rotation * (pose.scale * s.collider->center()), pose.rotation));
         world_->updateSingleAabb(s.object.get());
-        WakeBodiesAround(*s.object);
+        if (anyAsleep) {
+            s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), newMin, newMax);
+            min.setMin(newMin);
+            max.setMax(newMax);
+            const btVector3 margin(0.05f, 0.05f, 0.05f);
+            WakeBodiesIn(min - margin, max + margin);
+        }
         Capture(statics_[s.staticIndex]);
     }
     for (auto& bp : bodies_) {
@@ -599,6 +616,7 @@ void PhysicsWorld::SyncTransforms() {
             if (s->inWorld) world_->updateSingleAabb(s->object.get());
         b.watch.Capture(t);
     }
+    seenChanges_ = Transform::changeCount();
 }
 
 void PhysicsWorld::Step(float seconds) {
@@ -611,8 +629,12 @@ void PhysicsWorld::Step(float seconds) {
         for (auto& b : bodies_) ApplyDamping(*b);
     }
     for (auto& b : bodies_) b->previous = b->body->getWorldTransform();
+    worldUsed_ = true;
     world_->stepSimulation(seconds, 0, seconds);
+    const bool synced = Transform::changeCount() == seenChanges_;
     SettleBodies();
+    // The bodies' own poses, written back just now, are taken in already.
+    if (synced) seenChanges_ = Transform::changeCount();
     events_.Collect(*this);
     events_.Deliver();
 }
@@ -701,7 +723,14 @@ void PhysicsWorld::WakeBodiesIn(const btVector3& min, const btVector3& max) {
     broadphase_->aabbTest(min, max, waker);
 }
 
+bool PhysicsWorld::AnyBodyAsleep() const {
+    return std::any_of(bodies_.begin(), bodies_.end(), [](const auto& b) {
+        return b->inWorld && b->info.dynamic && !b->body->isActive();
+    });
+}
+
 void PhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
+    if (!AnyBodyAsleep()) return; // nothing to wake
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const btVector3 margin(0.05f, 0.05f, 0.05f);

@@ -169,6 +169,7 @@ private:
     void RefreshBounds(btCollisionObject& object);
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
     void WakeBodiesAround(const btCollisionObject& object);
+    bool AnyBodyAsleep() const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<Dispatcher> dispatcher_;
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     btVector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool worldUsed_ = false; // anything joined or stepped the Bullet world since it was made
 
     // Static colliders in the world, with their objects' own placement as last seen, packed
     // together: checking them all for moves is the one walk that is made at every step.
@@ -201,6 +203,9 @@ private:
     size_t dirtyCount_ = 0;
     uint32_t nextSerial_ = 0;
     size_t sweptCount_ = 0;
+    // Transform::changeCount() when the placements were last taken in (after a sync, and after
+    // the bodies' own poses were written back): unchanged, no transform has moved since.
+    uint64_t seenChanges_ = ~uint64_t{0};
     float stepSeconds_ = 0.02f; // the step the bodies' damping was worked out for
     TriggerEvents events_;
     PhysicsWorld* previous_ = nullptr;

@@ -134,12 +134,15 @@ void TriggerEvents::Collect(PhysicsWorld& world) {
     for (const Touch& t : touches_) current_.push_back(PairKey(*t.a, *t.b));
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
-    entered_.clear();
+    // One flag per pair touching now: a pair found more than once enters once, at its first
+    // touch in step order.
+    entered_.assign(current_.size(), 0);
     for (const Touch& t : touches_) {
         const uint64_t key = PairKey(*t.a, *t.b);
         if (std::binary_search(previous_.begin(), previous_.end(), key)) continue;
-        if (std::find(entered_.begin(), entered_.end(), key) != entered_.end()) continue;
-        entered_.push_back(key);
+        const auto at = static_cast<size_t>(std::lower_bound(current_.begin(), current_.end(), key) - current_.begin());
+        if (entered_[at]) continue;
+        entered_[at] = 1;
         // The side that moves hears first: a dynamic body, else any body.
         const bool aMoves = t.a->body && (t.a->body->info.dynamic || !t.b->body);
         Collider* mover = aMoves ? t.a->collider : t.b->collider;
