@@ -94,7 +94,9 @@ TEST_F(PrefStoreCrashTest, AKillAtAnyMomentLosesNoSavedValue) {
         // Every other round the kill waits for the child's first finished save, so that kills
         // land among saves even on a machine too busy to run the child within the delay.
         int first = reported;
-        if (round % 2 == 1) ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        if (round % 2 == 1) {
+            ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        }
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
