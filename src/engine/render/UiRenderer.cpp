@@ -23,6 +23,12 @@ namespace {
 
 constexpr size_t kMaxQuads = 4096; // per flush; 16-bit indices allow 16383
 
+bool Below(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 } // namespace
@@ -237,8 +243,26 @@ void UiRenderer::DrawText(const Text& text, int screenHeight) {
     }
 }
 
+void UiRenderer::DrawScrollbar(const ScrollRect& scroll, int height) {
+    if (const std::optional<ScrollRect::Bar> bar = scroll.bar()) {
+        const glm::vec4 c = scroll.scrollbarColor;
+        DrawRect(bar->track, height, {c.r, c.g, c.b, c.a * 0.3f});
+        DrawRect(bar->thumb, height, c);
+    }
+}
+
 void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
+    // Scroll rects whose bars are still to draw: over their content, once past its last object.
+    std::vector<const ScrollRect*> open;
+    const auto closeUntil = [&](const GameObject* next) {
+        while (!open.empty() && !(next && Below(*next, open.back()->gameObject()))) {
+            batch_.NoClip();
+            DrawScrollbar(*open.back(), height);
+            open.pop_back();
+        }
+    };
     for (const GameObject* object : canvas.Elements()) {
+        closeUntil(object);
         if (const std::optional<Rect> clip = ScrollRect::ClipOf(*object)) {
             if (clip->width <= 0.0f || clip->height <= 0.0f) continue;
             const float top = static_cast<float>(height) - clip->y - clip->height;
@@ -269,9 +293,12 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
                 DrawRect(r, height, {0.1f, 0.1f, 0.12f, 0.75f});
                 r.width *= slider->fillFraction();
                 DrawRect(r, height, {0.35f, 0.75f, 1.0f, 1.0f});
+            } else if (const auto* scroll = dynamic_cast<const ScrollRect*>(component.get())) {
+                open.push_back(scroll);
             }
         }
     }
+    closeUntil(nullptr);
     batch_.NoClip();
 }
 

@@ -1,10 +1,12 @@
 // UiRenderer: the screen-space layers over the 3D view: the canvases in sort order (images with
 // their sprites or plain colours, in the looks their buttons give them; labels; sliders without
-// a fill of their own get a plain bar), then the immediate-mode overlay. Everything goes through
-// one batch of quads that is only flushed when the picture changes (what a scroll rect cuts away
-// is cut from the quads themselves, so clipping costs no draws): labels and plain rectangles
-// share the glyph atlas, so a screen of text and panels is a handful of draws. Internal.
-// Depends on: Gl, Shaders, Font, TextureCache, ui (Canvas, Image, Text, Slider, Overlay).
+// a fill of their own get a plain bar; scroll rects' bars over their content), then the
+// immediate-mode overlay. Everything goes through one batch of quads that is only flushed when
+// the picture changes (what a scroll rect cuts away is cut from the quads themselves, so
+// clipping costs no draws): labels and plain rectangles share the glyph atlas, so a screen of
+// text and panels is a handful of draws. Internal.
+// Depends on: Gl, Shaders, Font, TextureCache, ui (Canvas, Image, Text, Slider, ScrollRect,
+// Overlay).
 #pragma once
 
 #include "engine/render/Gl.h"
@@ -104,6 +106,7 @@ private:
     void DrawCanvas(const class Canvas& canvas, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);
     void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
+    void DrawScrollbar(const class ScrollRect& scroll, int screenHeight);
 
     TextureCache& textures_;
     GlyphAtlas atlas_;

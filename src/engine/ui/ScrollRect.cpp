@@ -58,6 +58,29 @@ ScrollRect::Room ScrollRect::room() const {
     return room;
 }
 
+std::optional<ScrollRect::Bar> ScrollRect::bar() const {
+    if (!scrollbar) return std::nullopt;
+    const Room r = room();
+    const Rect view = viewport();
+    // A few pixels thick, however large the screen, and inset from the edge it runs along.
+    const float thick = std::max(4.0f, 0.008f * static_cast<float>(std::min(Screen::width(), Screen::height())));
+    if (vertical && r.up + r.down > 0.5f) {
+        const float total = view.height + r.up + r.down;
+        const Rect track{view.x + view.width - 2.0f * thick, view.y + thick, thick, view.height - 2.0f * thick};
+        const float length = track.height * view.height / total;
+        const float top = track.y + track.height - track.height * r.down / total;
+        return Bar{track, Rect{track.x, top - length, thick, length}};
+    }
+    if (horizontal && r.left + r.right > 0.5f) {
+        const float total = view.width + r.left + r.right;
+        const Rect track{view.x + thick, view.y + thick, view.width - 2.0f * thick, thick};
+        const float length = track.width * view.width / total;
+        const float left = track.x + track.width * r.right / total;
+        return Bar{track, Rect{left, track.y, length, thick}};
+    }
+    return std::nullopt;
+}
+
 void ScrollRect::Scroll(glm::vec2 pixels) {
     RectTransform* rt = content();
     if (!rt) return;

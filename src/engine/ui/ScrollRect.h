@@ -4,6 +4,8 @@
 // system hands it the drag); the content never moves further than to bring its last row or
 // column of children to the viewport's edge, and not at all when they fit. A finger that moves
 // past the drag threshold scrolls and presses nothing; one that does not is a tap as anywhere.
+// While the content does not fit, a thin bar along the viewport's right (or bottom) edge tells
+// how much there is and where the window stands in it.
 // Depends on: RectTransform, Screen.
 #pragma once
 
@@ -22,6 +24,8 @@ class ScrollRect : public Component {
 public:
     bool horizontal = false;
     bool vertical = true;
+    bool scrollbar = true;                     // shown while the content does not fit
+    glm::vec4 scrollbarColor{1.0f, 1.0f, 1.0f, 0.55f};
 
     // The content: the first child with a rectangle, or null.
     RectTransform* content() const;
@@ -32,6 +36,12 @@ public:
         float left = 0, right = 0, down = 0, up = 0;
     };
     Room room() const;
+    // The scroll bar's track and thumb on the screen, or none when it shows nothing (turned off,
+    // or the content fits).
+    struct Bar {
+        Rect track, thumb;
+    };
+    std::optional<Bar> bar() const;
     // Moves the content with a finger's motion (pixels), as far as the content allows.
     void Scroll(glm::vec2 pixels);
 

@@ -68,7 +68,9 @@ void RegisterUiClasses() {
         .Field("cells_in_pixels", &GridLayoutGroup::cellsInPixels);
     ClassRegistry::Register<ScrollRect>("ScrollRect")
         .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical);
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("scrollbar", &ScrollRect::scrollbar)
+        .Field("scrollbar_color", &ScrollRect::scrollbarColor);
     ClassRegistry::Register<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color);

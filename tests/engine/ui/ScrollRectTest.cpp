@@ -1,6 +1,6 @@
 // A scroll rect over a grid of buttons, played through the input feed: what it cuts away is not
 // there for a finger, a drag moves the content as far as it goes and presses nothing, a tap
-// (even a slightly wobbly one) presses what it shows.
+// (even a slightly wobbly one) presses what it shows, and the bar tells where the window stands.
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/World.h"
@@ -122,6 +122,29 @@ TEST_F(Scrolling, ATapPressesWhatTheWindowShows) {
     h.Drag(530, 410, 530, 610, 0.25f);
     TapAt(530, 410);
     EXPECT_EQ(pressed, (std::vector<std::string>{"Tile0", "Tile1", "Tile2"}));
+}
+
+TEST_F(Scrolling, TheBarShowsHowMuchThereIsAndWhereTheWindowStands) {
+    const auto bar = [&] { return window().bar(); };
+    ASSERT_TRUE(bar().has_value());
+    const Rect track = bar()->track;
+    EXPECT_NEAR(track.x + track.width, 840.0f - track.width, 1e-3f); // inside the right edge
+    // The window shows 200 of 580 pixels of content, from its top.
+    EXPECT_NEAR(bar()->thumb.height, track.height * 200.0f / 580.0f, 1e-3f);
+    EXPECT_NEAR(bar()->thumb.y + bar()->thumb.height, track.y + track.height, 1e-3f);
+    h.Drag(530, 310, 530, 700, 0.25f);
+    h.Drag(530, 310, 530, 700, 0.25f);
+    EXPECT_NEAR(bar()->thumb.y, track.y, 1e-3f);
+    // Content that fits shows no bar; nor does a window told to show none.
+    engine::GameObject* tile2 = h.Find("Tile2");
+    for (const char* name : {"Tile2", "Tile3", "Tile4", "Tile5"}) h.Find(name)->SetActive(false);
+    EXPECT_TRUE(bar().has_value()); // the one row left stands above the window
+    h.Drag(530, 495, 530, 5, 0.25f);
+    EXPECT_FALSE(bar().has_value());
+    tile2->SetActive(true);
+    EXPECT_TRUE(bar().has_value());
+    window().scrollbar = false;
+    EXPECT_FALSE(bar().has_value());
 }
 
 } // namespace
