@@ -303,6 +303,16 @@ TEST(MoreAppsGrid, IsSizedFromTheScreenWidth) {
     engine::Screen::SetSize(1280, 720);
 }
 
+TEST(MoreAppsGrid, TitlesKeepTheTemplatesProportionToTheirBox) {
+    // The template's title is 24 high in a box 72 high: a third of the box at every width.
+    for (const auto& [width, font] : {std::pair{720, 16}, {1080, 24}, {1280, 28}, {2400, 53}}) {
+        Dialog d(Catalogue(2), 2, width);
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->fontSize, font) << width;
+        game::ResetSharedState();
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
 TEST(MoreAppsGrid, KeepsWhatItMadeWhenTheCatalogueFallsShort) {
     struct Case {
         const char* what;
