@@ -41,7 +41,7 @@ Button* EnabledButton(const GameObject& object) {
 bool Under(const GameObject& object, glm::vec2 point) {
     if (!RectContains(RectTransform::ScreenRectOf(object), point)) return false;
     const std::optional<Rect> clip = ScrollRect::ClipOf(object);
-    return !clip || RectContains(*clip, point);
+    return !clip || (clip->width > 0.0f && clip->height > 0.0f && RectContains(*clip, point));
 }
 
 Button* ButtonFrom(const GameObject* hit) {

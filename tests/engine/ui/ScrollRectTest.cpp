@@ -147,4 +147,28 @@ TEST_F(Scrolling, TheBarShowsHowMuchThereIsAndWhereTheWindowStands) {
     EXPECT_FALSE(bar().has_value());
 }
 
+TEST(ScrollRectShapes, EmptyOrFlatWindowsScrollNothingAndShowNothing) {
+    // One window with no content, one squashed to no height over a button of its own.
+    testsupport::Harness h;
+    ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": [
+      {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Empty", "components": [{"type": "RectTransform", "size_delta": [400, 200]}, {"type": "ScrollRect"}]},
+        {"name": "Flat", "components": [{"type": "RectTransform", "anchored_position": [0, 200], "size_delta": [400, 0]},
+                                        {"type": "ScrollRect"}], "children": [
+          {"name": "Inside", "components": [{"type": "RectTransform", "size_delta": [100, 100]},
+                                            {"type": "Image"}, {"type": "Button"}]}]}]}]})"));
+    h.Step();
+    auto* empty = h.Find("Empty")->GetComponent<engine::ScrollRect>();
+    h.Drag(640, 300, 640, 700, 0.2f);
+    EXPECT_EQ(empty->content(), nullptr);
+    EXPECT_FALSE(empty->bar().has_value());
+    int presses = 0;
+    h.Find("Inside")->GetComponent<engine::Button>()->AddListener([&] { ++presses; });
+    h.TouchDown(0, 640, 560);
+    h.Step();
+    h.TouchUp(0, 640, 560);
+    h.Step();
+    EXPECT_EQ(presses, 0); // nothing of it shows, so nothing of it takes a tap
+}
+
 } // namespace
