@@ -15,6 +15,8 @@
 #include "promo/JsonLoading.h"
 #include "promo/PromoLink.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace game {
@@ -92,7 +94,14 @@ void ReadJson::SetGridToScreenSize() {
 
 void ReadJson::SizeTile(engine::GameObject& tile) const {
     Part<engine::RectTransform>(Child(tile, "Button"), "rectangle").sizeDelta = buttonSize_;
-    Part<engine::RectTransform>(Child(tile, "Text"), "rectangle").sizeDelta = textSize_;
+    engine::GameObject& label = Child(tile, "Text");
+    auto& box = Part<engine::RectTransform>(label, "rectangle");
+    // The title keeps the template's proportion to its box, so that it grows and shrinks with
+    // the tile instead of staying one size on every screen.
+    if (auto* text = label.GetComponent<engine::Text>(); text && box.sizeDelta.y > 0.0f)
+        text->fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
+                                                                 textSize_.y / box.sizeDelta.y)));
+    box.sizeDelta = textSize_;
 }
 
 void ReadJson::AddListener(engine::Button& button, const std::string& value) {

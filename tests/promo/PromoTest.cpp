@@ -12,6 +12,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
@@ -26,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -300,6 +303,16 @@ TEST(MoreAppsGrid, IsSizedFromTheScreenWidth) {
     engine::Screen::SetSize(1280, 720);
 }
 
+TEST(MoreAppsGrid, TitlesKeepTheTemplatesProportionToTheirBox) {
+    // The template's title is 24 high in a box 72 high: a third of the box at every width.
+    for (const auto& [width, font] : {std::pair{720, 16}, {1080, 24}, {1280, 28}, {2400, 53}}) {
+        Dialog d(Catalogue(2), 2, width);
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->fontSize, font) << width;
+        game::ResetSharedState();
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
 TEST(MoreAppsGrid, KeepsWhatItMadeWhenTheCatalogueFallsShort) {
     struct Case {
         const char* what;
@@ -532,3 +545,86 @@ TEST_F(Promo, AMenuButtonWithAForbiddenLinkOpensNothing) {
 }
 
 } // namespace
+
+// Moves the grid's content with drags inside its window until `target` stands in it whole, top
+// edge first; false when it cannot be brought there.
+bool DragIntoView(testsupport::Harness& h, const engine::ScrollRect& window, const engine::GameObject& target) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const engine::Rect view = window.viewport();
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(target);
+        const float overTop = (r.y + r.height) - (view.y + view.height);
+        const float underBottom = view.y - r.y;
+        if (overTop <= 0.5f && underBottom <= 0.5f) return true;
+        // Up brings what is below into view; a drag stays inside the window where it starts.
+        const float move = overTop > 0.5f ? -overTop : underBottom;
+        const float step = std::clamp(move, -(view.height - 12.0f), view.height - 12.0f);
+        const float x = view.x + view.width / 2;
+        const float y0 = step > 0 ? view.y + 6.0f : view.y + view.height - 6.0f;
+        h.Drag(x, y0, x, y0 + step, 0.2f);
+    }
+    return false;
+}
+
+TEST_F(Promo, TheExitDialogsGridKeepsToItsWindowAtEveryScreenShape) {
+    catalogue = Catalogue(12);
+    StartServer();
+    struct Shape {
+        int width, height;
+        std::optional<engine::Rect> safeArea;
+    };
+    const Shape shapes[] = {
+        {720, 405, {}}, {1080, 720, {}}, {1280, 720, {}}, {1024, 768, {}}, {1560, 720, {}},
+        {2400, 1080, engine::Rect{132, 0, 2136, 1040}},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        engine::Screen::SetSize(s.width, s.height);
+        if (s.safeArea) engine::Screen::SetSafeArea(*s.safeArea);
+        else engine::Screen::ClearSafeArea();
+        testsupport::Harness run;
+        testsupport::EnableNetwork(run);
+        ASSERT_TRUE(run.LoadScene("Mainmenu"));
+        ASSERT_TRUE(StepUntil(run, [&] { return run.world().FindRoot("CanvMoreApps")->childCount() == 13u; }));
+        run.StepSeconds(5.5f);
+        ASSERT_TRUE(run.Tap("btnExit"));
+        run.Step();
+
+        engine::GameObject* panel = run.Find("CanvMoreApps/ExitDialog/SafeArea/Panel");
+        engine::GameObject* grid = run.Find("CanvMoreApps/ExitDialog/SafeArea/Panel/Grid");
+        ASSERT_TRUE(panel && grid);
+        ASSERT_EQ(grid->childCount(), 12u);
+        const auto* window = panel->GetComponent<engine::ScrollRect>();
+        ASSERT_NE(window, nullptr);
+        const engine::Rect view = window->viewport();
+        const engine::Rect safe = engine::Screen::safeArea();
+        EXPECT_GE(view.x, safe.x);
+        EXPECT_LE(view.x + view.width, safe.x + safe.width);
+        EXPECT_GE(view.y, safe.y);
+        EXPECT_LE(view.y + view.height, safe.y + safe.height);
+        // The window, and so every tile drawn in it, stands clear of the dialog's buttons and
+        // of the line above it.
+        for (const char* name : {"btnQuit", "btnNo", "btnBackToGame", "btnStoreSearch", "txtMoreGames"}) {
+            const engine::Rect overlap = engine::Intersect(view, engine::RectTransform::ScreenRectOf(*run.Find(name)));
+            EXPECT_TRUE(overlap.width <= 0.0f || overlap.height <= 0.0f) << name;
+        }
+        // Every tile, in catalogue order, can be brought into the window and opened with a tap;
+        // none of the drags opens anything.
+        for (size_t i = 0; i < 12; ++i) {
+            engine::GameObject* tile = grid->GetChild(i);
+            EXPECT_EQ(tile->FindChild("Text")->GetComponent<engine::Text>()->text, "Game " + std::to_string(i));
+            engine::GameObject* button = tile->FindChild("Button");
+            const std::optional<engine::Rect> clip = engine::ScrollRect::ClipOf(*button);
+            ASSERT_TRUE(clip.has_value());
+            EXPECT_EQ(clip->y, view.y);
+            EXPECT_EQ(clip->height, view.height);
+            ASSERT_TRUE(DragIntoView(run, *window, *button)) << "tile " << i;
+            Press(run, *button);
+            const std::vector<std::string> opened = Opened(run);
+            ASSERT_EQ(opened.size(), i + 1) << "tile " << i;
+            EXPECT_EQ(opened.back(), "https://store.example/app" + std::to_string(i));
+        }
+        EXPECT_EQ(LogsStartingWith("Error : "), 0u);
+        game::ResetSharedState();
+    }
+    engine::Screen::ClearSafeArea();
+}

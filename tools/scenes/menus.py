@@ -257,11 +257,16 @@ def exit_dialog():
         button("btnNo", T + "btn_blue.png", C, (110, BOTTOM_ROW), (196, 72), "NO", 28, on_click=op("onClickNo")),
         button("btnQuit", T + "btn_orange.png", C, (330, BOTTOM_ROW), (196, 72), "QUIT", 28, on_click=op("OnClickBackExit")),
     ]
-    grid = ui("Panel", [rect(C, (0, -10), (840, 300)), image(None, (0.05, 0.07, 0.12, 0.5), raycast=False)], [
+    # The grid's window: from under the line above to over the buttons, at any screen shape. The
+    # catalogue's tiles are sized from the screen width in pixels, so there may be more of them
+    # than it shows; it clips them and scrolls them by a finger's drag. The grid (its content)
+    # comes first.
+    grid = ui("Panel", [rect(C, (0, -16), (840, 320)), image(None, (0.05, 0.07, 0.12, 0.5), raycast=False),
+                        {"type": "ScrollRect", "horizontal": False, "vertical": True}], [
+        ui("Grid", [stretch(), {"type": "GridLayoutGroup", "cell_size": [256, 144], "spacing": [42, 42],
+                                "child_alignment": "upper_center", "cells_in_pixels": True}]),
         *label("txtGridEmpty", "The maker's games show here when online", 24, C, (0, 0), (700, 40),
                [1, 1, 1, 0.5], shadow=False),
-        ui("Grid", [stretch(), {"type": "GridLayoutGroup", "cell_size": [256, 144], "spacing": [42, 42],
-                                "child_alignment": "upper_center"}]),
     ])
     items.insert(3, grid)
     return canvas("CanvMoreApps", 4, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}], [safe(items)])])

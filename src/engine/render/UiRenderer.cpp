@@ -11,15 +11,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Overlay.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 namespace {
 
 constexpr size_t kMaxQuads = 4096; // per flush; 16-bit indices allow 16383
+
+bool Below(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -147,6 +155,20 @@ void Batch2D::Begin(int width, int height, FrameStats& stats) {
 void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1,
                    const glm::vec4& colour, bool text) {
     if (w <= 0 || h <= 0 || colour.a <= 0.0f) return;
+    if (clipping_) {
+        const float x0 = std::max(x, clip_.x), y0 = std::max(y, clip_.y);
+        const float x1 = std::min(x + w, clip_.z), y1 = std::min(y + h, clip_.w);
+        if (x1 <= x0 || y1 <= y0) return;
+        const glm::vec2 perPixel((uv1.x - uv0.x) / w, (uv1.y - uv0.y) / h);
+        const glm::vec2 cutUv0(uv0.x + (x0 - x) * perPixel.x, uv0.y + (y0 - y) * perPixel.y);
+        const glm::vec2 cutUv1(uv0.x + (x1 - x) * perPixel.x, uv0.y + (y1 - y) * perPixel.y);
+        x = x0;
+        y = y0;
+        w = x1 - x0;
+        h = y1 - y0;
+        uv0 = cutUv0;
+        uv1 = cutUv1;
+    }
     if (texture != texture_ || sampler != sampler_ || vertices_.size() >= kMaxQuads * 4) {
         Flush();
         texture_ = texture;
@@ -221,8 +243,33 @@ void UiRenderer::DrawText(const Text& text, int screenHeight) {
     }
 }
 
+void UiRenderer::DrawScrollbar(const ScrollRect& scroll, int height) {
+    if (const std::optional<ScrollRect::Bar> bar = scroll.bar()) {
+        const glm::vec4 c = scroll.scrollbarColor;
+        DrawRect(bar->track, height, {c.r, c.g, c.b, c.a * 0.3f});
+        DrawRect(bar->thumb, height, c);
+    }
+}
+
 void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
+    // Scroll rects whose bars are still to draw: over their content, once past its last object.
+    std::vector<const ScrollRect*> open;
+    const auto closeUntil = [&](const GameObject* next) {
+        while (!open.empty() && !(next && Below(*next, open.back()->gameObject()))) {
+            batch_.NoClip();
+            DrawScrollbar(*open.back(), height);
+            open.pop_back();
+        }
+    };
     for (const GameObject* object : canvas.Elements()) {
+        closeUntil(object);
+        if (const std::optional<Rect> clip = ScrollRect::ClipOf(*object)) {
+            if (clip->width <= 0.0f || clip->height <= 0.0f) continue;
+            const float top = static_cast<float>(height) - clip->y - clip->height;
+            batch_.Clip({clip->x, top, clip->x + clip->width, top + clip->height});
+        } else {
+            batch_.NoClip();
+        }
         // Components draw in the order they sit on the object.
         for (const auto& component : object->components()) {
             if (!component->enabled()) continue;
@@ -246,9 +293,13 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
                 DrawRect(r, height, {0.1f, 0.1f, 0.12f, 0.75f});
                 r.width *= slider->fillFraction();
                 DrawRect(r, height, {0.35f, 0.75f, 1.0f, 1.0f});
+            } else if (const auto* scroll = dynamic_cast<const ScrollRect*>(component.get())) {
+                open.push_back(scroll);
             }
         }
     }
+    closeUntil(nullptr);
+    batch_.NoClip();
 }
 
 void UiRenderer::Draw(const World& world, int width, int height, FrameStats& stats) {

@@ -1,9 +1,12 @@
 // UiRenderer: the screen-space layers over the 3D view: the canvases in sort order (images with
 // their sprites or plain colours, in the looks their buttons give them; labels; sliders without
-// a fill of their own get a plain bar), then the immediate-mode overlay. Everything goes through
-// one batch of quads that is only flushed when the picture changes: labels and plain rectangles
-// share the glyph atlas, so a screen of text and panels is a handful of draws. Internal.
-// Depends on: Gl, Shaders, Font, TextureCache, ui (Canvas, Image, Text, Slider, Overlay).
+// a fill of their own get a plain bar; scroll rects' bars over their content), then the
+// immediate-mode overlay. Everything goes through one batch of quads that is only flushed when
+// the picture changes (what a scroll rect cuts away is cut from the quads themselves, so
+// clipping costs no draws): labels and plain rectangles share the glyph atlas, so a screen of
+// text and panels is a handful of draws. Internal.
+// Depends on: Gl, Shaders, Font, TextureCache, ui (Canvas, Image, Text, Slider, ScrollRect,
+// Overlay).
 #pragma once
 
 #include "engine/render/Gl.h"
@@ -66,6 +69,13 @@ public:
     // A rectangle in pixels from the top-left corner; uv0 top-left, uv1 bottom-right.
     void Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1,
               const glm::vec4& colour, bool text);
+    // Quads from here on show only their part inside the rectangle (left, top, right, bottom in
+    // pixels from the top-left corner); a picture's part keeps its place in the picture.
+    void Clip(const glm::vec4& box) {
+        clip_ = box;
+        clipping_ = true;
+    }
+    void NoClip() { clipping_ = false; }
     void End();
 
 private:
@@ -81,6 +91,8 @@ private:
     std::vector<Vertex> vertices_;
     GLuint texture_ = 0, sampler_ = 0;
     FrameStats* stats_ = nullptr;
+    glm::vec4 clip_{0.0f};
+    bool clipping_ = false;
 };
 
 class UiRenderer {
@@ -94,6 +106,7 @@ private:
     void DrawCanvas(const class Canvas& canvas, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);
     void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
+    void DrawScrollbar(const class ScrollRect& scroll, int screenHeight);
 
     TextureCache& textures_;
     GlyphAtlas atlas_;

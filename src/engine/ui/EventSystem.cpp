@@ -7,9 +7,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -22,6 +25,8 @@ bool TakesTaps(const GameObject& object) {
         if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget)
             return true;
         if (dynamic_cast<const Button*>(c.get())) return true;
+        // A finger going down between a scroll rect's children still drags it.
+        if (dynamic_cast<const ScrollRect*>(c.get())) return true;
     }
     return false;
 }
@@ -32,6 +37,21 @@ Button* EnabledButton(const GameObject& object) {
     return nullptr;
 }
 
+// Under the point as the player sees it: inside its rectangle and not cut away by a viewport.
+bool Under(const GameObject& object, glm::vec2 point) {
+    if (!RectContains(RectTransform::ScreenRectOf(object), point)) return false;
+    const std::optional<Rect> clip = ScrollRect::ClipOf(object);
+    return !clip || (clip->width > 0.0f && clip->height > 0.0f && RectContains(*clip, point));
+}
+
+Button* ButtonFrom(const GameObject* hit) {
+    for (const GameObject* o = hit; o; o = o->parent()) {
+        if (Button* b = EnabledButton(*o)) return b->pressable() ? b : nullptr;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 GameObject* EventSystem::RaycastTopmost(const World& world, glm::vec2 point) {
@@ -39,17 +59,13 @@ GameObject* EventSystem::RaycastTopmost(const World& world, glm::vec2 point) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<GameObject*> elements = (*c)->Elements();
         for (auto e = elements.rbegin(); e != elements.rend(); ++e)
-            if (TakesTaps(**e) && RectContains(RectTransform::ScreenRectOf(**e), point)) return *e;
+            if (TakesTaps(**e) && Under(**e, point)) return *e;
     }
     return nullptr;
 }
 
 Button* EventSystem::ButtonAt(const World& world, glm::vec2 point) {
-    for (const GameObject* o = RaycastTopmost(world, point); o; o = o->parent()) {
-        if (Button* b = EnabledButton(*o)) return b->pressable() ? b : nullptr;
-        if (o->GetComponent<Canvas>()) break;
-    }
-    return nullptr;
+    return ButtonFrom(RaycastTopmost(world, point));
 }
 
 EventSystem::Press* EventSystem::Find(int fingerId) {
@@ -66,12 +82,32 @@ Button* EventSystem::PressedBy(int fingerId) const {
 
 void EventSystem::Began(const World& world, int fingerId, glm::vec2 point) {
     std::erase_if(presses_, [fingerId](const Press& p) { return p.fingerId == fingerId; });
-    presses_.push_back(Press{fingerId, Ref<Button>(ButtonAt(world, point))});
+    const GameObject* hit = RaycastTopmost(world, point);
+    presses_.push_back(Press{fingerId, Ref<Button>(ButtonFrom(hit)),
+                             Ref<ScrollRect>(hit ? ScrollRect::Around(*hit) : nullptr), point, point, false});
+}
+
+void EventSystem::Moved(int fingerId, glm::vec2 point) {
+    Press* press = Find(fingerId);
+    if (!press) return;
+    ScrollRect* scroll = press->scroll.Get();
+    if (!scroll || !scroll->isActiveAndEnabled()) return;
+    if (!press->dragging) {
+        if (glm::length(point - press->start) < ScrollRect::DragThreshold()) return;
+        // Past the threshold the finger scrolls: what it went down on is not pressed, and the
+        // content follows from where the finger went down, so the first motion is not lost.
+        press->dragging = true;
+        if (Button* b = press->button.Get()) b->pressed_ = false;
+        press->button = Ref<Button>();
+    }
+    scroll->Scroll(point - press->last);
+    press->last = point;
 }
 
 void EventSystem::Lifted(const World& world, int fingerId, glm::vec2 point, bool canceled) {
     Press* press = Find(fingerId);
     if (!press) return;
+    if (press->dragging && !canceled) Moved(fingerId, point); // the last stretch of the drag
     const Ref<Button> pressed = press->button;
     std::erase_if(presses_, [fingerId](const Press& p) { return p.fingerId == fingerId; });
     Button* button = pressed.Get();
@@ -100,6 +136,8 @@ void EventSystem::BeginFrame() {
             Lifted(*world, t.fingerId, t.position, true);
             break;
         case TouchPhase::Moved:
+            Moved(t.fingerId, t.position);
+            break;
         case TouchPhase::Stationary:
             break;
         }

@@ -4,8 +4,9 @@
 // From there the first enabled button on that object or its parents is the one pressed; if it
 // is not interactable, or there is none, the touch presses nothing, so an image over a button
 // shields it. The press fires when that finger lifts over the same button (see Button). Touches
-// stay in the raw touch list for the game to read as well.
-// Depends on: Engine (System), Input, Canvas, RectTransform, Image, Text, Button.
+// stay in the raw touch list for the game to read as well. A finger that went down inside a
+// scroll rect and moves past the drag threshold scrolls it instead, and presses nothing.
+// Depends on: Engine (System), Input, Canvas, RectTransform, Image, Text, Button, ScrollRect.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@ namespace engine {
 
 class Button;
 class GameObject;
+class ScrollRect;
 class World;
 
 class EventSystem : public System {
@@ -37,9 +39,13 @@ public:
 private:
     struct Press {
         int fingerId;
-        Ref<Button> button; // null: the finger went down on nothing pressable
+        Ref<Button> button; // null: the finger went down on nothing pressable, or is dragging
+        Ref<ScrollRect> scroll; // the scroll rect it went down in, or null
+        glm::vec2 start{0.0f}, last{0.0f};
+        bool dragging = false;
     };
     void Began(const World& world, int fingerId, glm::vec2 point);
+    void Moved(int fingerId, glm::vec2 point);
     void Lifted(const World& world, int fingerId, glm::vec2 point, bool canceled);
     Press* Find(int fingerId);
 

@@ -38,12 +38,13 @@ int GridLayoutGroup::SlotOf(const GameObject& child) const {
 int GridLayoutGroup::columnCount() const {
     if (constraintCount > 0) return constraintCount;
     const RectTransform::Resolved self = RectTransform::Resolve(gameObject());
-    const float width = self.rect.width / self.unit.x - padding.x - padding.y;
+    const float width = self.rect.width / CellUnit(self.unit).x - padding.x - padding.y;
     return FittingColumns(width, cellSize.x, spacing.x);
 }
 
 Rect GridLayoutGroup::CellScreenRect(int slot) const {
-    const RectTransform::Resolved self = RectTransform::Resolve(gameObject());
+    RectTransform::Resolved self = RectTransform::Resolve(gameObject());
+    self.unit = CellUnit(self.unit);
     const int columns = columnCount();
     const int count = std::max(1, static_cast<int>(LaidOutChildren().size()));
     const int usedColumns = std::min(columns, count);

@@ -1,6 +1,7 @@
 // GridLayoutGroup: lays its active children out in cells, in child order, row by row from the
 // top-left, each child taking its cell's rectangle whatever its own anchors say. Sizes are
-// layout units of the grid's canvas.
+// layout units of the grid's canvas, or screen pixels when cellsInPixels is set (for cells
+// sized from the screen itself); then what lies inside a cell is laid out in pixels too.
 // Depends on: RectTransform, Alignment.
 #pragma once
 
@@ -22,6 +23,7 @@ public:
     glm::vec4 padding{0.0f};    // left, right, top, bottom, inside the grid's rectangle
     int constraintCount = 0;    // columns; 0 fits as many as the width takes
     Alignment childAlignment = Alignment::UpperLeft; // where the block of cells sits
+    bool cellsInPixels = false; // cell size, spacing and padding are screen pixels
 
     // The children the grid places: the active ones, in order.
     std::vector<GameObject*> LaidOutChildren() const;
@@ -31,6 +33,9 @@ public:
     int columnCount() const;
     // Screen rectangle (pixels, bottom-left origin) of cell `slot`, counted row by row.
     Rect CellScreenRect(int slot) const;
+    // Pixels per unit of the cell sizes, and of the layout inside a cell, given the pixels per
+    // layout unit below the grid.
+    glm::vec2 CellUnit(glm::vec2 layoutUnit) const { return cellsInPixels ? glm::vec2(1.0f) : layoutUnit; }
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Overlay.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -63,7 +64,13 @@ void RegisterUiClasses() {
         .Field("spacing", &GridLayoutGroup::spacing)
         .Field("padding", &GridLayoutGroup::padding)
         .Field("constraint_count", &GridLayoutGroup::constraintCount)
-        .Field("child_alignment", &GridLayoutGroup::childAlignment);
+        .Field("child_alignment", &GridLayoutGroup::childAlignment)
+        .Field("cells_in_pixels", &GridLayoutGroup::cellsInPixels);
+    ClassRegistry::Register<ScrollRect>("ScrollRect")
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("scrollbar", &ScrollRect::scrollbar)
+        .Field("scrollbar_color", &ScrollRect::scrollbarColor);
     ClassRegistry::Register<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color);

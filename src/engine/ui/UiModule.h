@@ -1,6 +1,7 @@
 // The input and user-interface module's entry points: the component classes scene files name
-// (Canvas, RectTransform, Text, Image, Button, Slider, GridLayoutGroup, SpriteRenderer) and the
-// systems that sample input, hand touches to buttons and clear the overlay each frame.
+// (Canvas, RectTransform, Text, Image, Button, Slider, GridLayoutGroup, ScrollRect,
+// SpriteRenderer) and the systems that sample input, hand touches to buttons and scroll rects
+// and clear the overlay each frame.
 // Depends on: core, input, ui.
 #pragma once
 

@@ -1,12 +1,13 @@
 // What a frame is made of: the picture is not mirrored and turns with the camera, equal shapes
 // are one draw, things behind the camera are skipped, pictures are uploaded again when their
-// pixels change, and the widgets show their looks.
+// pixels change, the widgets show their looks, and a scroll rect shows only what lies inside it.
 #include "RenderFixture.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Overlay.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -133,6 +134,51 @@ TEST_F(RenderFixture, SpritesStandInTheWorldAndWidgetsShowTheirLooks) {
     const float sliderY = 720 - 60;
     EXPECT_GT(at(40 + 800 * 0.1f, sliderY).b, 200);
     EXPECT_LT(at(40 + 800 * 0.6f, sliderY).b, 100);
+}
+
+TEST_F(RenderFixture, AScrollRectShowsOnlyWhatLiesInsideIt) {
+    // Canvas units 1280 x 720. The window spans x 440..840, y 260..460 (from the bottom); the
+    // picture inside it is twice its height, from its top edge down, and a label runs past its
+    // right edge. The picture is four rows of texels, green over green over red over red: the
+    // window shows its top half, all green, not the whole picture squeezed into it.
+    Draw(Scene("[0, 0, 0]", R"(
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Window", "components": [
+          { "type": "RectTransform", "size_delta": [400, 200] }, { "type": "ScrollRect" } ], "children": [
+          { "name": "Content", "components": [
+            { "type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] } ],
+           "children": [
+            { "name": "Picture", "components": [
+              { "type": "RectTransform", "anchor_min": [0.5, 1], "anchor_max": [0.5, 1], "pivot": [0.5, 1],
+                "size_delta": [400, 400] }, { "type": "Image" } ] },
+            { "name": "Label", "components": [
+              { "type": "RectTransform", "anchor_min": [1, 0.5], "anchor_max": [1, 0.5], "pivot": [1, 0.5],
+                "anchored_position": [200, 0], "size_delta": [400, 80] },
+              { "type": "Text", "text": "MMMMMMMMMMMMMMMMMMMMMMMM", "font_size": 60, "color": [1, 1, 1, 1] } ] } ] } ] } ] })"));
+    std::vector<uint8_t> texels;
+    for (int row = 0; row < 4; ++row) {
+        const std::vector<uint8_t> c = row < 2 ? std::vector<uint8_t>{0, 255, 0, 255} : std::vector<uint8_t>{255, 0, 0, 255};
+        texels.insert(texels.end(), c.begin(), c.end());
+    }
+    h_->Find("Picture")->GetComponent<engine::Image>()->sprite =
+        engine::Sprite::Whole(engine::Texture::FromPixels(1, 4, texels), 1.0f);
+    const engine::Bitmap f = Frame();
+
+    const float unit = static_cast<float>(kWidth) / 1280.0f;
+    const auto at = [&](float x, float yFromBottom) {
+        return f.At(static_cast<int>(x * unit), kHeight - 1 - static_cast<int>(yFromBottom * unit));
+    };
+    EXPECT_TRUE(IsGreen(at(500, 440)));
+    EXPECT_TRUE(IsGreen(at(500, 320))); // squeezed, this would be red
+    // Outside the window nothing of the picture or the label is drawn.
+    for (const glm::vec2 p : {glm::vec2(500, 240), glm::vec2(500, 100), glm::vec2(640, 500)})
+        EXPECT_TRUE(Near(at(p.x, p.y), {0, 0, 0}, 2)) << p.x << ", " << p.y;
+    int lit = 0;
+    for (float x = 845; x < 1040; x += 2) lit += at(x, 360).r > 40;
+    EXPECT_EQ(lit, 0) << "the label shows past the window's right edge";
+    int litInside = 0;
+    for (float x = 700; x < 838; x += 2) litInside += at(x, 360).r > 200 && at(x, 360).b > 200;
+    EXPECT_GT(litInside, 0) << "the label is not drawn inside the window";
 }
 
 } // namespace
