@@ -197,8 +197,7 @@ using bench::RatioReporter;
 
 void PrintRatio(const RatioReporter& r, const char* label, const char* ours, const char* bare,
                 double target) {
-    const double a = r.Time(ours), b = r.Time(bare);
-    if (a > 0 && b > 0) std::printf("ratio %s engine/bare: %.2f (target at most %.2f)\n", label, a / b, target);
+    bench::PrintRatio(std::string(label) + " engine/bare", r.Time(ours), r.Time(bare), target, r.Unit(ours));
 }
 
 } // namespace

@@ -91,12 +91,10 @@ int main() {
         const Pass second = RunPass(engine, quiet);
         Print("first pass", first);
         Print("second pass", second);
-        const double target = 0.1 * 8.3;
-        std::printf("frame p99 %.3f ms (target <= %.2f ms) %s\n", first.p99Ms, target,
-                    first.p99Ms <= target ? "ok" : "OVER");
-        const double ratio = static_cast<double>(second.rssKb) / static_cast<double>(first.rssKb);
-        std::printf("ratio memory after second pass / after first: %.3f (target <= 1.02) %s\n", ratio,
-                    ratio <= 1.02 ? "ok" : "OVER");
+        // A play frame's 99th percentile against the whole frame of a 120 Hz screen.
+        bench::PrintRatio("frame p99 / 8.3 ms frame", first.p99Ms, 8.3, 0.1, "ms");
+        bench::PrintRatio("memory after second pass / after first", static_cast<double>(second.rssKb),
+                          static_cast<double>(first.rssKb), 1.02, "KiB");
         std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(StatusKb("VmHWM")) / 1024.0);
     }
     std::fclose(quiet);

@@ -126,9 +126,7 @@ int main(int argc, char** argv) {
     const double bareDir = reporter.Time("BM_BareWriteFsyncRenameFsyncDir");
     // The same line shape as the other benchmark programs; wall time, since a save is mostly
     // waiting for the disk.
-    if (save > 0 && bare > 0)
-        std::printf("ratio pref save vs write+fsync+rename: %.3f (target <= 1.30) %s\n",
-                    save / bare, save / bare <= 1.3 ? "ok" : "OVER");
+    bench::PrintRatio("pref save vs write+fsync+rename", save, bare, 1.3, reporter.Unit("BM_PrefSave"));
     if (save > 0 && bareDir > 0)
         std::printf("ratio pref save vs write+fsync+rename+directory fsync: %.3f (reference)\n",
                     save / bareDir);

@@ -260,13 +260,10 @@ int main(int argc, char** argv) {
             std::printf("ratio %s: not measured\n", r.label);
             continue;
         }
-        const double ratio = a->second / b->second;
-        std::printf("ratio %s: %.3f (target <= %.2f) %s\n", r.label, ratio, r.target, ratio <= r.target ? "ok" : "OVER");
-        if (r.cpu) {
-            const double cpu = reporter.cpuTimes[r.ours] / reporter.cpuTimes[r.bare];
-            std::printf("ratio %s_process_cpu: %.3f (target <= %.2f) %s\n", r.label, cpu, r.target,
-                        cpu <= r.target ? "ok" : "OVER");
-        }
+        bench::PrintRatio(r.label, a->second, b->second, r.target, "ms");
+        if (r.cpu)
+            bench::PrintRatio(std::string(r.label) + "_process_cpu", reporter.cpuTimes[r.ours],
+                              reporter.cpuTimes[r.bare], r.target, "ms");
     }
     if (auto it = reporter.drawCalls.find("BM_SceneFrame/process_time/real_time"); it != reporter.drawCalls.end())
         std::printf("draw calls per frame of the 200-object scene: %.0f\n", it->second);
