@@ -20,6 +20,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-200}
 limit=${KILL_TEST_SECONDS:-900}
+for number in "$runs" "$limit"; do
+  [[ $number =~ ^[1-9][0-9]{0,5}$ ]] || { echo "$(basename "$0"): '$number' is not a count (1 to 999999)" >&2; exit 2; }
+done
 RANDOM=${KILL_TEST_SEED:-$$}
 bash scripts/deps.sh strace
 build=build/reliability

@@ -15,6 +15,10 @@ cd "$(dirname "$0")/.."
 levels=${1:-500}
 warmup=${WARMUP:-30}
 limit=${SOAK_SECONDS:-900}
+for number in "$levels" "$limit" "$warmup"; do
+  [[ $number =~ ^[1-9][0-9]{0,5}$ ]] || { echo "$(basename "$0"): '$number' is not a count (1 to 999999)" >&2; exit 2; }
+done
+[ "$warmup" -lt "$levels" ] || { echo "soak.sh: the warm-up ($warmup levels) leaves nothing to measure of $levels" >&2; exit 2; }
 build=build/reliability
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHARDWICK_TESTS=OFF >/dev/null
 cmake --build "$build" -j "${RELIABILITY_JOBS:-6}" --target shardwick >/dev/null
