@@ -9,7 +9,7 @@ bash scripts/deps.sh
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene fuzz_settings fuzz_prefs fuzz_script)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene fuzz_settings fuzz_prefs fuzz_script fuzz_catalogue fuzz_picture)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSHARDWICK_FUZZ=ON -DSHARDWICK_TESTS=OFF >/dev/null
@@ -25,6 +25,8 @@ seed fuzz_scene assets/scenes/mainmenu.scene.json assets/prefabs/*.json
 seed fuzz_settings assets/settings.default.json
 seed fuzz_prefs fuzz/seeds/prefs/*
 seed fuzz_script fuzz/seeds/script/*
+seed fuzz_catalogue fuzz/net/corpus/catalogue/*
+seed fuzz_picture fuzz/net/corpus/picture/*
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiModule.h"
@@ -16,6 +17,7 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     // Systems in frame order: input first, rendering last. Each module adds its line here.
     InstallInputAndUiSystems(engine);
     InstallAdSystem(engine);
+    if (options.network) engine.AddSystem(std::make_unique<HttpClient>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     InstallAnimationSystem(engine);
     InstallAudioSystem(engine, options.headless);

@@ -12,6 +12,9 @@ struct SystemOptions {
     bool headless = true;       // no window, no rendering, silent audio
     int windowWidth = 1280;     // used when windowed
     int windowHeight = 720;
+    // The HTTP client. A run without it (tests that do not talk to a server) ends every request
+    // at once, unsent.
+    bool network = true;
 };
 
 void InstallSystems(Engine& engine, const SystemOptions& options);

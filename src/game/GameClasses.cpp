@@ -24,7 +24,11 @@
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "promo/ChekerForInstallEntry.h"
 #include "promo/JsonLoading.h"
+#include "promo/JsonStoreImg.h"
+#include "promo/ReadJson.h"
+#include "promo/ReadJson2Btn.h"
 #include "targets/EnemyTendency.h"
 #include "targets/BottleDestroy.h"
 #include "targets/BulletScripts.h"
@@ -81,6 +85,11 @@ void RegisterGameClasses() {
         Panel_Cantroal::Register();
         Demo::Register();
         MissionBoard::Register();
+        JsonLoading::Register();
+        JsonStoreImg::Register();
+        ReadJson2Btn::Register();
+        ReadJson::Register();
+        ChekerForInstallEntry::Register();
     });
 }
 
@@ -95,6 +104,8 @@ void ResetSharedState() {
     Crosshairs::ResetShared();
     JsonLoading::ResetShared();
     GameIDsnLinks::ResetShared();
+    JsonStoreImg::ResetShared();
+    ReadJson2Btn::ResetShared();
     Ads_Cantroal::ResetShared();
     AdsManager::ResetShared();
     Relay_Ads_Cantroal::ResetShared();

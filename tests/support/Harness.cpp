@@ -45,8 +45,10 @@ Harness::Harness() {
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();
     engine_ = std::make_unique<engine::Engine>();
-    engine::InstallSystems(*engine_, engine::SystemOptions{});
-    // No network in tests: adverts stay away unless a test brings the stand-in network online.
+    engine::SystemOptions options;
+    options.network = false; // tests that talk to a server add the client (LoopbackServer.h)
+    engine::InstallSystems(*engine_, options);
+    // No advert network in tests either, unless a test brings the stand-in network online.
     engine::AdNetworkConfig ads = engine::AdNetwork::FromSettings();
     ads.offline = true;
     engine::AdNetwork::Get().Configure(ads);

@@ -17,6 +17,7 @@ from .writer import ASSETS, OUT
 ADDONS = (
     "ads",
     "menus",
+    "promo",
 )
 
 

@@ -85,9 +85,30 @@ def register_roots(scene, fn):
     _ROOTS.setdefault(scene, []).append(fn)
 
 
+# A module may also add to a root that another module made:
+#
+#     amend_root("Mainmenu", "CanvMoreApps", add_promo)
+#
+# add_promo(entry) changes that root's entry in place (components, children) once every root of
+# the scene is made, in the order the functions were registered.
+
+_AMENDS = {}
+
+
+def amend_root(scene, name, fn):
+    if scene not in SCENES:
+        raise ValueError("no scene named %r (the scenes are %s)" % (scene, ", ".join(SCENES)))
+    _AMENDS.setdefault(scene, []).append((name, fn))
+
+
 def roots(scene):
     objects = []
     for fn in _ROOTS.get(scene, ()):
         made = fn()
         objects.extend(made if isinstance(made, list) else [made])
+    for name, fn in _AMENDS.get(scene, ()):
+        entry = next((o for o in objects if o.get("name") == name), None)
+        if entry is None:
+            raise ValueError("no root %r in the scene %r to add to" % (name, scene))
+        fn(entry)
     return objects

@@ -91,12 +91,16 @@ TEST_F(PrefStoreCrashTest, AKillAtAnyMomentLosesNoSavedValue) {
         int ready = 0;
         ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
         ASSERT_EQ(ready, -1);
+        // Every other round the kill waits for the child's first finished save, so that kills
+        // land among saves even on a machine too busy to run the child within the delay.
+        int first = reported;
+        if (round % 2 == 1) ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself in round " << round;
-        int reportedNow = LastReported(fds[0], reported);
+        int reportedNow = LastReported(fds[0], std::max(reported, first));
         close(fds[0]);
         roundsWithReports += reportedNow > reported;
 

@@ -1,0 +1,258 @@
+#include "engine/net/HttpClient.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpRequestState.h"
+#include "engine/net/LogText.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <span>
+
+namespace engine {
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool WebAddress(const std::string& url) {
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+size_t Receive(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<HttpRequestState*>(user);
+    const size_t n = size * count;
+    if (state->body.size() + n > state->maxBody) {
+        state->tooLong = "response body larger than " + std::to_string(state->maxBody) + " bytes";
+        return 0; // makes libcurl end the transfer with a write error
+    }
+    state->body.append(data, n);
+    return n;
+}
+
+std::shared_ptr<HttpRequestState> NewState(HttpRequestState::Kind kind, std::string method,
+                                           const std::string& url, size_t maxBody) {
+    auto state = std::make_shared<HttpRequestState>();
+    state->kind = kind;
+    state->method = std::move(method);
+    state->url = url;
+    state->maxBody = maxBody;
+    return state;
+}
+
+void LogFailure(const HttpRequestState& state) {
+    Log::Warn("net", state.method + " " + EscapeForLog(state.url) + " failed: " +
+                         EscapeForLog(state.error));
+}
+
+} // namespace
+
+struct HttpClient::Running {
+    std::shared_ptr<HttpRequestState> state;
+    CURL* easy = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+HttpClient::HttpClient() {
+    GlobalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    for (auto& r : running_) {
+        curl_multi_remove_handle(multi, r->easy);
+        curl_easy_cleanup(r->easy);
+        r->state->done = true;
+        r->state->error = "the network client stopped";
+    }
+    for (auto& state : decoding_) {
+        state->decoding.wait();
+        state->done = true;
+        state->error = "the network client stopped";
+    }
+    if (multi) curl_multi_cleanup(multi);
+}
+
+HttpClient* HttpClient::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<HttpClient>() : nullptr;
+}
+
+HttpRequest HttpClient::PostForm(const std::string& url, const HttpForm& form) {
+    auto state = NewState(HttpRequestState::Kind::Text, "POST", url, limits_.maxTextBytes);
+    state->postBody = form.Encode();
+    return Start(std::move(state));
+}
+
+HttpRequest HttpClient::GetText(const std::string& url) {
+    return Start(NewState(HttpRequestState::Kind::Text, "GET", url, limits_.maxTextBytes));
+}
+
+HttpRequest HttpClient::GetPicture(const std::string& url) {
+    return Start(NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes));
+}
+
+HttpRequest HttpClient::WithoutClient(const char* method, const std::string& url) {
+    // A run set up without the network: nothing failed, so nothing is logged.
+    auto state = NewState(HttpRequestState::Kind::Text, method, url, 0);
+    state->done = true;
+    state->error = "no network client is running";
+    return HttpRequest(state);
+}
+
+HttpRequest HttpClient::StartPostForm(const std::string& url, const HttpForm& form) {
+    HttpClient* c = Current();
+    return c ? c->PostForm(url, form) : WithoutClient("POST", url);
+}
+
+HttpRequest HttpClient::StartGetText(const std::string& url) {
+    HttpClient* c = Current();
+    return c ? c->GetText(url) : WithoutClient("GET", url);
+}
+
+HttpRequest HttpClient::StartGetPicture(const std::string& url) {
+    HttpClient* c = Current();
+    return c ? c->GetPicture(url) : WithoutClient("GET", url);
+}
+
+void HttpClient::Finish(HttpRequestState& state, std::string error) {
+    state.done = true;
+    state.error = std::move(error);
+    if (!state.error.empty()) {
+        state.text.clear();
+        state.texture = Texture();
+        LogFailure(state);
+    }
+}
+
+HttpRequest HttpClient::Start(std::shared_ptr<HttpRequestState> state) {
+    HttpRequest handle(state);
+    if (!WebAddress(state->url)) {
+        Finish(*state, "only http and https addresses are fetched");
+        return handle;
+    }
+    auto running = std::make_unique<Running>();
+    running->state = state;
+    running->easy = curl_easy_init();
+    CURL* easy = running->easy;
+    if (!easy || !multi_) {
+        if (easy) curl_easy_cleanup(easy);
+        Finish(*state, "the network client could not start a request");
+        return handle;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, state->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A declared length over the limit fails before the body is read; the receiver catches
+    // bodies that do not declare theirs.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state->maxBody));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorText);
+    if (state->method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(state->postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state->postBody.c_str());
+    }
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        Finish(*state, "the network client could not start a request");
+        return handle;
+    }
+    running_.push_back(std::move(running));
+    return handle;
+}
+
+void HttpClient::Completed(Running& running, int curlCode) {
+    HttpRequestState& state = *running.state;
+    long status = 0;
+    curl_easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &status);
+    state.status = status;
+    if (curlCode != CURLE_OK) {
+        std::string reason = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        if (!state.tooLong.empty()) reason = state.tooLong;
+        else if (curlCode == CURLE_FILESIZE_EXCEEDED)
+            reason = "response body larger than " + std::to_string(state.maxBody) + " bytes";
+        else if (running.errorText[0] != '\0') reason += ": " + std::string(running.errorText);
+        state.body.clear();
+        Finish(state, std::move(reason));
+        return;
+    }
+    if (state.kind == HttpRequestState::Kind::Text) {
+        state.text = std::move(state.body);
+        Finish(state, "");
+        return;
+    }
+    if (status >= 400) {
+        state.body.clear();
+        Finish(state, "HTTP status " + std::to_string(status));
+        return;
+    }
+    const int maxSide = limits_.maxPictureSide;
+    HttpRequestState* raw = &state;
+    state.decoding = std::async(std::launch::async, [raw, maxSide] {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(raw->body.data());
+        return PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+    });
+    decoding_.push_back(running.state);
+}
+
+void HttpClient::Poll() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    if (multi && !running_.empty()) {
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = std::find_if(running_.begin(), running_.end(),
+                                   [&](const auto& r) { return r->easy == msg->easy_handle; });
+            if (it == running_.end()) continue;
+            const int code = msg->data.result;
+            std::unique_ptr<Running> done = std::move(*it);
+            running_.erase(it);
+            curl_multi_remove_handle(multi, done->easy);
+            Completed(*done, code);
+            curl_easy_cleanup(done->easy);
+        }
+    }
+    for (size_t i = 0; i < decoding_.size();) {
+        HttpRequestState& state = *decoding_[i];
+        if (state.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        DecodedPicture picture = state.decoding.get();
+        state.body.clear();
+        state.body.shrink_to_fit();
+        if (picture.ok()) {
+            state.texture = Texture::FromPixels(picture.width, picture.height,
+                                                std::move(picture.rgba));
+            Finish(state, "");
+        } else {
+            Finish(state, std::move(picture.error));
+        }
+        decoding_.erase(decoding_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "promo/ChekerForInstallEntry.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/net/LogText.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpForm.h"
+#include "engine/prefs/PrefStore.h"
+#include "progress/PPs.h"
+
+namespace game {
+
+void ChekerForInstallEntry::Start() {
+    strGamename = PPs::GAMENAME;
+    callGCM();
+}
+
+void ChekerForInstallEntry::callGCM() {
+    if (!engine::Prefs::HasKey(PPs::PPINTALLCOUNT)) {
+        sendGCMReq();
+        engine::Prefs::SetInt(PPs::PPINTALLCOUNT, 1);
+        engine::Prefs::Save();
+    } else if (engine::Prefs::GetInt(PPs::PPINTALLCOUNT) == 1) {
+        engine::Log::Line("Its Done");
+    }
+}
+
+void ChekerForInstallEntry::sendGCMReq() {
+    strUrl = PPs::GCMLINK();
+    try {
+        engine::HttpForm form;
+        form.AddField("appname", strGamename + "(" + PPs::ACC4GAME + ")");
+        jsonstr = engine::HttpClient::StartPostForm(strUrl, form);
+        // An address the client refuses ends the request at once (a run set up without the
+        // network sends nothing and has nothing to report).
+        if (engine::HttpClient::Current() && jsonstr.isDone() && !jsonstr.succeeded())
+            engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(jsonstr.error()));
+    } catch (const std::exception& e) {
+        engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(e.what()));
+    }
+}
+
+void ChekerForInstallEntry::Register() {
+    engine::ClassRegistry::Register<ChekerForInstallEntry>("ChekerForInstallEntry");
+}
+
+} // namespace game

@@ -1,0 +1,108 @@
+#include "promo/ReadJson.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/LogText.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "menus/ScreenSwitch.h"
+#include "promo/JsonLoading.h"
+#include "promo/PromoLink.h"
+
+#include <stdexcept>
+
+namespace game {
+namespace {
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name) {
+    engine::GameObject* child = parent.FindChild(name);
+    if (!child) throw std::runtime_error("\"" + parent.name() + "\" has no child \"" + name + "\"");
+    return *child;
+}
+
+template <class T> T& Part(engine::GameObject& object, const char* what) {
+    T* t = object.GetComponent<T>();
+    if (!t) throw std::runtime_error("\"" + object.name() + "\" has no " + what);
+    return *t;
+}
+
+// "Panel" -> "Grid" of the dialog; the panel may sit in the dialog's safe-area frame.
+engine::GameObject& Grid(engine::GameObject& dialog) {
+    engine::GameObject* panel = screens::FindBelow(dialog, "Panel");
+    if (!panel) throw std::runtime_error("\"" + dialog.name() + "\" has no \"Panel\"");
+    return Child(*panel, "Grid");
+}
+
+} // namespace
+
+void ReadJson::Start() {
+    JsonTxt = JsonLoading::steJSON;
+    try {
+        itemdata = engine::JsonNode::Parse(JsonTxt);
+        SetGridToScreenSize();
+        const engine::JsonNode entries = itemdata["frontlink"];
+        const size_t count = entries.Count();
+        totalDatafromJSON = static_cast<int>(count);
+        bt.assign(count, engine::Ref<engine::GameObject>());
+        STRUTL.assign(count, "");
+        engine::GameObject& grid = Grid(gameObject());
+        for (size_t index = 0; index < count; ++index) {
+            engine::GameObject* tile = engine::Instantiate(btnd, &grid);
+            if (!tile) throw std::runtime_error("the tile template could not be made");
+            bt[index] = tile;
+            tile->transform().SetLocalScale(glm::vec3(1.0f));
+            SizeTile(*tile);
+            const size_t positions = entries[0].Count();
+            for (size_t p = 0; p < positions; ++p) {
+                const engine::JsonNode value = entries[index][p];
+                if (p == 1)
+                    Part<engine::Text>(Child(*tile, "Text"), "label").text = value.Text();
+                else if (p == 2)
+                    AddListener(Part<engine::Button>(Child(*tile, "Button"), "button"), value.Text());
+            }
+        }
+        engine::GameObject* store = gameObject().parent();
+        for (size_t index = 0; index < count; ++index) {
+            engine::GameObject* holder = store ? store->GetChild(index + 1) : nullptr;
+            if (!holder)
+                throw std::runtime_error("no picture holder for entry " + std::to_string(index));
+            auto& picture = Part<engine::SpriteRenderer>(*holder, "sprite renderer");
+            Part<engine::Image>(Child(*bt[index], "Button"), "image").sprite = picture.sprite;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Line("Error : " + engine::EscapeForLog(e.what()));
+    }
+}
+
+void ReadJson::SetGridToScreenSize() {
+    const int w = engine::Screen::width();
+    const float wf = static_cast<float>(w);
+    buttonSize_ = glm::vec2(static_cast<float>(w / 6), wf / 6.0f);
+    textSize_ = glm::vec2(static_cast<float>(w / 6), (wf / 6.0f) / 2.5f);
+    auto& grid = Part<engine::GridLayoutGroup>(Grid(gameObject()), "grid layout");
+    grid.cellSize = glm::vec2(static_cast<float>(w / 5), wf * 0.25f);
+    grid.spacing = glm::vec2(static_cast<float>(w / 30), static_cast<float>(w / 30));
+}
+
+void ReadJson::SizeTile(engine::GameObject& tile) const {
+    Part<engine::RectTransform>(Child(tile, "Button"), "rectangle").sizeDelta = buttonSize_;
+    Part<engine::RectTransform>(Child(tile, "Text"), "rectangle").sizeDelta = textSize_;
+}
+
+void ReadJson::AddListener(engine::Button& button, const std::string& value) {
+    button.AddListener([this, value] { OnClick_Buttons(value); });
+}
+
+void ReadJson::OnClick_Buttons(const std::string& app_BundalId) { OpenPromoLink(app_BundalId); }
+
+void ReadJson::Register() {
+    engine::ClassRegistry::Register<ReadJson>("ReadJson").Field("btnd", &ReadJson::btnd);
+}
+
+} // namespace game
