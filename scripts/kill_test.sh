@@ -5,8 +5,9 @@
 # every step of every save is hit: the temporary file's and the folder's flush, the last good
 # copy's link, its rename and the main file's). After each kill the next start must load the
 # preferences with no loss:
-#   - the game starts, loads them and ends with status 0, with no error line and no preference
-#     warning (no damaged file, nothing recovered or moved aside) in its log;
+#   - the game starts, loads them and ends with status 0, and its log has no line of the
+#     preference store or the progress (no damaged file, nothing recovered or moved aside, no
+#     failed save, no stored level out of range);
 #   - prefs.json is whole JSON, every key seen at the previous check is still there, the highest
 #     level never goes down, and it is never behind the last level the pilot reported finished;
 #   - no temporary file of a killed save is left beside it.
@@ -37,11 +38,13 @@ export SDL_AUDIODRIVER=dummy
 : >"$work/known"
 check() { # $1: the last level the pilot reported finished (0: none)
   python3 - "$prefs" "$work/known" "$1" "$work/check.log" <<'PY'
-import json, os, re, sys
+import json, os, sys
 path, known_path, finished, log = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 problems = []
 for line in open(log, errors="replace"):
-    if re.search(r"\berror\b", line) or "[prefs]" in line:
+    # The store's and the progress's own reports: a damaged, recovered or refused file, a save
+    # that failed, a stored level out of range; and the program's fatal lines.
+    if line.startswith(("[prefs]", "[progress]", "shardwick:")):
         problems.append("log: " + line.strip())
 try:
     data = json.load(open(path))
