@@ -119,7 +119,8 @@ inline void InitializeInterleaved(int& argc, char**& argv, int repetitions = 9) 
     benchmark::Initialize(&argc, argv);
 }
 
-// "ratio LABEL: X (target <= T) ok|OVER", with both medians and both sides' spread.
+// "ratio LABEL: X (target <= T) ok|OVER raw A vs B", A and B the two medians, then both sides'
+// spread; bench/run reads the line up to the medians.
 inline void PrintRatio(const RatioReporter& reporter, const RatioSpec& r) {
     const double a = reporter.Time(r.ours), b = reporter.Time(r.baseline);
     if (a <= 0 || b <= 0) {
@@ -129,7 +130,7 @@ inline void PrintRatio(const RatioReporter& reporter, const RatioSpec& r) {
     const double ratio = a / b;
     const auto [aMin, aMax] = reporter.Spread(r.ours);
     const auto [bMin, bMax] = reporter.Spread(r.baseline);
-    std::printf("ratio %s: %.3f (target <= %.2f) %s  [median %.4g vs %.4g; repetitions %.4g..%.4g vs %.4g..%.4g]\n",
+    std::printf("ratio %s: %.3f (target <= %.2f) %s raw %.4g vs %.4g  [repetitions %.4g..%.4g vs %.4g..%.4g]\n",
                 r.label.c_str(), ratio, r.target, ratio <= r.target ? "ok" : "OVER", a, b, aMin, aMax, bMin, bMax);
 }
 

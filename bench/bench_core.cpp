@@ -151,8 +151,8 @@ void PrintScaling(const bench::RatioReporter& reporter) {
     const double growth = (frame100k / frame1k) / (bare100k / bare1k);
     std::printf("per object, frame: %.2f / %.2f / %.2f ns at 1k / 10k / 100k; bare loop: %.2f / %.2f / %.2f ns\n",
                 frame1k, frame10k, frame100k, bare1k, bare10k, bare100k);
-    std::printf("ratio per-object growth 1k->100k, frame / bare loop: %.3f (target <= 1.00) %s\n", growth,
-                growth <= 1.0 ? "ok" : "OVER");
+    std::printf("ratio per-object growth 1k->100k, frame / bare loop: %.3f (target <= 1.00) %s raw %.3fx vs %.3fx\n",
+                growth, growth <= 1.0 ? "ok" : "OVER", frame100k / frame1k, bare100k / bare1k);
 }
 
 } // namespace

@@ -142,17 +142,19 @@ int main() {
         Print("first pass", first);
         Print("second pass", second);
         const double target = 0.1 * 8.3;
-        std::printf("play frame p99 %.3f ms, second pass %.3f ms (target <= %.2f ms) %s\n", first.p99Ms,
-                    second.p99Ms, target, std::max(first.p99Ms, second.p99Ms) <= target ? "ok" : "OVER");
+        const double p99 = std::max(first.p99Ms, second.p99Ms);
+        std::printf("ratio play frame p99 (worse pass) / 8.3 ms frame: %.3f (target <= 0.10) %s raw %.3fms vs 8.3ms"
+                    "  [first pass %.3f ms, second %.3f ms]\n",
+                    p99 / 8.3, p99 <= target ? "ok" : "OVER", p99, first.p99Ms, second.p99Ms);
         const double parse = BareParseMs();
         const double switchRatio = parse > 0 ? first.switchMedianMs / parse : 0;
         std::printf("ratio scene switch (median) / bare parse of the gameplay scene file (%.2f ms): %.3f "
-                    "(target <= 1.00) %s  [max switch %.2f ms, %.3fx]\n",
-                    parse, switchRatio, switchRatio <= 1.0 ? "ok" : "OVER", first.switchMaxMs,
+                    "(target <= 1.00) %s raw %.2fms vs %.2fms  [max switch %.2f ms, %.3fx]\n",
+                    parse, switchRatio, switchRatio <= 1.0 ? "ok" : "OVER", first.switchMedianMs, parse, first.switchMaxMs,
                     parse > 0 ? first.switchMaxMs / parse : 0);
         const double ratio = static_cast<double>(second.rssKb) / static_cast<double>(first.rssKb);
-        std::printf("ratio memory after second pass / after first: %.3f (target <= 1.02) %s\n", ratio,
-                    ratio <= 1.02 ? "ok" : "OVER");
+        std::printf("ratio memory after second pass / after first: %.3f (target <= 1.02) %s raw %ldKiB vs %ldKiB\n",
+                    ratio, ratio <= 1.02 ? "ok" : "OVER", static_cast<long>(second.rssKb), static_cast<long>(first.rssKb));
         std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(StatusKb("VmHWM")) / 1024.0);
     }
     std::fclose(quiet);

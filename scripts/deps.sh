@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed. As root it installs them with
-# apt-get; otherwise it prints the one line to run and fails.
+# apt-get; otherwise it prints the one line to run and fails. A script that needs more than the
+# build names its own packages as arguments (scripts/package.sh: dpkg-dev file).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev
   python3 clang
+  "$@"
 )
 
 missing=()

@@ -142,16 +142,20 @@ int Run(const std::vector<std::string>& args) {
         // A level the menus cannot reach yet (locked) is started along the --level shortcut's path.
         auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
         pilot = static_cast<Pilot*>(&engine.AddSystem(std::make_unique<Pilot>(
-            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0)}, startLevel)));
+            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0), o.rounds}, startLevel)));
     }
     // A run without a picture reports each result panel as a line.
     game::UIGameOver::printResultLines = renderer == nullptr;
     if (!engine.scenes().LoadNow(0)) return engine.exitStatus();
     const int status = renderer ? RunWindowed(engine, *renderer, o) : RunHeadless(engine, o);
-    if (pilot && !pilot->done()) {
-        pilot->FinishEarly("the run ended first");
-        return status != 0 ? status : pilot->exitStatus();
-    }
+    if (!pilot) return status;
+    const bool early = !pilot->done();
+    if (early) pilot->FinishEarly("the run ended first");
+    // Below the summary: how healthy the run was, for long runs that are read by a script.
+    std::printf("log: %ld error lines, %ld warning lines\n", engine::Log::Count(engine::LogLevel::Error),
+                engine::Log::Count(engine::LogLevel::Warning));
+    std::fflush(stdout);
+    if (early) return status != 0 ? status : pilot->exitStatus();
     return status;
 }
 

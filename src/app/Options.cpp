@@ -226,6 +226,14 @@ std::vector<Declaration> Declarations(Options& o) {
               [&o](const std::string& v) {
                   return ParseLevelRange(v, o.firstLevel, o.lastLevel) && (o.levelsGiven = true, true);
               }),
+        value("--rounds", "--rounds N",
+              "the pilot plays --levels N times over in one run, each\n"
+              "round from the main menu (default 1; at most 1000)",
+              "a count from 1 to 1000",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 1, 1000, n) && (o.rounds = static_cast<int>(n), true);
+              }),
         value("--weapon", "--weapon N", "play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom",
               "a weapon from 0 (pistol) to " + std::to_string(kLastWeapon),
               [&o](const std::string& v) {
@@ -242,6 +250,7 @@ std::vector<Declaration> Declarations(Options& o) {
 // The options that make sense only together, and the window that holds the safe area.
 std::string CheckCombinations(Options& o) {
     if (o.levelsGiven && !o.autoplay) return "--levels is for --autoplay";
+    if (o.rounds != 1 && !o.autoplay) return "--rounds is for --autoplay";
     if (o.autoplay && o.level) return "--autoplay plays --levels; it cannot take --level";
     if (o.autoplay && !o.scriptFile.empty()) return "--autoplay and --script cannot be combined";
     if (o.safeArea) {

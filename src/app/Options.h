@@ -44,6 +44,7 @@ struct Options {
     int firstLevel = 1;                // --levels A-B: the levels the pilot plays
     int lastLevel = game::PPs::TOTAL_LEVEL;
     bool levelsGiven = false;
+    int rounds = 1;                    // --rounds N: the pilot plays the range N times over
     std::optional<int> weapon;         // --weapon N: 0 pistol, 1..3 rifles
 };
 

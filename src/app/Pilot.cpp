@@ -39,9 +39,12 @@ int Pilot::finishedCount() const {
                                           [](const LevelResult& r) { return r.finished; }));
 }
 
+int Pilot::requested() const {
+    return (options_.lastLevel - options_.firstLevel + 1) * std::max(1, options_.rounds);
+}
+
 int Pilot::exitStatus() const {
-    const int requested = options_.lastLevel - options_.firstLevel + 1;
-    return finishedCount() == requested ? 0 : 1;
+    return finishedCount() == requested() ? 0 : 1;
 }
 
 void Pilot::Enter(State state) {
@@ -391,14 +394,21 @@ void Pilot::StepResult(engine::World& world) {
 }
 
 void Pilot::NextLevel(engine::World& world, bool finished) {
+    int next = level_.level + 1;
+    // The next round starts over from the main menu: the result panel's button leads past the
+    // range, or nowhere after the last level.
+    bool nextButton = finished;
     if (level_.level >= options_.lastLevel) {
-        Finish();
-        return;
+        if (++roundsDone_ >= options_.rounds) {
+            Finish();
+            return;
+        }
+        next = options_.firstLevel;
+        nextButton = false;
     }
-    const int next = level_.level + 1;
     // After a finish the result panel leads on; after a loss back to the main menu and through
     // the menus, or, without them, the level is started directly.
-    if (finished)
+    if (nextButton)
         if (const engine::Button* button = FindActiveButton(world, "btnnextLevel");
             button && PressPointOf(world, *button)) {
             StartWithButton(world, next, *button);
@@ -415,9 +425,8 @@ void Pilot::NextLevel(engine::World& world, bool finished) {
 
 void Pilot::Finish() {
     if (state_ == State::Done) return;
-    const int requested = options_.lastLevel - options_.firstLevel + 1;
     if (out_) {
-        std::fprintf(out_, "pilot: %d of %d levels finished\n", finishedCount(), requested);
+        std::fprintf(out_, "pilot: %d of %d levels finished\n", finishedCount(), requested());
         std::fflush(out_);
     }
     driver_.Cancel();

@@ -46,6 +46,7 @@ struct PilotOptions {
     int firstLevel = 1;
     int lastLevel = game::PPs::TOTAL_LEVEL;
     int weapon = 0; // as the weapon table numbers them: 0 pistol, 1..3 rifles
+    int rounds = 1; // the range is played this many times over, one round after the other
 };
 
 struct LevelResult {
@@ -74,6 +75,8 @@ public:
     void FinishEarly(const std::string& reason);
     const std::vector<LevelResult>& results() const { return results_; }
     int finishedCount() const;
+    // The levels asked for: the range times the rounds.
+    int requested() const;
     // 0 when every requested level was finished, else 1.
     int exitStatus() const;
 
@@ -129,6 +132,7 @@ private:
     bool menus_ = false; // the main-menu scene has its menus
     MenuRoute route_;
     std::vector<LevelResult> results_;
+    int roundsDone_ = 0;
 };
 
 } // namespace app

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -125,6 +126,9 @@ TEST_F(Program, BadPilotOptionsAreCommandLineErrors) {
                           Case{"--autoplay --levels 0-4", "--levels needs"},
                           Case{"--autoplay --levels 16", "--levels needs"},
                           Case{"--levels 1-3", "--levels is for --autoplay"},
+                          Case{"--autoplay --rounds 0", "--rounds needs"},
+                          Case{"--autoplay --rounds 1001", "--rounds needs"},
+                          Case{"--rounds 2", "--rounds is for --autoplay"},
                           Case{"--autoplay --weapon 4", "--weapon needs"},
                           Case{"--autoplay --level 3", "cannot take --level"},
                           Case{"--autoplay --script x.txt", "cannot be combined"}}) {
@@ -142,6 +146,18 @@ TEST_F(Program, ThePilotReportsEachLevelOfARange) {
     EXPECT_NE(o.out.find("level 14: finished in "), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("level 15: finished in "), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("pilot: 2 of 2 levels finished\n"), std::string::npos) << o.out;
+}
+
+TEST_F(Program, RoundsPlayTheRangeOverAgainInOneRun) {
+    const Outcome o = Run("--autoplay --levels 14-15 --rounds 3 --weapon 3");
+    EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
+    std::string order;
+    const std::regex line("level (\\d+): finished");
+    for (auto it = std::sregex_iterator(o.out.begin(), o.out.end(), line); it != std::sregex_iterator(); ++it)
+        order += (*it)[1].str() + " ";
+    EXPECT_EQ(order, "14 15 14 15 14 15 ") << o.out;
+    EXPECT_NE(o.out.find("pilot: 6 of 6 levels finished\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("levels finished\nlog: 0 error lines, "), std::string::npos) << o.out;
 }
 
 struct RunCase {

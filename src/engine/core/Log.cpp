@@ -13,6 +13,7 @@ struct LogState {
     bool capturing = false;
     LogLevel captureLevel = LogLevel::Info;
     std::vector<std::string> captured;
+    long counts[4] = {};
 };
 
 LogState& State() {
@@ -37,6 +38,7 @@ void Log::Line(std::string_view text) { Line(LogLevel::Info, text); }
 
 void Log::Line(LogLevel level, std::string_view text) {
     LogState& s = State();
+    ++s.counts[static_cast<int>(level)];
     if (s.toStderr && level <= s.stderrLevel) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
@@ -68,6 +70,8 @@ bool Log::OpenFile(const std::string& path) {
 void Log::CloseFile() { State().file.close(); }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
+
+long Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
 
 void Log::StartCapture(LogLevel level) {
     State().capturing = true;

@@ -38,6 +38,10 @@ public:
     // Standard error is on by default; tests switch it off to keep their output quiet.
     static void SetStderr(bool on);
 
+    // Lines written at `level` since the program started, wherever they went (a long run's
+    // health: errors and warnings among thousands of lines).
+    static long Count(LogLevel level);
+
     // Captures the lines written from now on, down to `level` (for tests; debug lines only when
     // asked for). Cleared by StopCapture.
     static void StartCapture(LogLevel level = LogLevel::Info);

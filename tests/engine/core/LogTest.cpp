@@ -1,5 +1,5 @@
 // Log levels: the log file gets every line, debug included; captures get info and above unless
-// they ask for debug; tagged lines keep the "[tag] text" form.
+// they ask for debug; tagged lines keep the "[tag] text" form; each line is counted at its level.
 #include "engine/core/Log.h"
 #include "support/TempFolder.h"
 
@@ -19,6 +19,7 @@ struct LevelCase {
     void (*write)();
     const char* line;
     bool inDefaultCapture;
+    LogLevel level;
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
@@ -44,6 +45,8 @@ protected:
 
 TEST_P(LogLevels, TheFileGetsEveryLineCapturesDebugOnlyWhenAsked) {
     const LevelCase& c = GetParam();
+    long before[4];
+    for (int l = 0; l < 4; ++l) before[l] = Log::Count(static_cast<LogLevel>(l));
     ASSERT_TRUE(Log::OpenFile(folder / "log.txt"));
     Log::StartCapture();
     c.write();
@@ -53,16 +56,19 @@ TEST_P(LogLevels, TheFileGetsEveryLineCapturesDebugOnlyWhenAsked) {
     EXPECT_TRUE(Log::CapturedContains(c.line));
     Log::CloseFile();
     EXPECT_EQ(FileText(), std::string(c.line) + "\n" + c.line + "\n");
+    // Both lines are counted at their level, and at no other.
+    for (int l = 0; l < 4; ++l)
+        EXPECT_EQ(Log::Count(static_cast<LogLevel>(l)) - before[l], l == static_cast<int>(c.level) ? 2 : 0) << l;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LogLevels,
-    ::testing::Values(LevelCase{"Error", [] { Log::Error("scene", "bad file"); }, "[scene] bad file", true},
-                      LevelCase{"Warning", [] { Log::Warn("physics", "no shape"); }, "[physics] no shape", true},
-                      LevelCase{"Info", [] { Log::Info("audio", "device open"); }, "[audio] device open", true},
-                      LevelCase{"GameLine", [] { Log::Line("Bottle:::::::8"); }, "Bottle:::::::8", true},
+    ::testing::Values(LevelCase{"Error", [] { Log::Error("scene", "bad file"); }, "[scene] bad file", true, LogLevel::Error},
+                      LevelCase{"Warning", [] { Log::Warn("physics", "no shape"); }, "[physics] no shape", true, LogLevel::Warning},
+                      LevelCase{"Info", [] { Log::Info("audio", "device open"); }, "[audio] device open", true, LogLevel::Info},
+                      LevelCase{"GameLine", [] { Log::Line("Bottle:::::::8"); }, "Bottle:::::::8", true, LogLevel::Info},
                       LevelCase{"Debug", [] { Log::Debug("weapon", "no muzzle"); }, "[weapon] debug: no muzzle",
-                                false}),
+                                false, LogLevel::Debug}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 } // namespace
