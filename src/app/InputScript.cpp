@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
-#include "app/Pilot.h"
+#include "app/AimRig.h"
+#include "app/SceneLookup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,99 +19,6 @@
 #include <sstream>
 
 namespace app {
-
-// ---- TouchDriver ---------------------------------------------------------------------------
-
-void TouchDriver::Tap(glm::vec2 point) {
-    Gesture g;
-    g.tap = true;
-    g.from = g.to = g.at = point;
-    gestures_.push_back(g);
-}
-
-void TouchDriver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
-    Gesture g;
-    g.from = g.at = from;
-    g.to = to;
-    g.seconds = std::max(0.0, seconds);
-    gestures_.push_back(g);
-}
-
-int TouchDriver::FreeFinger() const {
-    for (int id = 0;; ++id) {
-        if (engine::Input::IsPointerHeld(id)) continue;
-        const bool mine = std::any_of(gestures_.begin(), gestures_.end(),
-                                      [id](const Gesture& g) { return g.finger == id; });
-        if (!mine) return id;
-    }
-}
-
-void TouchDriver::Step(double now) {
-    for (auto it = gestures_.begin(); it != gestures_.end();) {
-        Gesture& g = *it;
-        if (g.finger < 0) {
-            g.finger = FreeFinger();
-            g.began = now;
-            engine::Input::FeedPointerDown(g.finger, g.from);
-            ++it;
-            continue;
-        }
-        if (g.tap || g.moved) {
-            engine::Input::FeedPointerUp(g.finger, g.to);
-            it = gestures_.erase(it);
-            continue;
-        }
-        const double f = g.seconds > 0.0 ? std::min(1.0, (now - g.began) / g.seconds) : 1.0;
-        g.at = f >= 1.0 ? g.to : g.from + (g.to - g.from) * static_cast<float>(f);
-        engine::Input::FeedPointerMove(g.finger, g.at);
-        g.moved = f >= 1.0;
-        ++it;
-    }
-}
-
-void TouchDriver::Cancel() {
-    for (const Gesture& g : gestures_)
-        if (g.finger >= 0) engine::Input::FeedPointerUp(g.finger, g.at);
-    gestures_.clear();
-}
-
-// ---- Buttons -------------------------------------------------------------------------------
-
-void ForEachActiveObject(const engine::World& world,
-                         const std::function<bool(engine::GameObject&)>& visit) {
-    std::vector<engine::GameObject*> stack;
-    for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        engine::GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
-        if (visit(*o)) return;
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
-            stack.push_back(it->get());
-    }
-}
-
-engine::Button* FindActiveButton(const engine::World& world, std::string_view name) {
-    if (name.find('/') != std::string_view::npos) {
-        engine::GameObject* o = world.Find(name);
-        engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
-        return b && b->isActiveAndEnabled() ? b : nullptr;
-    }
-    engine::Button* found = nullptr;
-    ForEachActiveObject(world, [&](engine::GameObject& o) {
-        if (o.name() != name) return false;
-        engine::Button* b = o.GetComponent<engine::Button>();
-        if (b && b->isActiveAndEnabled()) found = b;
-        return found != nullptr;
-    });
-    return found;
-}
-
-glm::vec2 CentreOf(const engine::Button& button) {
-    const engine::Rect r = button.ScreenRect();
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
 
 // ---- Parsing -------------------------------------------------------------------------------
 

@@ -12,67 +12,22 @@
 //   9    quit                      end the run (status 0)
 // A bad line is an error naming the file and the line, found before the run starts.
 //
-// TouchDriver is the finger underneath: it spreads taps and drags over frames, and the pilot
-// uses it too.
-// Depends on: engine (Input, World, ui Button/RectTransform, Log, Time), Pilot (view aiming).
+// The finger underneath is TouchDriver, which the pilot and the tests' harness use too.
+// Depends on: engine (Input, World, Log, Time), TouchDriver, SceneLookup (buttons by name),
+// AimRig and ViewTurn (turning the view onto an object).
 #pragma once
 
+#include "app/TouchDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 
-#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class Button;
-class GameObject;
-class World;
-} // namespace engine
-
 namespace app {
-
-// Taps and drags fed to engine::Input over successive frames. Call Step once a frame; events fed
-// during a frame are sampled at the start of the next.
-class TouchDriver {
-public:
-    // A tap at a screen point: the finger goes down at the next Step and lifts at the one after.
-    void Tap(glm::vec2 point);
-    // A drag: down at `from`, moves along the line at every Step for `seconds` of unscaled time
-    // (at least one move), then lifts at `to` at the Step after the last move.
-    void Drag(glm::vec2 from, glm::vec2 to, double seconds);
-    // Feeds what is due at unscaled time `now` (seconds).
-    void Step(double now);
-    // A gesture is waiting or under way.
-    bool busy() const { return !gestures_.empty(); }
-    // Lifts every finger of this driver where it is and forgets the rest.
-    void Cancel();
-
-private:
-    struct Gesture {
-        bool tap = false;
-        glm::vec2 from{0.0f}, to{0.0f};
-        double seconds = 0.0;
-        int finger = -1; // -1 until it goes down
-        double began = 0.0;
-        bool moved = false; // a drag's last move was fed
-        glm::vec2 at{0.0f};
-    };
-    int FreeFinger() const;
-    std::vector<Gesture> gestures_;
-};
-
-// Visits the objects active in the scene, in scene order, until `visit` returns true.
-void ForEachActiveObject(const engine::World& world,
-                         const std::function<bool(engine::GameObject&)>& visit);
-// The active, enabled button on the first active object of that name (scene order) or at that
-// path ("Canvas/Panel/btnshoot"), or null.
-engine::Button* FindActiveButton(const engine::World& world, std::string_view name);
-// The centre of a button's rectangle on the screen.
-glm::vec2 CentreOf(const engine::Button& button);
 
 struct ScriptAction {
     enum class Kind { Tap, Drag, Back, AimTag, Fire, Quit };

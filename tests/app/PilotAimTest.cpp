@@ -1,6 +1,6 @@
 // The pilot's aiming: the inverse of the touch view's arithmetic, played back on the real view,
 // the bullet's flight, and the line-of-fire check.
-#include "app/Pilot.h"
+#include "app/LineOfFire.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

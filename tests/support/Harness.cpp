@@ -1,5 +1,6 @@
 #include "support/Harness.h"
-#include "app/InputScript.h"
+#include "app/SceneLookup.h"
+#include "app/TouchDriver.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -79,31 +80,26 @@ void Harness::TouchUp(int id, float x, float y) { engine::Input::FeedPointerUp(i
 void Harness::PressBack() { engine::Input::FeedBackKey(); }
 
 void Harness::Drag(float x0, float y0, float x1, float y1, float seconds, int id) {
-    TouchDown(id, x0, y0);
-    Step();
-    const int moves = std::max(1, static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)));
-    for (int i = 1; i <= moves; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(moves);
-        TouchMove(id, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f);
-        Step();
-    }
-    TouchUp(id, x1, y1);
-    Step();
+    app::TouchDriver finger;
+    finger.Drag({x0, y0}, {x1, y1}, seconds, id);
+    Play(finger);
 }
 
 bool Harness::Tap(std::string_view buttonName) {
-    const engine::Button* button = FindActiveWith<engine::Button>(world(), buttonName);
+    const engine::Button* button = app::FindActiveButton(world(), buttonName);
     if (!button) return false;
-    const engine::Rect r = button->ScreenRect();
-    const float x = r.x + r.width * 0.5f;
-    const float y = r.y + r.height * 0.5f;
-    int id = 0;
-    while (engine::Input::IsPointerHeld(id)) ++id;
-    TouchDown(id, x, y);
-    Step();
-    TouchUp(id, x, y);
-    Step();
+    app::TouchDriver finger;
+    finger.Tap(app::CentreOf(*button));
+    Play(finger);
     return true;
+}
+
+void Harness::Play(app::TouchDriver& finger) {
+    // The gesture's own clock, frame by frame, so that a drag's moves fall on whole frames.
+    for (double clock = 0.0; finger.busy(); clock += frameSeconds) {
+        finger.Step(clock);
+        Step();
+    }
 }
 
 std::string Harness::Label(std::string_view name) const {

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace app {
+class TouchDriver;
+} // namespace app
+
 namespace testsupport {
 
 class Harness {
@@ -41,13 +45,16 @@ public:
     void TouchMove(int id, float x, float y);
     void TouchUp(int id, float x, float y);
     void PressBack();
-    // A whole drag with finger `id`: down at the start and a frame, then moves along the line
-    // with a frame after each for `seconds` (at least one move), then up at the end and a frame.
+    // A whole drag with finger `id`, played by the pilot's TouchDriver: down at the start and a
+    // frame, then a move along the line with a frame after each for `seconds` (at least one
+    // move), then up at the end and a frame.
     void Drag(float x0, float y0, float x1, float y1, float seconds, int id = 0);
     // Taps the active button on the object of that name (or path) the way a finger does: down
     // at the centre of its screen rectangle, a frame, up, a frame. False, with no frames
     // stepped, when there is no such active button.
     bool Tap(std::string_view buttonName);
+    // Plays the gestures of a driver to their end, a frame at a time.
+    void Play(app::TouchDriver& finger);
     // The text of the active Text on the active object of that name (or path); "" if none.
     std::string Label(std::string_view name) const;
 
