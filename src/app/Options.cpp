@@ -98,6 +98,12 @@ std::string Usage() {
            "                     each outcome; headless; exit status 0 only if all finished\n"
            "  --levels A-B       the levels the pilot plays (default 1-15; one level: N)\n"
            "  --weapon N         play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom\n"
+           "  --pace P           how the pilot aims: fast (default) aims exactly and fires at\n"
+           "                     once; human takes 0.8-1.2 s a target and aims a little off\n"
+           "                     (see the README, \"The pilot\"); idle never fires\n"
+           "  --runs K           the pilot plays K runs, seeds --seed (default 1) upwards, and\n"
+           "                     reports per level the runs that finished it and those in\n"
+           "                     which a gunman shot the player\n"
            "  --exit-after-first-frame  end the process as soon as the first frame is shown\n"
            "                     (for timing the start-up; nothing is torn down)\n"
            "While playing: mouse drag = finger, click = tap, Escape = back key,\n"
@@ -118,7 +124,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
+        if (ParsePaceOption(args, i, o, r.error)) {
+            if (!r.error.empty()) return r;
+        } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
@@ -195,8 +203,31 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.levelsGiven && !o.autoplay) return r.error = "--levels is for --autoplay", r;
     if (o.autoplay && o.level) return r.error = "--autoplay plays --levels; it cannot take --level", r;
     if (o.autoplay && !o.scriptFile.empty()) return r.error = "--autoplay and --script cannot be combined", r;
+    if ((o.pace != "fast" || o.runs != 1) && !o.autoplay) return r.error = "--pace and --runs are for --autoplay", r;
     if (o.autoplay) o.headless = true;
     return r;
+}
+
+bool ParsePaceOption(const std::vector<std::string>& args, size_t& i, Options& o, std::string& error) {
+    const std::string& a = args[i];
+    if (a != "--pace" && a != "--runs") return false;
+    if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return true;
+    }
+    const std::string& v = args[++i];
+    if (a == "--pace") {
+        if (v != "fast" && v != "human" && v != "idle")
+            error = "--pace needs fast, human or idle, got \"" + v + "\"";
+        o.pace = v;
+        return true;
+    }
+    long long n = 0;
+    if (!ParseInteger(v, n) || n < 1 || n > 10000)
+        error = "--runs needs a whole number from 1 to 10000, got \"" + v + "\"";
+    else
+        o.runs = static_cast<int>(n);
+    return true;
 }
 
 } // namespace app

@@ -32,6 +32,9 @@ struct Options {
     int lastLevel = 15;                // kLastLevel
     bool levelsGiven = false;
     std::optional<int> weapon;         // --weapon N: 0 pistol, 1..3 rifles
+    // The pilot's pace and repeats (see ParsePaceOption).
+    std::string pace = "fast";         // --pace fast|human|idle
+    int runs = 1;                      // --runs K: seeds --seed, --seed + 1, ...
 };
 
 // The game's last level (PPs::TOTAL_LEVEL; LevelShortcut.cpp checks that they agree).
@@ -43,6 +46,9 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// --pace NAME and --runs K at args[i], with their value at args[i + 1]: false when args[i] is
+// neither; on a bad value `error` says why. i is left on the value.
+bool ParsePaceOption(const std::vector<std::string>& args, size_t& i, Options& o, std::string& error);
 std::string Usage();
 
 } // namespace app

@@ -25,10 +25,17 @@ std::string TrimText(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Half the angle a bottle fills seen from the shot ray's origin, degrees.
+float HalfWidthSeen(const AimRig& rig, const engine::GameObject& bottle) {
+    const float distance =
+        glm::length(AimPointOf(bottle) - rig.ShotRayAt(rig.angles()).position);
+    return glm::degrees(std::atan2(HitRadiusOf(bottle), std::max(distance, 0.1f)));
+}
+
 } // namespace
 
 Pilot::Pilot(PilotOptions options, LevelStarter startLevel, std::FILE* out)
-    : options_(options), startLevel_(std::move(startLevel)), out_(out) {}
+    : options_(options), startLevel_(std::move(startLevel)), out_(out), pace_(options.pace) {}
 
 int Pilot::finishedCount() const {
     return static_cast<int>(std::count_if(results_.begin(), results_.end(),
@@ -53,6 +60,7 @@ void Pilot::SceneLoaded(const std::string& name) {
 void Pilot::StartLevel(int level, const engine::Button* nextButton) {
     level_ = PilotLevel{};
     level_.level = level;
+    pace_.StartLevel(level);
     level_.since = engine::Time::unscaledTime();
     level_.viaNextButton = nextButton != nullptr;
     if (nextButton)
@@ -231,6 +239,7 @@ void Pilot::StepPlay(engine::World& world) {
     auto choice = ChooseTarget(world, *rig);
     if (!choice) return;
     auto& [bottle, aim] = *choice;
+    aim.angles = pace_.Aim(*bottle, aim.angles, HalfWidthSeen(*rig, *bottle));
     const ViewAngles have = rig->angles();
     if (TurnSize(Difference(aim.angles, have)) > 0.02f) {
         if (level_.aimedAt.Get() == bottle) {
@@ -251,6 +260,7 @@ void Pilot::StepPlay(engine::World& world) {
         level_.stableFrames = 0;
         return;
     }
+    if (!pace_.ReadyToFire(engine::Time::unscaledTime())) return;
     // Aimed with the view as it is now: the last look before the trigger.
     if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) return;
     Tap(*fire);
@@ -260,6 +270,7 @@ void Pilot::StepPlay(engine::World& world) {
         PilotLevel::Shot{engine::Ref<engine::GameObject>(bottle),
                          engine::Time::Now() + aim.flight.seconds + 3.0 * frame + 0.5});
     level_.lastShotAt = engine::Time::unscaledTime();
+    pace_.Fired(level_.lastShotAt);
     level_.cooldownFrames = 2;
     level_.aimAttempts = 0;
     level_.stableFrames = 0;

@@ -16,6 +16,7 @@
 // the game's weapon, referee, score and level classes (read only).
 #pragma once
 
+#include "app/Pace.h"
 #include "app/PilotLevel.h"
 #include "app/TouchDriver.h"
 #include "engine/core/Engine.h"
@@ -39,6 +40,7 @@ struct PilotOptions {
     int firstLevel = 1;
     int lastLevel = 15;
     int weapon = 0; // 0 pistol, 1..3 rifles
+    Pace pace;      // how quickly and how well it aims
 };
 
 struct LevelResult {
@@ -106,6 +108,7 @@ private:
     int framesInState_ = 0;
     double stateSince_ = 0.0; // unscaled
     PilotLevel level_;        // the level under way
+    PaceKeeper pace_;
     std::vector<LevelResult> results_;
 };
 

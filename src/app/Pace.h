@@ -1,0 +1,70 @@
+// Pace: how quickly and how well the pilot aims. The fast pace fires the moment a safe shot is
+// lined up and aims exactly; the human pace plays as a person does: it takes a reaction time for
+// each target (from the last shot, or from the first moment it could fire) and its aim lands a
+// little off the bottle, drawn afresh for every target from the run's own seeded dice.
+//
+// The idle pace never fires: what the gunmen do to a player who only watches.
+//
+// The human defaults: 0.8 to 1.2 s a target (uniform), and an aim error whose direction is even
+// and whose size is Rayleigh-distributed so that the aimed point lies on the bottle (within half
+// its width of the centre the pilot aims at) 90% of the time.
+// Depends on: engine core (GameObject, Ref), glm; the pilot's ViewAngles.
+#pragma once
+
+#include "app/ViewTurn.h"
+#include "engine/core/Object.h"
+
+#include <optional>
+#include <random>
+#include <string>
+
+namespace engine {
+class GameObject;
+} // namespace engine
+
+namespace app {
+
+struct Pace {
+    bool human = false;
+    bool idle = false;
+    double reactionMin = 0.8; // seconds from one target to the next shot
+    double reactionMax = 1.2;
+    float onTargetShare = 0.9f; // share of aims that land within half a bottle's width
+    unsigned seed = 1;
+
+    // "fast", "human" or "idle"; nullopt for anything else.
+    static std::optional<Pace> Named(const std::string& name);
+};
+
+// One level's dice and timing under a pace; a fresh one starts every level.
+class PaceKeeper {
+public:
+    explicit PaceKeeper(Pace pace = {});
+
+    const Pace& pace() const { return pace_; }
+    // A new level: no shot yet, no target.
+    void StartLevel(int level);
+    // The view to aim with at `target`, whose exact aim is `exact` and whose half width seen
+    // from the player is `halfWidthDegrees`: `exact` under the fast pace; under the human pace
+    // `exact` plus this target's error, kept until the next shot or another target.
+    ViewAngles Aim(const engine::GameObject& target, ViewAngles exact, float halfWidthDegrees);
+    // Whether the trigger may be pulled at unscaled time `now`: at once under the fast pace,
+    // never under the idle one, else once this target's reaction time has passed.
+    bool ReadyToFire(double now);
+    void Fired(double now);
+
+    // The error's spread (degrees per degree of half width) that puts `onTargetShare` of aims on
+    // the bottle, and one draw of the error, in half widths.
+    static float SpreadFor(float onTargetShare);
+    ViewAngles DrawError();
+
+private:
+    Pace pace_;
+    std::mt19937 dice_;
+    engine::Ref<engine::GameObject> target_;
+    ViewAngles error_{};            // this target's error, degrees
+    std::optional<double> since_;   // unscaled time the reaction started from
+    double reaction_ = 0.0;
+};
+
+} // namespace app
