@@ -47,12 +47,13 @@ ViewAngles PaceKeeper::DrawError() {
 }
 
 ViewAngles PaceKeeper::Aim(const engine::GameObject& target, ViewAngles exact,
-                           float halfWidthDegrees) {
+                           float fieldOfView) {
     if (!pace_.human) return exact;
     if (target_.Get() != &target) {
         target_ = engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&target));
+        unit_ = pace_.aimErrorPixels * fieldOfView / 720.0f;
         const ViewAngles e = DrawError();
-        error_ = {e.yaw * halfWidthDegrees, e.pitch * halfWidthDegrees};
+        error_ = {e.yaw * unit_, e.pitch * unit_};
         std::uniform_real_distribution<double> reaction(pace_.reactionMin, pace_.reactionMax);
         reaction_ = reaction(dice_);
     }
@@ -66,6 +67,12 @@ bool PaceKeeper::ReadyToFire(double now) {
     if (!pace_.human) return true;
     if (!since_) since_ = now;
     return now - *since_ >= reaction_;
+}
+
+void PaceKeeper::AimAgain() {
+    if (!pace_.human) return;
+    const ViewAngles e = DrawError();
+    error_ = {e.yaw * unit_, e.pitch * unit_};
 }
 
 void PaceKeeper::Fired(double now) {

@@ -5,9 +5,11 @@
 //
 // The idle pace never fires: what the gunmen do to a player who only watches.
 //
-// The human defaults: 0.8 to 1.2 s a target (uniform), and an aim error whose direction is even
-// and whose size is Rayleigh-distributed so that the aimed point lies on the bottle (within half
-// its width of the centre the pilot aims at) 90% of the time.
+// The human defaults: 0.8 to 1.2 s a target (uniform), and an aim error of even direction whose
+// size is Rayleigh-distributed so that the aimed point lies within 5 pixels of the bottle's
+// centre 90% of the time on a 720-pixel-tall screen (the same share of the view on any other):
+// the width of the narrowest bottles. A finger is as exact on the screen whatever it looks at,
+// so the error is a share of the view, and a scope's zoom narrows it.
 // Depends on: engine core (GameObject, Ref), glm; the pilot's ViewAngles.
 #pragma once
 
@@ -29,7 +31,8 @@ struct Pace {
     bool idle = false;
     double reactionMin = 0.8; // seconds from one target to the next shot
     double reactionMax = 1.2;
-    float onTargetShare = 0.9f; // share of aims that land within half a bottle's width
+    float aimErrorPixels = 5.0f; // at 720 pixels of screen height: the radius that holds...
+    float onTargetShare = 0.9f;  // ...this share of aims
     unsigned seed = 1;
 
     // "fast", "human" or "idle"; nullopt for anything else.
@@ -44,17 +47,20 @@ public:
     const Pace& pace() const { return pace_; }
     // A new level: no shot yet, no target.
     void StartLevel(int level);
-    // The view to aim with at `target`, whose exact aim is `exact` and whose half width seen
-    // from the player is `halfWidthDegrees`: `exact` under the fast pace; under the human pace
+    // The view to aim with at `target`, whose exact aim is `exact`, with the camera's vertical
+    // field of view `fieldOfView` (degrees): `exact` under the fast pace; under the human pace
     // `exact` plus this target's error, kept until the next shot or another target.
-    ViewAngles Aim(const engine::GameObject& target, ViewAngles exact, float halfWidthDegrees);
+    ViewAngles Aim(const engine::GameObject& target, ViewAngles exact, float fieldOfView);
     // Whether the trigger may be pulled at unscaled time `now`: at once under the fast pace,
     // never under the idle one, else once this target's reaction time has passed.
     bool ReadyToFire(double now);
+    // The aim ended where the shot is not safe (a person next to the line): aim again, with a
+    // fresh error and the same reaction.
+    void AimAgain();
     void Fired(double now);
 
-    // The error's spread (degrees per degree of half width) that puts `onTargetShare` of aims on
-    // the bottle, and one draw of the error, in half widths.
+    // The Rayleigh spread that puts `onTargetShare` of draws within 1, and one draw of the
+    // error in units of `aimErrorPixels`.
     static float SpreadFor(float onTargetShare);
     ViewAngles DrawError();
 
@@ -63,6 +69,7 @@ private:
     std::mt19937 dice_;
     engine::Ref<engine::GameObject> target_;
     ViewAngles error_{};            // this target's error, degrees
+    float unit_ = 0.0f;             // degrees of error per unit of a draw, for this target
     std::optional<double> since_;   // unscaled time the reaction started from
     double reaction_ = 0.0;
 };

@@ -6,12 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
+#include "weapon/Touch_ScreenMove.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +27,11 @@ std::string TrimText(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Half the angle a bottle fills seen from the shot ray's origin, degrees.
-float HalfWidthSeen(const AimRig& rig, const engine::GameObject& bottle) {
-    const float distance =
-        glm::length(AimPointOf(bottle) - rig.ShotRayAt(rig.angles()).position);
-    return glm::degrees(std::atan2(HitRadiusOf(bottle), std::max(distance, 0.1f)));
+// The vertical field of view the player sees through now (a scope narrows it), degrees.
+float FieldOfViewOf(const AimRig& rig) {
+    const engine::Camera* camera =
+        rig.view() ? rig.view()->gameObject().GetComponent<engine::Camera>() : nullptr;
+    return camera ? camera->fieldOfView : 60.0f;
 }
 
 } // namespace
@@ -239,7 +241,7 @@ void Pilot::StepPlay(engine::World& world) {
     auto choice = ChooseTarget(world, *rig);
     if (!choice) return;
     auto& [bottle, aim] = *choice;
-    aim.angles = pace_.Aim(*bottle, aim.angles, HalfWidthSeen(*rig, *bottle));
+    aim.angles = pace_.Aim(*bottle, aim.angles, FieldOfViewOf(*rig));
     const ViewAngles have = rig->angles();
     if (TurnSize(Difference(aim.angles, have)) > 0.02f) {
         if (level_.aimedAt.Get() == bottle) {
@@ -262,7 +264,10 @@ void Pilot::StepPlay(engine::World& world) {
     }
     if (!pace_.ReadyToFire(engine::Time::unscaledTime())) return;
     // Aimed with the view as it is now: the last look before the trigger.
-    if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) return;
+    if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) {
+        pace_.AimAgain();
+        return;
+    }
     Tap(*fire);
     // The press lands two frames on; then the bullet flies.
     const double frame = std::max(1e-3f, engine::Time::unscaledDeltaTime());

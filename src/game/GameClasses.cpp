@@ -14,6 +14,7 @@
 #include "targets/RBExplosion.h"
 #include "targets/ScoreCollectin.h"
 #include "targets/destroyObject.h"
+#include "targets/MuzzleGlint.h"
 #include "targets/destroyTotime.h"
 #include "targets/fan.h"
 #include "weapon/PlayerTendency.h"
@@ -45,6 +46,7 @@ void RegisterGameClasses() {
         ScoreCollectin::Register();
         RBExplosion::Register();
         destroyTotime::Register();
+        MuzzleGlint::Register();
         destroyObject::Register();
         fan::Register();
     });

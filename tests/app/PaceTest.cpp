@@ -24,7 +24,7 @@ TEST(Pace, NamesAreFastAndHumanOnly) {
     EXPECT_FALSE(app::Pace::Named("").has_value());
 }
 
-TEST(Pace, NineAimsInTenLandOnTheBottle) {
+TEST(Pace, NineAimsInTenLandWithinTheErrorRadius) {
     app::PaceKeeper keeper(Human(7));
     keeper.StartLevel(1);
     int on = 0;
@@ -41,7 +41,7 @@ TEST(Pace, TheFastPaceAimsExactlyAndFiresAtOnce) {
     engine::GameObject& bottle = *world.CreateObject("Bottle");
     app::PaceKeeper keeper(*app::Pace::Named("fast"));
     keeper.StartLevel(3);
-    const app::ViewAngles a = keeper.Aim(bottle, {12.0f, -3.0f}, 0.5f);
+    const app::ViewAngles a = keeper.Aim(bottle, {12.0f, -3.0f}, 60.0f);
     EXPECT_EQ(a.yaw, 12.0f);
     EXPECT_EQ(a.pitch, -3.0f);
     EXPECT_TRUE(keeper.ReadyToFire(0.0));
@@ -55,18 +55,30 @@ TEST(Pace, AHumanWaitsItsReactionForEachTarget) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         app::PaceKeeper keeper(Human(seed));
         keeper.StartLevel(2);
-        const app::ViewAngles first = keeper.Aim(bottle, {0.0f, 0.0f}, 0.5f);
-        const app::ViewAngles again = keeper.Aim(bottle, {0.0f, 0.0f}, 0.5f);
+        const app::ViewAngles first = keeper.Aim(bottle, {0.0f, 0.0f}, 60.0f);
+        const app::ViewAngles again = keeper.Aim(bottle, {0.0f, 0.0f}, 60.0f);
         EXPECT_EQ(first.yaw, again.yaw);
         EXPECT_EQ(first.pitch, again.pitch);
         EXPECT_FALSE(keeper.ReadyToFire(10.0));
         EXPECT_FALSE(keeper.ReadyToFire(10.79));
         EXPECT_TRUE(keeper.ReadyToFire(11.21));
         keeper.Fired(11.21);
-        keeper.Aim(bottle, {0.0f, 0.0f}, 0.5f);
+        keeper.Aim(bottle, {0.0f, 0.0f}, 60.0f);
         EXPECT_FALSE(keeper.ReadyToFire(12.0));
         EXPECT_TRUE(keeper.ReadyToFire(12.42));
     }
+}
+
+// The error is a share of the view: a scope that narrows the view 4 times narrows it 4 times.
+TEST(Pace, AScopeNarrowsTheAimError) {
+    engine::World world;
+    engine::GameObject& bottle = *world.CreateObject("Bottle");
+    app::PaceKeeper wide(Human(9)), zoomed(Human(9));
+    wide.StartLevel(1);
+    zoomed.StartLevel(1);
+    const app::ViewAngles a = wide.Aim(bottle, {}, 60.0f), b = zoomed.Aim(bottle, {}, 15.0f);
+    EXPECT_NEAR(a.yaw, 4.0f * b.yaw, 1e-5f);
+    EXPECT_NEAR(a.pitch, 4.0f * b.pitch, 1e-5f);
 }
 
 TEST(Pace, TheSameSeedAndLevelGiveTheSameAims) {
@@ -76,8 +88,8 @@ TEST(Pace, TheSameSeedAndLevelGiveTheSameAims) {
     a.StartLevel(4);
     b.StartLevel(4);
     c.StartLevel(4);
-    const app::ViewAngles x = a.Aim(bottle, {}, 1.0f), y = b.Aim(bottle, {}, 1.0f),
-                          z = c.Aim(bottle, {}, 1.0f);
+    const app::ViewAngles x = a.Aim(bottle, {}, 60.0f), y = b.Aim(bottle, {}, 60.0f),
+                          z = c.Aim(bottle, {}, 60.0f);
     EXPECT_EQ(x.yaw, y.yaw);
     EXPECT_NE(x.yaw, z.yaw);
 }

@@ -1,19 +1,54 @@
 """The Level builder and the fifteen levels."""
 
+import copy
+import json
 import math
+import os
 import random
 
 from .checks import (
-    FRESH_OFFSET, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS, SHOT_MARGIN, aim_after,
-    carried_hit_chance, seg_seg_distance, segment_hits_box, shot_miss, view_angles,
+    AIM_BEARING, FRESH_OFFSET, GUNMAN_MUZZLE_AIMING, MIN_THREAT, OPENING_HALF_WIDTH, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS,
+    SHOT_DELAY_CARRIED, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
+    segment_hits_box, shot_miss, view_angles,
 )
 from .entries import add, box_collider, face_towards, mesh, obj, part, polar, rotate_y
 from .materials import GLASSES, LABELS, M, stone_material
 from .people import BODY_HEIGHT, BODY_RADIUS, HEAD_RADIUS, HEAD_Y, LOOKS, person_entry
+from .writer import ASSETS, OUT
 from .rules import (
     EYE, LOOK_DOWN_LIMIT, LOOK_UP_LIMIT, MIN_BOTTLE_ANGLE, PERSON_MARGIN, RULES, VIEW_MARGIN,
     YAW_LIMIT,
 )
+
+
+# ---------------------------------------------------------------------------------------------
+# The gunmen's rounds: the hand-made enemy bullet, made as heavy as its level's flight time needs
+# (the gunman's push is the same for all) and living until it has arrived.
+
+_BASE_ROUND = os.path.join(ASSETS, "prefabs", "enemy_bullet.json")
+
+
+MAX_FLIGHT = 20.0   # seconds: the content test waits this long for a round to land
+
+
+def enemy_round(level, gunman, distance, flight):
+    """The round of `gunman` of `level`, who stands `distance` metres from the player: from his
+    muzzle, ahead of him, to the player's capsule it flies for `flight` seconds."""
+    if not 0.3 <= flight <= MAX_FLIGHT:
+        raise ValueError("level %d: %s's round flies %.1f s; 0.3 to %.0f s is allowed" % (
+            level, gunman, flight, MAX_FLIGHT))
+    with open(_BASE_ROUND, encoding="utf-8") as f:
+        made = json.load(f)
+    made = copy.deepcopy(made)
+    made["object"]["name"] = "EnemyRound"
+    for c in made["object"]["components"]:
+        if c["type"] == "Rigidbody":
+            c["mass"] = round_mass(distance - GUNMAN_MUZZLE_AIMING[2] - PLAYER_RADIUS, flight)
+        elif c["type"] == "destroyTotime":
+            c["Life_timer"] = math.ceil(flight + 3.0)
+    path = "prefabs/rounds/level_%d_%s.json" % (level, gunman.lower().replace(" ", "_"))
+    OUT.put(path, made)
+    return path
 
 
 # ---------------------------------------------------------------------------------------------
@@ -105,24 +140,27 @@ class Level:
                                  "scale": scale})
         return centre
 
-    def person(self, x, z, look=None, yaw=None, gunman=False, y=0.0, facing=None):
+    def person(self, x, z, look=None, yaw=None, gunman=False, y=0.0, facing=None, flight=None):
         name = self.next("Gunman" if gunman else "Person")
         if look is None:
             look = LOOKS[(len(self.people) + self.n * 3) % len(LOOKS)]
         if yaw is None:
             tx, tz = facing if facing else (0.0, 0.0)
             yaw = face_towards(x, z, tx, tz) + self.rng.uniform(-8, 8)
-        self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman))
+        round_template = "prefabs/enemy_bullet.json"
+        if gunman:
+            round_template = enemy_round(self.n, name, math.hypot(x, z), flight)
+        self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman, round_template))
         self.people.append({"name": name, "x": x, "y": y, "z": z, "gunman": gunman,
-                            "stout": look.get("stout", 1.0)})
+                            "stout": look.get("stout", 1.0), "flight": flight})
 
-    def gunman(self, distance, y=0.0, aside=0.0, look=None):
-        """A gunman on the aim point's line, `distance` metres out (see aim_line below);
-        `aside` moves him that far to the right of it (negative: left)."""
-        d = distance / math.sqrt(2.0)
-        s = aside / math.sqrt(2.0)
-        self.nest(d + s, d - s, y)
-        self.person(d + s, d - s, look=look, gunman=True, y=y)
+    def gunman(self, distance, flight, bearing=AIM_BEARING, y=0.0, look=None):
+        """A gunman `distance` metres out at `bearing` degrees right of the view's centre (near
+        AIM_BEARING he faces the player for most draws of the aim point, see checks.py), whose
+        round takes `flight` seconds to reach the player."""
+        x, z = polar(distance, bearing)
+        self.nest(x, z, y)
+        self.person(x, z, look=look, gunman=True, y=y, flight=flight)
 
     def nest(self, x, z, y=0.0):
         """A low wall of sandbags a step in front of a gunman, facing the player: cover to his
@@ -496,12 +534,25 @@ class Level:
             if seg_seg_distance(muzzle, target, base, head) < BODY_RADIUS + 0.15:
                 problems.append("%s stands in %s's line of fire" % (name, shooter["name"]))
         self.threat = carried_hit_chance(shooter, len(gunmen))
+        if self.threat < MIN_THREAT:
+            problems.append("%s hits an idle player in only %.0f%% of draws, %.0f%% needed" % (
+                shooter["name"], 100 * self.threat, 100 * MIN_THREAT))
+        self.arrival = SHOT_DELAY_CARRIED + shooter["flight"]
+        for g in gunmen:
+            yaw, elevation, distance = view_angles((g["x"], g["y"] + HEAD_Y, g["z"]))
+            if abs(yaw) > OPENING_HALF_WIDTH - 4.0 or abs(elevation) > 26.0:
+                problems.append("%s is out of the opening view (yaw %.1f)" % (g["name"], yaw))
+            chest = (g["x"], g["y"] + 1.2, g["z"])
+            for blk in blockers:
+                if segment_hits_box(EYE, chest, blk["centre"], blk["half"], blk["yaw"], 0.0):
+                    problems.append("%s is hidden from the player" % g["name"])
+                    break
         return problems
 
     def summary(self):
         ds = [b["distance"] for b in self.bottle_list if "distance" in b]
         return {
-            "threat": self.threat,
+            "threat": self.threat, "arrival": getattr(self, "arrival", None),
             "level": self.n, "title": self.title, "distance": (min(ds), max(ds)),
             "placed": len(self.bottle_list), "clear": len(self.safe), "needed": RULES[self.n][1],
             "people": len(self.people), "gunmen": sum(1 for p in self.people if p["gunman"]),
@@ -584,7 +635,7 @@ def level_4():
     L.crate(-5.7, 14.2).bottles(1)
     L.person(-1.9, 15.8)
     L.person(1.1, 16.3)
-    L.gunman(17.5)
+    L.gunman(17.5, 3.8)
     L.person(-7.6, 16.2)
     L.wall(0, 18.8, 18.0, 2.8, depth=0.6)
     L.barrel(-4.4, 16.8)
@@ -607,7 +658,7 @@ def level_5():
     L.barrel(-7.6, 16.6).bottles(1)
     L.person(-1.0, 18.2)
     L.person(2.0, 18.9)
-    L.gunman(19.5)
+    L.gunman(19.5, 6.9)
     L.hay(-5.8, 20.5)
     L.hay(5.6, 21.2)
     L.hay(-1.5, 22.0)
@@ -630,7 +681,7 @@ def level_6():
     L.wall(-6.5, 23.2, 4.0, 2.2, depth=0.8, cap=False)
     L.person(-2.7, 19.8)
     L.person(1.7, 20.0)
-    L.gunman(20.0)
+    L.gunman(20.0, 5.1)
     L.rubble(-1.6, 21.4)
     L.rock(9.0, 21.0, 2.4, 1.6, 2.0)
     L.tree(-11.0, 22.0, 5.5, dry=True)
@@ -646,7 +697,7 @@ def level_7():
     L.person(-1.6, 20.4)
     L.person(0.8, 21.9)
     L.person(-6.0, 20.8)
-    L.gunman(21.5)
+    L.gunman(21.5, 4.4)
     L.sill_house(-4.0, 27.5, 8.0, 5.0, 3.4, [(-0.7, 1.1), (0.7, 1.1)])
     L.sill_house(5.5, 28.5, 8.0, 5.0, 3.8, [(0.0, 1.2)])
     L.crate(-8.2, 19.5, stack=2)
@@ -662,7 +713,7 @@ def level_8():
     L.person(-1.5, 21.9)
     L.person(1.6, 22.0)
     L.person(-3.9, 23.6)
-    L.gunman(23.0)
+    L.gunman(23.0, 1.5)
     L.wall(-1.0, 27.5, 12.0, 2.0, depth=0.6)
     L.rock(7.5, 26.0, 2.2, 1.5, 1.8)
     L.tree(-7.5, 25.0, 6.5)
@@ -683,7 +734,7 @@ def level_9():
     for d, a in ((26.0, -21.0), (25.0, 15.0), (27.0, 33.0)):
         x, z = polar(d, a)
         L.person(x, z)
-    L.gunman(28.0)
+    L.gunman(28.0, 4.4)
     for d, a, s in ((38.0, -35.0, 9.0), (40.0, -8.0, 11.0), (39.0, 18.0, 10.0), (37.0, 45.0, 8.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.7, s * 0.8, red=True)
@@ -702,7 +753,7 @@ def level_10():
     L.person(-5.3, 24.8)
     L.person(5.0, 25.0)
     L.person(1.2, 24.4)
-    L.gunman(24.0)
+    L.gunman(24.0, 4.9)
     L.crate(-6.8, 23.6)
     L.barrel(7.0, 23.2, red=True)
     L.tree(-15.0, 30.0, 7.0)
@@ -722,7 +773,7 @@ def level_11():
     L.person(2.6, 27.2)
     L.person(-8.4, 25.6)
     L.person(8.2, 27.0)
-    L.gunman(26.0)
+    L.gunman(26.0, 7.4)
     L.rubble(-2.4, 28.6)
     L.tree(-13.0, 33.0, 7.0)
     L.tree(13.5, 34.0, 6.5)
@@ -740,7 +791,7 @@ def level_12():
     L.person(1.3, 27.9)
     L.person(3.4, 27.1)
     L.person(-3.6, 28.6)
-    L.gunman(26.0)
+    L.gunman(26.0, 2.6)
     L.sill_house(0.0, 33.5, 11.0, 6.0, 3.6, [(-0.8, 1.1), (0.8, 1.1)])
     L.tree(-10.0, 31.0, 6.0)
     return L
@@ -764,8 +815,8 @@ def level_13():
     L.person(4.6, 24.6)
     L.person(-1.1, 27.6)
     L.person(2.6, 31.6)
-    L.gunman(31.0)
-    L.gunman(36.0, aside=1.5)
+    L.gunman(31.0, 16.3)
+    L.gunman(36.0, 16.3, bearing=-30.0)
     L.windmill(24.0, 52.0)
     L.tree(-18.0, 30.0, 7.0)
     return L
@@ -788,8 +839,8 @@ def level_14():
     L.person(6.6, 29.4)
     L.person(0.9, 33.6)
     L.person(-4.6, 33.2)
-    L.gunman(32.0)
-    L.gunman(38.0, aside=1.5)
+    L.gunman(32.0, 13.2)
+    L.gunman(38.0, 13.2, bearing=-18.0)
     for d, a, s in ((44.0, -40.0, 10.0), (46.0, -10.0, 12.0), (45.0, 25.0, 11.0), (42.0, 52.0, 9.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.75, s * 0.8, red=True)
@@ -806,7 +857,7 @@ def level_15():
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0)
+    L.gunman(25.0, 0.8)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)
