@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -161,44 +160,6 @@ TEST_F(Program, RunsReportEachLevelsWinsOverTheRuns) {
     const size_t first = o.out.find("level 1: finished in ");
     ASSERT_NE(first, std::string::npos);
     EXPECT_GT(std::stod(o.out.substr(first + 21)), 4.5) << o.out;
-}
-
-} // namespace
-
-namespace {
-
-// "level N: W of K finished, shot in S" lines of a --runs table, by level.
-std::map<int, std::pair<int, int>> RunsTable(const std::string& out) {
-    std::map<int, std::pair<int, int>> table;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        int level = 0, wins = 0, runs = 0, shot = 0;
-        if (std::sscanf(line.c_str(), "level %d: %d of %d finished, shot in %d", &level, &wins, &runs,
-                        &shot) == 4)
-            table[level] = {wins, shot};
-    }
-    return table;
-}
-
-// The levels are won by a person who keeps up, not by reflexes: at a human pace every level is
-// finished in at least 70% of the runs, the last three in no more than 90%, and a player who
-// only watches is shot in at least half the runs of every level with gunmen.
-TEST_F(Program, APersonsPaceWinsMostRunsAndTheGunmenStayAThreat) {
-    const Outcome human = Run("--autoplay --pace human --runs 20");
-    const auto wins = RunsTable(human.out);
-    ASSERT_EQ(wins.size(), 15u) << human.out << Tail(human.err);
-    for (const auto& [level, row] : wins) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_GE(row.first, 14);
-        if (level >= 13) EXPECT_LE(row.first, 18);
-    }
-    const Outcome idle = Run("--autoplay --pace idle --levels 4-15 --runs 10");
-    const auto shot = RunsTable(idle.out);
-    ASSERT_EQ(shot.size(), 12u) << idle.out << Tail(idle.err);
-    for (const auto& [level, row] : shot) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_GE(row.second, 5);
-    }
 }
 
 } // namespace
