@@ -7,6 +7,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/AboveOverlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Overlay.h"
@@ -220,35 +221,43 @@ void UiRenderer::DrawText(const Text& text, int screenHeight) {
     }
 }
 
+void UiRenderer::DrawObject(const GameObject& object, int screenHeight) {
+    // Components draw in the order they sit on the object.
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            const Rect r = image->ScreenRect();
+            const Sprite& sprite = image->drawSprite();
+            const glm::vec4 colour = image->drawColor();
+            if (sprite.valid()) {
+                batch_.Quad(textures_.Get(sprite.texture()), textures_.clampSampler(), r.x,
+                            static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height,
+                            sprite.uvTopLeft(), sprite.uvBottomRight(), colour, false);
+            } else {
+                DrawRect(r, screenHeight, colour);
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            DrawText(*text, screenHeight);
+        } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+            if (slider->fillRect.Alive()) continue; // its fill image shows the value
+            // A bare slider still shows its value: a dark track, filled from the left.
+            Rect r = RectTransform::ScreenRectOf(object);
+            DrawRect(r, screenHeight, {0.1f, 0.1f, 0.12f, 0.75f});
+            r.width *= slider->fillFraction();
+            DrawRect(r, screenHeight, {0.35f, 0.75f, 1.0f, 1.0f});
+        }
+    }
+}
+
 void UiRenderer::Draw(const World& world, int width, int height, FrameStats& stats) {
     batch_.Begin(width, height, stats);
+    std::vector<const GameObject*> above;
     for (const Canvas* canvas : Canvas::Ordered(world)) {
         for (const GameObject* object : canvas->Elements()) {
-            // Components draw in the order they sit on the object.
-            for (const auto& component : object->components()) {
-                if (!component->enabled()) continue;
-                if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                    const Rect r = image->ScreenRect();
-                    const Sprite& sprite = image->drawSprite();
-                    const glm::vec4 colour = image->drawColor();
-                    if (sprite.valid()) {
-                        batch_.Quad(textures_.Get(sprite.texture()), textures_.clampSampler(), r.x,
-                                    static_cast<float>(height) - r.y - r.height, r.width, r.height,
-                                    sprite.uvTopLeft(), sprite.uvBottomRight(), colour, false);
-                    } else {
-                        DrawRect(r, height, colour);
-                    }
-                } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                    DrawText(*text, height);
-                } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
-                    if (slider->fillRect.Alive()) continue; // its fill image shows the value
-                    // A bare slider still shows its value: a dark track, filled from the left.
-                    Rect r = RectTransform::ScreenRectOf(*object);
-                    DrawRect(r, height, {0.1f, 0.1f, 0.12f, 0.75f});
-                    r.width *= slider->fillFraction();
-                    DrawRect(r, height, {0.35f, 0.75f, 1.0f, 1.0f});
-                }
-            }
+            if (AboveOverlay::Marks(*object, canvas->gameObject()))
+                above.push_back(object);
+            else
+                DrawObject(*object, height);
         }
     }
     for (const GuiCommand& c : GUI::Commands()) {
@@ -256,6 +265,7 @@ void UiRenderer::Draw(const World& world, int width, int height, FrameStats& sta
         batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y, c.rect.width,
                     c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), false);
     }
+    for (const GameObject* object : above) DrawObject(*object, height);
     batch_.End();
 }
 

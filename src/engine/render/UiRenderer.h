@@ -87,10 +87,12 @@ class UiRenderer {
 public:
     explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
     bool Init(std::string& error) { return batch_.Init(error); }
-    // Draws the canvases of `world` and the overlay over what is on the screen.
+    // Draws the canvases of `world` and the overlay over what is on the screen, then what is
+    // marked AboveOverlay over the overlay.
     void Draw(const World& world, int width, int height, FrameStats& stats);
 
 private:
+    void DrawObject(const class GameObject& object, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);
     void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
 
