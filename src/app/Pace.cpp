@@ -47,7 +47,7 @@ ViewAngles PaceKeeper::DrawError() {
 }
 
 ViewAngles PaceKeeper::Aim(const engine::GameObject& target, ViewAngles exact,
-                           float fieldOfView) {
+                           float fieldOfView, float turn) {
     if (!pace_.human) return exact;
     if (target_.Get() != &target) {
         target_ = engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&target));
@@ -55,7 +55,7 @@ ViewAngles PaceKeeper::Aim(const engine::GameObject& target, ViewAngles exact,
         const ViewAngles e = DrawError();
         error_ = {e.yaw * unit_, e.pitch * unit_};
         std::uniform_real_distribution<double> reaction(pace_.reactionMin, pace_.reactionMax);
-        reaction_ = reaction(dice_);
+        reaction_ = reaction(dice_) + pace_.secondsPerDegree * std::abs(turn);
     }
     // A degree of yaw sweeps less of the view the more it looks up or down.
     const float across = std::max(0.2f, std::cos(exact.pitch * 0.017453293f));
@@ -69,10 +69,13 @@ bool PaceKeeper::ReadyToFire(double now) {
     return now - *since_ >= reaction_;
 }
 
-void PaceKeeper::AimAgain() {
+void PaceKeeper::AimAgain(double now) {
     if (!pace_.human) return;
     const ViewAngles e = DrawError();
     error_ = {e.yaw * unit_, e.pitch * unit_};
+    std::uniform_real_distribution<double> reaction(pace_.reactionMin, pace_.reactionMax);
+    reaction_ = reaction(dice_);
+    since_ = now;
 }
 
 void PaceKeeper::Fired(double now) {

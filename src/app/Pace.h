@@ -5,7 +5,8 @@
 //
 // The idle pace never fires: what the gunmen do to a player who only watches.
 //
-// The human defaults: 0.8 to 1.2 s a target (uniform), and an aim error of even direction whose
+// The human defaults: 0.8 to 1.2 s a target (uniform) and 0.1 s more for every 10 degrees the
+// view has to turn to it, and an aim error of even direction whose
 // size is Rayleigh-distributed so that the aimed point lies within 5 pixels of the bottle's
 // centre 90% of the time on a 720-pixel-tall screen (the same share of the view on any other):
 // the width of the narrowest bottles. A finger is as exact on the screen whatever it looks at,
@@ -31,6 +32,7 @@ struct Pace {
     bool idle = false;
     double reactionMin = 0.8; // seconds from one target to the next shot
     double reactionMax = 1.2;
+    double secondsPerDegree = 0.01; // finding a target: a tenth of a second per 10 degrees of turn
     float aimErrorPixels = 5.0f; // at 720 pixels of screen height: the radius that holds...
     float onTargetShare = 0.9f;  // ...this share of aims
     unsigned seed = 1;
@@ -49,14 +51,16 @@ public:
     void StartLevel(int level);
     // The view to aim with at `target`, whose exact aim is `exact`, with the camera's vertical
     // field of view `fieldOfView` (degrees): `exact` under the fast pace; under the human pace
-    // `exact` plus this target's error, kept until the next shot or another target.
-    ViewAngles Aim(const engine::GameObject& target, ViewAngles exact, float fieldOfView);
+    // `exact` plus this target's error, kept until the next shot or another target. `turn` is
+    // how far the view has to turn to it, degrees: a new target's reaction grows with it.
+    ViewAngles Aim(const engine::GameObject& target, ViewAngles exact, float fieldOfView,
+                   float turn = 0.0f);
     // Whether the trigger may be pulled at unscaled time `now`: at once under the fast pace,
     // never under the idle one, else once this target's reaction time has passed.
     bool ReadyToFire(double now);
-    // The aim ended where the shot is not safe (a person next to the line): aim again, with a
-    // fresh error and the same reaction.
-    void AimAgain();
+    // The aim ended where the shot is not safe (a person next to the line) at unscaled time
+    // `now`: aim again, with a fresh error, which takes a fresh reaction from now.
+    void AimAgain(double now);
     void Fired(double now);
 
     // The Rayleigh spread that puts `onTargetShare` of draws within 1, and one draw of the

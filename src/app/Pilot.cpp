@@ -188,8 +188,14 @@ std::optional<std::pair<engine::GameObject*, BulletAim>> Pilot::ChooseTarget(eng
         float turn;
     };
     std::vector<Candidate> candidates;
-    for (engine::GameObject* bottle : world.FindGameObjectsWithTag("bullet")) {
-        if (bottle->isRemoving() || level_.IsPending(*bottle) || level_.MissesOf(*bottle) >= 2)
+    const std::vector<engine::GameObject*> bottles = world.FindGameObjectsWithTag("bullet");
+    // A bottle missed twice waits until no other is left: a level places no bottle to spare.
+    const bool missedToo = std::all_of(bottles.begin(), bottles.end(), [&](engine::GameObject* b) {
+        return b->isRemoving() || level_.IsPending(*b) || level_.MissesOf(*b) >= 2;
+    });
+    for (engine::GameObject* bottle : bottles) {
+        if (bottle->isRemoving() || level_.IsPending(*bottle) ||
+            (level_.MissesOf(*bottle) >= 2 && !missedToo))
             continue;
         BulletAim aim = AimBulletAt(rig, *level_.ballistics, AimPointOf(*bottle));
         if (!WithinLimits(aim.angles)) continue;
@@ -241,8 +247,9 @@ void Pilot::StepPlay(engine::World& world) {
     auto choice = ChooseTarget(world, *rig);
     if (!choice) return;
     auto& [bottle, aim] = *choice;
-    aim.angles = pace_.Aim(*bottle, aim.angles, FieldOfViewOf(*rig));
     const ViewAngles have = rig->angles();
+    aim.angles = pace_.Aim(*bottle, aim.angles, FieldOfViewOf(*rig),
+                           TurnSize(Difference(aim.angles, have)));
     if (TurnSize(Difference(aim.angles, have)) > 0.02f) {
         if (level_.aimedAt.Get() == bottle) {
             ++level_.aimAttempts;
@@ -265,7 +272,7 @@ void Pilot::StepPlay(engine::World& world) {
     if (!pace_.ReadyToFire(engine::Time::unscaledTime())) return;
     // Aimed with the view as it is now: the last look before the trigger.
     if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) {
-        pace_.AimAgain();
+        pace_.AimAgain(engine::Time::unscaledTime());
         return;
     }
     Tap(*fire);
