@@ -365,8 +365,9 @@ def time_alarm(rng):
             beep = tone(0.34, f, partials=square)
             beep = fade(shape(beep, 0.004, 0.5, hold=0.2), 0.004, 0.02)
             mix_into(out, beep, t0 + k * 0.4, 0.5)
-    # A steady tone is loud for its peak: keep it below the shots.
-    return normalize(out, 0.45)
+    # A steady square tone sounds far louder than its peak says: about 10 dB under the level the
+    # shots peak at, so that it warns without drowning every other sound.
+    return normalize(out, 0.45 * 10 ** (-10 / 20))
 
 
 def bell(seconds, freq, decay):
