@@ -513,6 +513,47 @@ def bark(rng, size):
 # ---------------------------------------------------------------------------------------------
 
 
+def cracked_glass(size, rng):
+    """Cracks radiating from a point left of the centre, with a ring or two between them, over a
+    faint frost: laid over the whole view when the player is shot."""
+    c = Canvas(size, size // 2)
+    cx, cy = size * 0.42, size * 0.22
+    frost = (0.9, 0.95, 1.0, 0.08)
+    c.fill(lambda x, y: -1.0, frost)
+    rays = []
+    for i in range(11):
+        a = 2 * math.pi * (i + rng.uniform(-0.3, 0.3)) / 11
+        x, y, length = cx, cy, rng.uniform(0.45, 0.8) * size
+        points = [(x, y)]
+        for _ in range(5):
+            a += rng.uniform(-0.35, 0.35)
+            x, y = x + math.cos(a) * length / 5, y + math.sin(a) * length / 5
+            points.append((x, y))
+        rays.append(points)
+    line = (1.0, 1.0, 1.0, 0.85)
+    shade = (0.05, 0.06, 0.08, 0.45)
+    for points in rays:
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            b = (min(x0, x1) - 4, min(y0, y1) - 4, max(x0, x1) + 4, max(y0, y1) + 4)
+            c.fill(segment(x0 + 1, y0 + 1, x1 + 1, y1 + 1, 1.2), shade, b)
+            c.fill(segment(x0, y0, x1, y1, 0.8), line, b)
+    for r in (size * 0.05, size * 0.12):
+        c.fill(ring(cx, cy, r, 0.7), (1.0, 1.0, 1.0, 0.6),
+               (cx - r - 3, cy - r - 3, cx + r + 3, cy + r + 3))
+    return c
+
+
+def hit_marker(size):
+    """Four short strokes round the centre: the shot broke a bottle."""
+    c = Canvas(size, size)
+    m, inner, outer = size / 2, size * 0.16, size * 0.44
+    for sx, sy in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        x0, y0, x1, y1 = m + sx * inner, m + sy * inner, m + sx * outer, m + sy * outer
+        c.fill(segment(x0, y0, x1, y1, size * 0.06), (0.1, 0.1, 0.1, 0.7))
+        c.fill(segment(x0, y0, x1, y1, size * 0.035), (1.0, 1.0, 1.0, 1.0))
+    return c
+
+
 def build(out):
     def put(name, canvas):
         canvas.save(os.path.join(out, name))
@@ -533,6 +574,8 @@ def build(out):
     put("ui/icon_level.png", icon_flag(96))
     put("ui/icon_trophy.png", icon_trophy(128))
     put("ui/icon_lost.png", icon_skull(128))
+    put("ui/hit_marker.png", hit_marker(64))
+    put("ui/cracked_glass.png", cracked_glass(512, random.Random(1515)))
 
     rng = random.Random(20261223)
     for name, maker in (("sand", sand), ("grass", grass), ("stone_blocks", stone_blocks),

@@ -428,6 +428,16 @@ def button_click(rng):
     return fade(normalize(out, 0.6), 0.0003, 0.01)
 
 
+def hit_click(rng):
+    """The hit marker's click: higher and drier than a button, so a break reads at once."""
+    out = silence(0.05)
+    tick = tone(0.03, 3200, partials=((1, 1.0), (1.5, 0.4)))
+    mix_into(out, shape(tick, 0.0002, 0.004), 0.0, 0.9)
+    snap = highpass(noise(rng, 0.004), 5000)
+    mix_into(out, shape(snap, 0.0001, 0.001), 0.0, 0.4)
+    return fade(normalize(out, 0.5), 0.0002, 0.008)
+
+
 def scope_zoom(rng):
     out = silence(0.32)
     def click(t0, ring, g):
@@ -571,6 +581,7 @@ SOUNDS = [
     ("button_click.wav", button_click),
     ("music_loop.wav", music_loop),
     ("scope_zoom.wav", scope_zoom),
+    ("hit_click.wav", hit_click),
 ]
 
 

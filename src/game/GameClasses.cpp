@@ -14,6 +14,7 @@
 #include "targets/RBExplosion.h"
 #include "targets/ScoreCollectin.h"
 #include "targets/destroyObject.h"
+#include "outcome/HitFeedback.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/destroyTotime.h"
 #include "targets/fan.h"
@@ -47,6 +48,7 @@ void RegisterGameClasses() {
         RBExplosion::Register();
         destroyTotime::Register();
         MuzzleGlint::Register();
+        HitFeedback::Register();
         destroyObject::Register();
         fan::Register();
     });

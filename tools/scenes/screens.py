@@ -221,12 +221,29 @@ def player():
     return obj("Player", EYE, None, None, None, [obj("Rig"), camera])
 
 
+def feedback_overlay():
+    """CanvasFeedback: the hit marker, the red flash and the cracks of HitFeedback, over the play
+    overlay and under the result panel."""
+    c = (0.5, 0.5)
+    return obj("CanvasFeedback", components=[
+        {"type": "Canvas", "sort_order": 5, "reference_resolution": REF, "match": 1.0},
+        audio(), {"type": "HitFeedback", "marker": "@./HitMarker", "flash": "@./HitFlash", "cracks": "@./Cracks",
+                  "click": "sounds/hit_click.wav"},
+    ], children=[
+        ui("Cracks", [stretch(), image("textures/ui/cracked_glass.png", raycast=False)], active=False),
+        ui("HitFlash", [stretch(), image(None, (0.85, 0.05, 0.02, 0.55), raycast=False)], active=False),
+        ui("HitMarker", [rect(c, (0, 0), (56, 56), c), image("textures/ui/hit_marker.png", raycast=False)],
+           active=False),
+    ], layer="UI")
+
+
 def gameplay(levels, shared):
     sun = obj("Directional Light", None, (48, -28, 0), None,
               [{"type": "Light", "color": [1.0, 0.93, 0.82], "intensity": 1.1}])
     objects = [
         player(),
         play_overlay(),
+        feedback_overlay(),
         result_overlay(),
         obj("Scripts", components=[{"type": "GampPlayLoader", "maincam4sky": "@Player/Main Camera",
                                     "suns_sky": M.sky_sunny}]),
