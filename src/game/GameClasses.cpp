@@ -14,6 +14,7 @@
 #include "targets/RBExplosion.h"
 #include "targets/ScoreCollectin.h"
 #include "targets/destroyObject.h"
+#include "game/ButtonClicks.h"
 #include "outcome/HitFeedback.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/destroyTotime.h"
@@ -49,6 +50,7 @@ void RegisterGameClasses() {
         destroyTotime::Register();
         MuzzleGlint::Register();
         HitFeedback::Register();
+        ButtonClicks::Register();
         destroyObject::Register();
         fan::Register();
     });

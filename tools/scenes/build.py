@@ -15,6 +15,7 @@ from .writer import ASSETS, OUT
 # Modules in this package that add objects to a scene through writer.register_roots, one name a
 # line; each is imported before the scenes are built.
 ADDONS = (
+    "clicks",
 )
 
 
