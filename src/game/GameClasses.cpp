@@ -65,6 +65,7 @@ void ResetSharedState() {
     EnemyTendency::ResetShared();
     PlayerTendency::ResetShared();
     Crosshairs::ResetShared();
+    Touch_ScreenMove::ResetShared();
     JsonLoading::ResetShared();
     Ads_Cantroal::ResetShared();
     ScoreCollectin::ResetShared();
