@@ -543,6 +543,21 @@ def cracked_glass(size, rng):
     return c
 
 
+def star(size):
+    """A five-pointed star, white with a dark rim, tinted by the result panel."""
+    c = Canvas(size, size)
+    m = size / 2
+    points = []
+    for i in range(10):
+        r = size * (0.46 if i % 2 == 0 else 0.2)
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((m + r * math.cos(a), m + 0.04 * size + r * math.sin(a)))
+    shape = polygon(points)
+    c.fill(lambda x, y: shape(x, y) - 2.0, (0.1, 0.08, 0.05, 0.8))
+    c.fill(shape, lambda x, y, d: (1.0, 1.0, 1.0, 1.0) if y < m else (0.86, 0.86, 0.86, 1.0))
+    return c
+
+
 def hit_marker(size):
     """Four short strokes round the centre: the shot broke a bottle."""
     c = Canvas(size, size)
@@ -575,6 +590,7 @@ def build(out):
     put("ui/icon_trophy.png", icon_trophy(128))
     put("ui/icon_lost.png", icon_skull(128))
     put("ui/hit_marker.png", hit_marker(64))
+    put("ui/star.png", star(96))
     put("ui/cracked_glass.png", cracked_glass(512, random.Random(1515)))
 
     rng = random.Random(20261223)

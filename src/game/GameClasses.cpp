@@ -16,6 +16,7 @@
 #include "targets/destroyObject.h"
 #include "game/ButtonClicks.h"
 #include "outcome/HitFeedback.h"
+#include "outcome/LevelStars.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/destroyTotime.h"
 #include "targets/fan.h"
@@ -50,6 +51,7 @@ void RegisterGameClasses() {
         destroyTotime::Register();
         MuzzleGlint::Register();
         HitFeedback::Register();
+        LevelStars::Register();
         ButtonClicks::Register();
         destroyObject::Register();
         fan::Register();

@@ -171,10 +171,17 @@ def result_overlay():
         button("btnnextLevel", "textures/ui/btn_green.png", c, (206, -170), (196, 76), "NEXT LEVEL", 26,
                on_click=[RESULT_PANEL + "#UIGameOver.OnClickNextLvl"]),
     ]
-    panel = ui(RESULT_PANEL.split("/")[-1], [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items,
-               active=False)
+    # Ours beside the panel's own: the stars of a finish, in the result line's place (empty after
+    # a finish), and a friendly line under that text.
+    items += [ui("Star%d" % (i + 1), [rect(c, (-84 + 84 * i, -44), (72, 72)), image("textures/ui/star.png", raycast=False)],
+                 active=False) for i in range(3)]
+    items += label("txtFriendly", "", 26, c, (0, -108), (600, 36), [1, 1, 1, 0.85], shadow=False)
+    name = RESULT_PANEL.split("/")[-1]
+    panel = ui(name, [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items, active=False)
+    stars = {"type": "LevelStars", "panel": "@./" + name, "line": "@./%s/txtFriendly" % name,
+             "stars": ["@./%s/Star%d" % (name, i + 1) for i in range(3)]}
     return obj("CanvasGameOver", components=[{"type": "Canvas", "sort_order": 10, "reference_resolution": REF,
-                                              "match": 1.0}], children=[panel], layer="UI")
+                                              "match": 1.0}, stars], children=[panel], layer="UI")
 
 
 # ---------------------------------------------------------------------------------------------
