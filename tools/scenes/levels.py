@@ -127,6 +127,12 @@ class Level:
         if glass_mat != M.glass_clear and rng.random() < 0.85:
             children.append(part("Label", "cylinder", LABELS[rng.randrange(len(LABELS))], (0, -0.19, 0),
                                  (0.29, 0.13, 0.29)))
+        if glass_mat == M.glass_clear:
+            # clear glass nearly vanishes against stone: dark bands at the foot, the shoulder
+            # and the lip draw its outline
+            children += [part("RimFoot", "cylinder", M.glass_rim, (0, -0.47, 0), (0.3, 0.025, 0.3)),
+                         part("RimShoulder", "cylinder", M.glass_rim, (0, 0.02, 0), (0.295, 0.02, 0.295)),
+                         part("RimLip", "cylinder", M.glass_rim, (0, 0.452, 0), (0.122, 0.02, 0.122))]
         if glass_mat in (M.glass_green, M.glass_brown) and rng.random() < 0.6:
             children.append(part("Cap", "cylinder", M.bottle_cap, (0, 0.478, 0), (0.12, 0.012, 0.12)))
         entry = {"template": "prefabs/bottle.json", "name": name,

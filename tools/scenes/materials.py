@@ -49,6 +49,7 @@ class M:
     label_cream = lit("label_cream", (0.95, 0.9, 0.74))
     label_red = lit("label_red", (0.8, 0.16, 0.12))
     label_blue = lit("label_blue", (0.14, 0.3, 0.7))
+    glass_rim = lit("glass_rim", (0.2, 0.27, 0.3), 0.6, 0.8)
     bottle_cap = lit("bottle_cap", (0.85, 0.72, 0.25), specular=0.6, smoothness=0.7)
 
     wood = textured("wood", "textures/surfaces/wood.png", (1.0, 0.95, 0.9), (1, 1))

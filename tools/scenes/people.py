@@ -28,8 +28,9 @@ def controller(file, parameters, states, transitions, default=None):
     return path
 
 
-ARM_L_REST = (0.0, 0.0, -6.0)
-ARM_R_REST = (0.0, 0.0, 6.0)
+# Relaxed: the arms hang close to the body, a little forward, the hands by the thighs.
+ARM_L_REST = (4.0, 0.0, -2.5)
+ARM_R_REST = (4.0, 0.0, 2.5)
 GUNMAN_AIM_ARM = (-90.0, 0.0, 0.0)   # the right arm straight ahead: the rifle lies along it
 
 
@@ -37,14 +38,14 @@ def people_animations():
     """Idle, aim and fall for people; a slow look-around for heads."""
     idle_a = clip("Idle", "person_idle_a", 3.2, [
         ("Model", "position", [(0, (0, 0, 0)), (1.6, (0, 0.008, 0)), (3.2, (0, 0, 0))]),
-        ("Model/ArmL", "rotation", [(0, ARM_L_REST), (1.6, (4, 0, -9)), (3.2, ARM_L_REST)]),
-        ("Model/ArmR", "rotation", [(0, ARM_R_REST), (1.6, (-4, 0, 9)), (3.2, ARM_R_REST)]),
+        ("Model/ArmL", "rotation", [(0, ARM_L_REST), (1.6, (7, 0, -4)), (3.2, ARM_L_REST)]),
+        ("Model/ArmR", "rotation", [(0, ARM_R_REST), (1.6, (1, 0, 4)), (3.2, ARM_R_REST)]),
     ], loop=True)
-    # Hands on the hips, swaying a little.
+    # Hands clasped in front, swaying a little (straight arms held wide read as a mannequin).
     idle_b = clip("Idle", "person_idle_b", 2.6, [
         ("Model", "rotation", [(0, (0, -3, 0)), (1.3, (0, 3, 0)), (2.6, (0, -3, 0))]),
-        ("Model/ArmL", "rotation", [(0, (8, 0, -32)), (1.3, (10, 0, -30)), (2.6, (8, 0, -32))]),
-        ("Model/ArmR", "rotation", [(0, (8, 0, 32)), (1.3, (10, 0, 30)), (2.6, (8, 0, 32))]),
+        ("Model/ArmL", "rotation", [(0, (-18, -10, 10)), (1.3, (-20, -10, 9)), (2.6, (-18, -10, 10))]),
+        ("Model/ArmR", "rotation", [(0, (-18, 10, -10)), (1.3, (-20, 10, -9)), (2.6, (-18, 10, -10))]),
     ], loop=True)
     # A gunman holds his rifle low across the body.
     idle_gun = clip("Idle", "gunman_idle", 3.0, [
