@@ -511,6 +511,116 @@ def bark(rng, size):
 
 
 # ---------------------------------------------------------------------------------------------
+# Menu pictures
+
+
+def glyph_speaker(c, cx, cy, r, off=False):
+    s = r / 64.0
+    body = union(rounded_rect(cx - 22 * s, cy, 10 * s, 13 * s, 2 * s),
+                 polygon([(cx - 14 * s, cy - 13 * s), (cx + 6 * s, cy - 32 * s), (cx + 6 * s, cy + 32 * s),
+                          (cx - 14 * s, cy + 13 * s)]))
+    c.fill(body, WHITE)
+    if off:
+        c.fill(segment(cx + 16 * s, cy - 14 * s, cx + 40 * s, cy + 14 * s, 5 * s), WHITE)
+        c.fill(segment(cx + 16 * s, cy + 14 * s, cx + 40 * s, cy - 14 * s, 5 * s), WHITE)
+        return
+    for radius in (18, 32):
+        arc = intersect(ring(cx + 4 * s, cy, radius * s, 4 * s), lambda x, y: (cx + 12 * s) - x)
+        c.fill(arc, WHITE)
+
+
+def glyph_arrow(c, cx, cy, r, left=False):
+    s = (-1 if left else 1) * r / 64.0
+    a = abs(s)
+    c.fill(polygon([(cx - 14 * s, cy - 30 * a), (cx + 26 * s, cy), (cx - 14 * s, cy + 30 * a)]), WHITE)
+
+
+def glyph_play(c, cx, cy, r):
+    s = r / 64.0
+    c.fill(rounded_rect(cx, cy, 40 * s, 28 * s, 8 * s), WHITE)
+    c.fill(polygon([(cx - 10 * s, cy - 15 * s), (cx + 16 * s, cy), (cx - 10 * s, cy + 15 * s)]),
+           (0.12, 0.5, 0.12, 1))
+
+
+def icon_lock(size):
+    c = Canvas(size, size)
+    s = size / 128.0
+    cx = size / 2.0
+    shackle = intersect(ring(cx, 50 * s, 26 * s, 8 * s), lambda x, y: y - 58 * s)
+    shackle = union(shackle, segment(cx - 26 * s, 50 * s, cx - 26 * s, 66 * s, 8 * s),
+                    segment(cx + 26 * s, 50 * s, cx + 26 * s, 66 * s, 8 * s))
+    body = rounded_rect(cx, 86 * s, 40 * s, 30 * s, 8 * s)
+    c.fill(lambda x, y: union(shackle, body)(x, y) - 3 * s, (0, 0, 0, 0.55))
+    c.fill(shackle, vertical_gradient((0.9, 0.92, 0.95, 1), (0.55, 0.58, 0.62, 1), 20 * s, 70 * s))
+    c.fill(body, vertical_gradient((1.0, 0.85, 0.35, 1), (0.78, 0.5, 0.1, 1), 56 * s, 116 * s))
+    c.fill(union(circle(cx, 82 * s, 7 * s), rounded_rect(cx, 94 * s, 3 * s, 10 * s, 1)), (0.3, 0.18, 0.05, 1))
+    return c
+
+
+def icon_star(size):
+    c = Canvas(size, size)
+    cx = cy = size / 2.0
+    pts = [(cx + math.sin(i * math.pi / 5) * (size * (0.46 if i % 2 == 0 else 0.2)),
+            cy - math.cos(i * math.pi / 5) * (size * (0.46 if i % 2 == 0 else 0.2))) for i in range(10)]
+    star = polygon(pts)
+    c.fill(lambda x, y: star(x, y) - size * 0.03, (0.2, 0.1, 0.0, 0.6))
+    c.fill(star, vertical_gradient((1.0, 0.95, 0.55, 1), (0.95, 0.6, 0.1, 1), 0, size))
+    return c
+
+
+def level_tile(size):
+    c = Canvas(size, size)
+    cx = cy = size / 2.0
+    h = size / 2.0 - 6
+    body = rounded_rect(cx, cy, h, h, size * 0.18)
+    c.fill(rounded_rect(cx, cy + 4, h, h, size * 0.18), (0, 0, 0, 0.4))
+    c.fill(body, vertical_gradient((0.4, 0.7, 1.0, 1), (0.1, 0.3, 0.7, 1), cy - h, cy + h))
+    c.fill(intersect(body, lambda x, y: y - cy * 0.8), (1, 1, 1, 0.12))
+    c.fill(subtract(body, rounded_rect(cx, cy, h - 4, h - 4, size * 0.18 - 4)), (1, 1, 1, 0.6))
+    return c
+
+
+def gun(width, height, barrel, scope, stock):
+    """A side view of a weapon: `barrel` is the length as a share of the width, `scope` the scope
+    length (0: none) and `stock` whether it has a shoulder stock (the rifles)."""
+    c = Canvas(width, height)
+    s = height / 100.0
+    left = width * (0.06 if stock else 0.3)
+    right = left + width * barrel
+    metal = vertical_gradient((0.55, 0.58, 0.62, 1), (0.18, 0.2, 0.23, 1), 30 * s, 60 * s)
+    wood_fill = vertical_gradient((0.72, 0.45, 0.22, 1), (0.42, 0.22, 0.08, 1), 40 * s, 90 * s)
+    parts = []
+    body = rounded_rect((left + right) / 2, 46 * s, (right - left) / 2, 7 * s, 3 * s)
+    receiver = rounded_rect(left + width * 0.2, 50 * s, width * 0.14, 11 * s, 4 * s)
+    parts += [body, receiver]
+    grip = polygon([(left + width * 0.12, 56 * s), (left + width * 0.2, 56 * s), (left + width * 0.16, 92 * s),
+                    (left + width * 0.07, 90 * s)])
+    guard = intersect(ring(left + width * 0.22, 62 * s, 9 * s, 2.5 * s), lambda x, y: 58 * s - y)
+    outline = union(body, receiver, grip)
+    if stock:
+        stock_shape = polygon([(0.0 + 6, 40 * s), (left + width * 0.08, 44 * s), (left + width * 0.08, 60 * s),
+                               (0.0 + 6, 80 * s)])
+        outline = union(outline, stock_shape)
+    if scope:
+        sc = rounded_rect(left + width * 0.32, 28 * s, width * scope / 2, 8 * s, 7 * s)
+        mounts = union(rounded_rect(left + width * 0.26, 37 * s, 4 * s, 4 * s, 1),
+                       rounded_rect(left + width * 0.38, 37 * s, 4 * s, 4 * s, 1))
+        outline = union(outline, sc, mounts)
+    c.fill(lambda x, y: outline(x, y) - 3 * s, (0, 0, 0, 0.6))
+    if stock:
+        c.fill(stock_shape, wood_fill)
+    c.fill(grip, wood_fill)
+    c.fill(union(body, receiver), metal)
+    c.fill(guard, (0.2, 0.2, 0.22, 1))
+    if scope:
+        c.fill(mounts, (0.15, 0.15, 0.17, 1))
+        c.fill(sc, vertical_gradient((0.35, 0.38, 0.42, 1), (0.06, 0.07, 0.08, 1), 20 * s, 36 * s))
+        c.fill(circle(left + width * 0.32 + width * scope / 2 - 3 * s, 28 * s, 5 * s), (0.4, 0.7, 1.0, 0.9))
+    c.fill(rounded_rect((left + right) / 2, 42 * s, (right - left) / 2 - 4 * s, 1.2 * s, 1), (1, 1, 1, 0.35))
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
 
 
 def cracked_glass(size, rng):
@@ -592,6 +702,20 @@ def build(out):
     put("ui/hit_marker.png", hit_marker(64))
     put("ui/star.png", star(96))
     put("ui/cracked_glass.png", cracked_glass(512, random.Random(1515)))
+    put("ui/btn_sound_on.png", round_button(128, (0.45, 0.75, 1.0, 1), (0.08, 0.3, 0.65, 1), glyph_speaker))
+    put("ui/btn_sound_off.png", round_button(128, (0.6, 0.62, 0.66, 1), (0.25, 0.27, 0.3, 1),
+                                             lambda c, x, y, r: glyph_speaker(c, x, y, r, off=True)))
+    put("ui/btn_next.png", round_button(128, (1.0, 0.72, 0.3, 1), (0.75, 0.3, 0.05, 1), glyph_arrow))
+    put("ui/btn_prev.png", round_button(128, (1.0, 0.72, 0.3, 1), (0.75, 0.3, 0.05, 1),
+                                        lambda c, x, y, r: glyph_arrow(c, x, y, r, left=True)))
+    put("ui/btn_video.png", round_button(128, (0.5, 0.9, 0.35, 1), (0.1, 0.45, 0.1, 1), glyph_play))
+    put("ui/btn_level.png", level_tile(128))
+    put("ui/icon_lock.png", icon_lock(128))
+    put("ui/icon_star.png", icon_star(96))
+    put("ui/weapon_pistol.png", gun(384, 144, 0.42, 0, False))
+    put("ui/weapon_rifle2x.png", gun(512, 144, 0.82, 0.18, True))
+    put("ui/weapon_rifle4x.png", gun(512, 144, 0.86, 0.26, True))
+    put("ui/weapon_rifle8x.png", gun(512, 144, 0.9, 0.34, True))
 
     rng = random.Random(20261223)
     for name, maker in (("sand", sand), ("grass", grass), ("stone_blocks", stone_blocks),

@@ -14,4 +14,6 @@ void Ads_Cantroal::Show_Banner_Ads() {
     engine::Log::Warn("Ads_Cantroal", "no advertising SDK: banner not shown");
 }
 
+void Ads_Cantroal::Show_RewardedAd() {}
+
 } // namespace game

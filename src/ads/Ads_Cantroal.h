@@ -18,8 +18,16 @@ public:
     void Show_Interstitial();
     // Shows the banner.
     void Show_Banner_Ads();
+    // Shows the rewarded video if one has loaded.
+    void Show_RewardedAd();
 
-    static void ResetShared() { Instant = engine::Ref<Ads_Cantroal>(); }
+    // Rewards the player earned by watching a video and the game has not yet given.
+    static inline int pendingRewards = 0;
+
+    static void ResetShared() {
+        Instant = engine::Ref<Ads_Cantroal>();
+        pendingRewards = 0;
+    }
 };
 
 } // namespace game

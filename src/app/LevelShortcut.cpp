@@ -2,7 +2,9 @@
 
 #include "app/Options.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PrefStore.h"
+#include "menus/Loding_Screen.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 
@@ -16,7 +18,13 @@ void LevelShortcut::EndFrame() {
     game::GameLoader::CurretnLevel = level_;
     engine::Prefs::SetInt(game::PPs::PPCURR_LEVEL, level_);
     engine::Prefs::Save();
+    PutAwayLoadingScreen();
     engine::SceneManager::Get().LoadScene("GamePlay");
+}
+
+void LevelShortcut::PutAwayLoadingScreen() {
+    if (game::Loding_Screen* loading = game::Loding_Screen::instant.Get())
+        if (engine::GameObject* panel = loading->gameObject().GetChild(0)) panel->SetActive(false);
 }
 
 } // namespace app

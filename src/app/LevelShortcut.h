@@ -1,6 +1,7 @@
 // LevelShortcut: --level N. The main-menu scene starts as usual (its first frame runs the game
 // start); after that first frame, level N is chosen the way level selection chooses one — it
-// becomes the current level, is stored and saved — and the gameplay scene is loaded.
+// becomes the current level, is stored and saved — the start-up loading screen is put away, and
+// the gameplay scene is loaded; its start message shows as at every level start.
 // Depends on: engine core (System, SceneManager), prefs; GameLoader, PPs.
 #pragma once
 
@@ -14,6 +15,11 @@ public:
     explicit LevelShortcut(int level) : level_(level) {}
 
     void EndFrame() override;
+
+    // A level chosen at once does not wait for the loading screen of the game's start: left
+    // showing, it would cover the level and, held at time scale 0 by the start message, never
+    // fill.
+    static void PutAwayLoadingScreen();
     bool done() const { return done_; }
 
 private:

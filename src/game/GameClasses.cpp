@@ -2,7 +2,21 @@
 
 #include "ads/Ads_Cantroal.h"
 #include "engine/EngineClasses.h"
+#include "engine/platform/OpenLink.h"
 #include "level/GampPlayLoader.h"
+#include "menus/UIMainmenu.h"
+#include "menus/UILevels.h"
+#include "menus/UIWeaponSelection.h"
+#include "menus/PlayPauseExit.h"
+#include "menus/UIPlayPauseExit.h"
+#include "menus/UIMoreApps.h"
+#include "menus/StartMsgPanel.h"
+#include "menus/ToastMsgOff.h"
+#include "menus/msg_off.h"
+#include "menus/Loding_Screen.h"
+#include "menus/Panel_Cantroal.h"
+#include "menus/Demo.h"
+#include "menus/MissionBoard.h"
 #include "outcome/GameOver.h"
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
@@ -55,6 +69,19 @@ void RegisterGameClasses() {
         ButtonClicks::Register();
         destroyObject::Register();
         fan::Register();
+        UIMainmenu::Register();
+        UILevels::Register();
+        UIWeaponSelection::Register();
+        PlayPauseExit::Register();
+        UIPlayPauseExit::Register();
+        UIMoreApps::Register();
+        StartMsgPanel::Register();
+        ToastMsgOff::Register();
+        msg_off::Register();
+        Loding_Screen::Register();
+        Panel_Cantroal::Register();
+        Demo::Register();
+        MissionBoard::Register();
     });
 }
 
@@ -71,6 +98,11 @@ void ResetSharedState() {
     JsonLoading::ResetShared();
     Ads_Cantroal::ResetShared();
     ScoreCollectin::ResetShared();
+    UIWeaponSelection::ResetShared();
+    PlayPauseExit::ResetShared();
+    Loding_Screen::ResetShared();
+    UIMainmenu::isFirsttime = true;
+    engine::OpenLink::Reset();
 }
 
 } // namespace game

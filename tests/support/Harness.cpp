@@ -1,4 +1,5 @@
 #include "support/Harness.h"
+#include "app/LevelShortcut.h"
 #include "app/SceneLookup.h"
 #include "app/TouchDriver.h"
 
@@ -15,6 +16,27 @@
 
 namespace testsupport {
 
+namespace {
+
+// Presses the start message's button through its bound actions once the message has run its
+// first frame; no frame is spent on a finger, so the level's timing is that of a level without
+// a start message.
+class StartMessagePress : public engine::System {
+public:
+    explicit StartMessagePress(const bool& on) : on_(on) {}
+    void EndFrame() override {
+        if (!on_ || !engine::World::Current()) return;
+        engine::Button* start = app::FindActiveButton(*engine::World::Current(), "btnStart");
+        if (!start || !start->pressable()) return;
+        for (const engine::Action& action : start->onClick) action.Fire();
+    }
+
+private:
+    const bool& on_;
+};
+
+} // namespace
+
 Harness::Harness() {
     game::RegisterGameClasses();
     game::ResetSharedState(); // shared fields survive scene loads, never tests
@@ -22,6 +44,7 @@ Harness::Harness() {
     engine::Log::StartCapture();
     engine_ = std::make_unique<engine::Engine>();
     engine::InstallSystems(*engine_, engine::SystemOptions{});
+    engine_->AddSystem(std::make_unique<StartMessagePress>(pressStartMessage));
 }
 
 Harness::~Harness() {
@@ -32,7 +55,10 @@ Harness::~Harness() {
 
 bool Harness::LoadScene(std::string_view name) {
     const auto index = engine_->scenes().IndexOf(name);
-    return index && engine_->scenes().LoadNow(*index);
+    if (!index) return false;
+    // A level loaded here is chosen directly, as --level chooses one.
+    if (*index != 0 && pressStartMessage) app::LevelShortcut::PutAwayLoadingScreen();
+    return engine_->scenes().LoadNow(*index);
 }
 
 bool Harness::LoadText(std::string_view json, std::string_view name) {

@@ -24,7 +24,9 @@ public:
     engine::Engine& engine() { return *engine_; }
     engine::World& world() { return engine_->world(); }
 
-    // Loads a scene of the build list by name, now. False when its content is bad.
+    // Loads a scene of the build list by name, now. False when its content is bad. A level
+    // loaded this way is chosen directly: the start-up loading screen is put away as --level
+    // does (unless pressStartMessage is off).
     bool LoadScene(std::string_view name);
     // Loads a scene from JSON text, now, under the given name.
     bool LoadText(std::string_view json, std::string_view name = "Test");
@@ -33,6 +35,10 @@ public:
     // Steps whole frames until `seconds` of unscaled time have passed.
     void StepSeconds(float seconds);
     float frameSeconds = 1.0f / 60.0f;
+    // A level's start message holds its clock until "btnStart" is pressed. Tests that are not
+    // about the start message have it pressed at the end of the level's first frame, so that the
+    // level runs from its second frame as it would without one. Off: the test presses it.
+    bool pressStartMessage = true;
 
     engine::GameObject* Find(std::string_view nameOrPath) const { return engine_->world().Find(nameOrPath); }
 

@@ -16,6 +16,7 @@ from .writer import ASSETS, OUT
 # line; each is imported before the scenes are built.
 ADDONS = (
     "clicks",
+    "menus",
 )
 
 

@@ -139,7 +139,8 @@ def play_overlay():
     # The scope picture objects of weapons 1, 2, 3: the overlay (Crosshairs) draws the scope itself,
     # and zooming out hides these.
     items += [ui(name, [stretch()], active=False) for name in SCOPE_IMAGES]
-    panel = ui("Panel", [stretch()], items)
+    # fitted to the safe area, so that no notch covers a counter or the fire button
+    panel = ui("Panel", [stretch(), {"type": "Panel_Cantroal"}], items)
     canvas = ui("Canvas", [{"type": "Canvas", "sort_order": 0, "reference_resolution": REF, "match": 1.0}], [panel])
     return obj("CanvasInput", children=[canvas], layer="UI")
 
@@ -270,7 +271,7 @@ def gameplay(levels, shared):
 
 
 # ---------------------------------------------------------------------------------------------
-# The title screen: a sunny corner of the range behind the game's name and the play button.
+# The main menu's backdrop: a sunny corner of the range behind the menu screens (tools/scenes/menus).
 
 
 def menu_loader():
@@ -333,22 +334,9 @@ def menu_backdrop():
     return obj("Backdrop", children=backdrop)
 
 
-def menu_canvas():
-    title = [
-        *label("txtTitle", "Shardwick", 120, (0.5, 0.5), (0, 220), (1000, 150), GOLD),
-        *label("txtTagline", "Break the bottles. Spare the people.", 34, (0.5, 0.5), (0, 130), (1000, 60), WHITE),
-        # The play action is bound with the menus (weapon and level selection come first).
-        button("btnPlay", "textures/ui/btn_green.png", (0.5, 0.5), (0, -230), (340, 104), "PLAY", 48),
-    ]
-    return obj("MenuCanvas", components=[{"type": "Canvas", "sort_order": 0, "reference_resolution": REF,
-                                          "match": 1.0}], layer="UI", children=[
-        ui("MenuPanel", [stretch()], title),
-    ])
-
-
 # The main menu's own objects, in scene order; other modules add theirs with
 # writer.register_roots("Mainmenu", fn), which come after these.
-MAINMENU = [menu_loader, menu_camera, menu_light, menu_backdrop, menu_canvas]
+MAINMENU = [menu_loader, menu_camera, menu_light, menu_backdrop]
 
 
 def mainmenu():

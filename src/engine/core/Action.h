@@ -11,6 +11,7 @@ namespace engine {
 struct Action {
     Ref<Component> target;
     const OperationInfo* operation = nullptr;
+    int argument = 0; // for operations that take a whole number
     // Runs the operation if its target still exists. Returns whether it ran.
     bool Fire() const;
 };

@@ -35,6 +35,9 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     std::function<void(Component&)> call;
+    // Operations that take one whole number (a level button's own level) are bound with it
+    // written after the name, "Operation(3)"; for them `call` is empty.
+    std::function<void(Component&, int)> callWith;
 };
 
 struct ClassInfo {
@@ -102,7 +105,14 @@ public:
     template <class C> ClassBuilder& Operation(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
         info_.operations.push_back(
-            OperationInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+            OperationInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, {}});
+        return *this;
+    }
+
+    template <class C> ClassBuilder& Operation(std::string name, void (C::*fn)(int)) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.operations.push_back(OperationInfo{
+            std::move(name), {}, [fn](Component& c, int n) { (static_cast<T&>(c).*fn)(n); }});
         return *this;
     }
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/Action.h"
 
+#include <charconv>
+#include <optional>
+
 namespace engine {
 namespace codec {
 
@@ -41,7 +44,10 @@ Component* FindComponent(GameObject& object, const std::string& type, LoadContex
 bool Action::Fire() const {
     Component* c = target.Get();
     if (!c || !operation) return false;
-    operation->call(*c);
+    if (operation->callWith)
+        operation->callWith(*c, argument);
+    else
+        operation->call(*c);
     return true;
 }
 
@@ -53,13 +59,30 @@ void FieldCodec<Action>::Read(const nlohmann::json& j, Action& out, LoadContext&
     if (hash == std::string::npos || dot == std::string::npos || dot < hash)
         ctx.Fail("an action is written \"@path#Class.Operation\", got \"" + text + "\"");
     const std::string className = text.substr(hash + 1, dot - hash - 1);
-    const std::string opName = text.substr(dot + 1);
+    std::string opName = text.substr(dot + 1);
+    // "Operation(N)": the whole number the operation is called with.
+    std::optional<int> argument;
+    if (const size_t open = opName.find('('); open != std::string::npos) {
+        const std::string digits = opName.substr(open + 1, opName.size() - open - 2);
+        int value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (opName.back() != ')' || digits.empty() || ec != std::errc() ||
+            end != digits.data() + digits.size())
+            ctx.Fail("an action's argument is one whole number, \"Operation(3)\", got \"" + text + "\"");
+        argument = value;
+        opName.resize(open);
+    }
     GameObject& object = ctx.ResolveObject(text.substr(0, hash));
     Component* c = codec::FindComponent(object, className, ctx);
     const OperationInfo* op = c->Class()->FindOperation(opName);
     if (!op) ctx.Fail("class " + className + " has no operation \"" + opName + "\"");
+    if (op->callWith && !argument)
+        ctx.Fail("operation " + className + "." + opName + " takes a whole number: \"" + opName + "(N)\"");
+    if (!op->callWith && argument)
+        ctx.Fail("operation " + className + "." + opName + " takes no argument");
     out.target = c;
     out.operation = op;
+    out.argument = argument.value_or(0);
 }
 
 } // namespace engine

@@ -200,7 +200,7 @@ void Scheduler::RunDueCalls(double now, int64_t frame) {
         }
         auto* behaviour = static_cast<Behaviour*>(target);
         const OperationInfo* op = ClassRegistry::FindOperation(*behaviour, call.operation);
-        if (op) op->call(*behaviour);
+        if (op && op->call) op->call(*behaviour);
     }
 }
 

@@ -39,6 +39,7 @@ constexpr KeySpec kKeys[] = {
     {"ads.latency_seconds", Kind::Number, ""},
     {"ads.fill", Kind::Bool, ""},
     {"ads.offline", Kind::Bool, ""},
+    {"store_search", Kind::Text, "search?q=pub:"},
 };
 
 const KeySpec* FindSpec(std::string_view key) {

@@ -1,0 +1,31 @@
+#include "menus/Panel_Cantroal.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+void Panel_Cantroal::Awake() {
+    rectTransform = gameObject().GetComponent<engine::RectTransform>();
+    if (!rectTransform) {
+        engine::Log::Warn("menus", "Panel_Cantroal on \"" + gameObject().name() + "\" has no RectTransform");
+        return;
+    }
+    safeArea = engine::Screen::safeArea();
+    minAnchor = {safeArea.x, safeArea.y};
+    maxAnchor = {safeArea.x + safeArea.width, safeArea.y + safeArea.height};
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    minAnchor.x /= width;
+    minAnchor.y /= height;
+    maxAnchor.x /= width;
+    maxAnchor.y /= height;
+    rectTransform->anchorMin = minAnchor;
+    rectTransform->anchorMax = maxAnchor;
+}
+
+void Panel_Cantroal::Register() { engine::ClassRegistry::Register<Panel_Cantroal>("Panel_Cantroal"); }
+
+} // namespace game

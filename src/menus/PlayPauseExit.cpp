@@ -1,0 +1,45 @@
+#include "menus/PlayPauseExit.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "menus/ScreenSwitch.h"
+#include "outcome/GameOver.h"
+#include "progress/PPs.h"
+
+namespace game {
+
+void PlayPauseExit::Awake() {
+    engine::World& world = gameObject().world();
+    if (PPE_obj.Get() && PPE_obj.Get() != this)
+        world.Destroy(gameObject());
+    else
+        PPE_obj = this;
+    world.DontDestroyOnLoad(gameObject());
+}
+
+void PlayPauseExit::Update() {
+    if (!engine::Input::backKeyDown()) return;
+    if (screens::SceneIs("GamePlay") && !GameOver::isGameOver) {
+        if (engine::GameObject* panel = gameObject().GetChild(0)) panel->SetActive(true);
+        if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1) engine::AudioListener::SetVolume(0.0f);
+        engine::Time::SetTimeScale(0.0f);
+        return;
+    }
+    if (!screens::SceneIs("Mainmenu")) return;
+    engine::GameObject* root = gameObject().world().Find("MainMneuCanv");
+    engine::GameObject* menu = root ? root->GetChild(0) : nullptr;
+    if (!menu || !menu->activeSelf()) return;
+    engine::Log::Line("-->More Apps.. I Quite");
+    if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit(0);
+}
+
+void PlayPauseExit::Register() { engine::ClassRegistry::Register<PlayPauseExit>("PlayPauseExit"); }
+
+} // namespace game

@@ -1,0 +1,47 @@
+#include "menus/UIPlayPauseExit.h"
+
+#include "ads/Ads_Cantroal.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PrefStore.h"
+#include "menus/ScreenSwitch.h"
+#include "progress/PPs.h"
+
+namespace game {
+namespace {
+
+// Leaving the pause gives the sound back only if the pause took it.
+void RestoreVolume() {
+    if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1 && engine::AudioListener::volume() == 0.0f)
+        engine::AudioListener::SetVolume(1.0f);
+}
+
+} // namespace
+
+void UIPlayPauseExit::Start() { engine::Time::SetTimeScale(0.0f); }
+
+void UIPlayPauseExit::OnClickPlay() {
+    engine::Time::SetTimeScale(1.0f);
+    gameObject().SetActive(false);
+    RestoreVolume();
+}
+
+void UIPlayPauseExit::OnClickExit() {
+    if (!screens::SceneIs("GamePlay")) return;
+    engine::Time::SetTimeScale(1.0f);
+    gameObject().SetActive(false);
+    engine::SceneManager::Get().LoadScene("Mainmenu");
+    RestoreVolume();
+    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Banner_Ads();
+}
+
+void UIPlayPauseExit::Register() {
+    engine::ClassRegistry::Register<UIPlayPauseExit>("UIPlayPauseExit")
+        .Operation("OnClickPlay", &UIPlayPauseExit::OnClickPlay)
+        .Operation("OnClickExit", &UIPlayPauseExit::OnClickExit);
+}
+
+} // namespace game

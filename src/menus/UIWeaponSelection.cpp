@@ -1,0 +1,228 @@
+#include "menus/UIWeaponSelection.h"
+
+#include "ads/Ads_Cantroal.h"
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/ScreenSwitch.h"
+#include "progress/PPs.h"
+
+namespace game {
+namespace {
+
+struct LockedLines {
+    const char* first;
+    const char* second;
+};
+
+// Weapons 1..3 while locked: what to finish, and what the weapon gives.
+constexpr LockedLines kLocked[] = {
+    {"Finish 2nd Level", "....2x Zoom...."},
+    {"Finish 5th Level", "....4x Zoom...."},
+    {"Finish 10th Level", "....8x Zoom...."},
+};
+
+} // namespace
+
+void UIWeaponSelection::Start() {
+    selectWeapon = 0;
+    UpdateString();
+    ShowWeapon(selectWeapon, true);
+    tot_waepon = weaponParantObj ? static_cast<int>(weaponParantObj->childCount()) : 0;
+    if (selectWeapon == tot_waepon - 1) SetButton(btnNxt, false);
+    if (selectWeapon == 0) SetButton(btnPrev, false);
+}
+
+void UIWeaponSelection::Update() {
+    // A reward earned while this screen shows is given to the weapon on display.
+    if (Ads_Cantroal::pendingRewards > 0) {
+        --Ads_Cantroal::pendingRewards;
+        rewardThingsToPlayer();
+    }
+    if (engine::Text* t = txtSelectionMsg.Get()) t->text = strSelectionMsg;
+    if (engine::Text* t = txtSelectionMsg_.Get()) t->text = strSelectionMsg_;
+}
+
+void UIWeaponSelection::ShowWeapon(int index, bool shown) const {
+    engine::GameObject* parent = weaponParantObj.Get();
+    engine::GameObject* display = parent ? parent->GetChild(static_cast<size_t>(index)) : nullptr;
+    if (display) display->SetActive(shown);
+}
+
+void UIWeaponSelection::ShowRewardImage(bool shown) const {
+    if (engine::Image* image = btnreward_.Get()) image->gameObject().SetActive(shown);
+}
+
+void UIWeaponSelection::SetButton(const engine::Ref<engine::Button>& button, bool interactable) const {
+    if (engine::Button* b = button.Get()) b->interactable = interactable;
+}
+
+void UIWeaponSelection::SetRewardPicture(bool shown) const {
+    engine::Button* b = btnreward.Get();
+    engine::Image* image = b ? b->gameObject().GetComponent<engine::Image>() : nullptr;
+    if (image) image->SetEnabled(shown);
+}
+
+void UIWeaponSelection::UpdateString() {
+    if (selectWeapon == 0) {
+        setWeaponAvailabile();
+        SetRewardPicture(false);
+        ShowRewardImage(false);
+        return;
+    }
+    if (selectWeapon < 1 || selectWeapon > 3) return;
+    engine::Button* b = btnreward.Get();
+    if (engine::Image* image = b ? b->gameObject().GetComponent<engine::Image>() : nullptr) image->sprite = Board;
+    strSelectionMsg = kLocked[selectWeapon - 1].first;
+    strSelectionMsg_ = kLocked[selectWeapon - 1].second;
+    UnlockWeaponProced();
+}
+
+bool UIWeaponSelection::Unlocked(int index, int videos1, int videos2) {
+    const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
+    auto byVideos = [](const std::string& key, int needed) {
+        return needed > 0 && engine::Prefs::GetInt(key) >= needed;
+    };
+    switch (index) {
+    case 0: return true;
+    case 1: return highest >= kLevel2 || byVideos(PPs::PPUNLOCK_WP_RIFLE1, videos1);
+    case 2: return highest >= kLevel5 || byVideos(PPs::PPUNLOCK_WP_RIFLE2, videos2);
+    case 3: return highest >= kLevel10;
+    default: return false;
+    }
+}
+
+void UIWeaponSelection::UnlockWeaponProced() {
+    if (selectWeapon < 1 || selectWeapon > 3) return;
+    const int thresholds[] = {level2, level5, level10};
+    const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
+    engine::Log::Line(std::to_string(highest) + " >= " + std::to_string(thresholds[selectWeapon - 1]));
+    if (!Unlocked(selectWeapon, vidViewForRifle1, vidViewForRifle2)) {
+        setWeaponUNAvailabile();
+        if (selectWeapon == 1) {
+            engine::Log::Line("else");
+            ShowRewardImage(false);
+        }
+        return;
+    }
+    engine::Log::Line("UNLOCKING...");
+    setWeaponAvailabile();
+    if (selectWeapon == 1) ShowRewardImage(true);
+}
+
+void UIWeaponSelection::setWeaponAvailabile() {
+    strSelectionMsg.clear();
+    SetButton(btnselection, true);
+    SetButton(btnreward, false);
+    SetRewardPicture(false);
+}
+
+void UIWeaponSelection::setWeaponUNAvailabile() {
+    SetButton(btnselection, false);
+    SetButton(btnreward, true);
+    SetRewardPicture(true);
+}
+
+void UIWeaponSelection::setAllOff_weaponParant() {
+    for (int i = 0; i < tot_waepon; ++i) ShowWeapon(i, false);
+}
+
+void UIWeaponSelection::onClickNext() {
+    SetButton(btnPrev, true);
+    if (selectWeapon < tot_waepon - 1) {
+        setAllOff_weaponParant();
+        ++selectWeapon;
+        ShowWeapon(selectWeapon, true);
+        if (selectWeapon >= tot_waepon - 1) SetButton(btnNxt, false);
+    }
+    UpdateString();
+}
+
+void UIWeaponSelection::onClickPrev() {
+    SetButton(btnNxt, true);
+    engine::Log::Line("Prev :: " + std::to_string(selectWeapon));
+    if (selectWeapon < 1) return;
+    setAllOff_weaponParant();
+    --selectWeapon;
+    ShowWeapon(selectWeapon, true);
+    if (selectWeapon <= 0) SetButton(btnPrev, false);
+    UpdateString();
+}
+
+void UIWeaponSelection::rewardThingsToPlayer() {
+    if (selectWeapon == 1 || selectWeapon == 2) {
+        const std::string& key = selectWeapon == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2;
+        engine::Prefs::SetInt(key, engine::Prefs::GetInt(key) + 1);
+    }
+    engine::Prefs::Save();
+    UpdateString();
+}
+
+void UIWeaponSelection::ShowRewardedAd() {
+    Ads_Cantroal* ads = Ads_Cantroal::Instant.Get();
+    if (!ads) {
+        engine::Log::Warn("menus", "no advert controller: no reward video to show");
+        return;
+    }
+    ads->Show_RewardedAd();
+}
+
+void UIWeaponSelection::onClickReward() {
+    if (selectWeapon == 1 || selectWeapon == 2) {
+        ShowRewardedAd();
+        return;
+    }
+    if (selectWeapon != 3) return;
+    if (engine::GameObject* toast = rewardToast.Get()) {
+        // Shown again while showing, it starts its count afresh.
+        toast->SetActive(false);
+        toast->SetActive(true);
+    }
+}
+
+void UIWeaponSelection::LoadSpecifiedLevel() {
+    screens::Show("CanvLevels");
+    if (engine::GameObject* panel = screens::PanelOf("WeaponSelectionMenu")) panel->SetActive(false);
+}
+
+void UIWeaponSelection::onClickSelectAndGo() {
+    PPs::sttcSelectedWaeponNumber = selectWeapon;
+    engine::Log::Line("Selected Weapon ==> " + std::to_string(PPs::sttcSelectedWaeponNumber));
+    LoadSpecifiedLevel();
+    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
+}
+
+void UIWeaponSelection::onclickDirectLevel() { screens::Switch("CanvLevels", gameObject()); }
+void UIWeaponSelection::onClickBackToMenu() { screens::Switch("MainMneuCanv", gameObject()); }
+
+void UIWeaponSelection::Register() {
+    engine::ClassRegistry::Register<UIWeaponSelection>("UIWeaponSelection")
+        .Field("weaponParantObj", &UIWeaponSelection::weaponParantObj)
+        .Field("btnPrev", &UIWeaponSelection::btnPrev)
+        .Field("btnNxt", &UIWeaponSelection::btnNxt)
+        .Field("btnselection", &UIWeaponSelection::btnselection)
+        .Field("btnreward", &UIWeaponSelection::btnreward)
+        .Field("btnreward_", &UIWeaponSelection::btnreward_)
+        .Field("txtSelectionMsg", &UIWeaponSelection::txtSelectionMsg)
+        .Field("txtSelectionMsg_", &UIWeaponSelection::txtSelectionMsg_)
+        .Field("vidViewForRifle1", &UIWeaponSelection::vidViewForRifle1)
+        .Field("vidViewForRifle2", &UIWeaponSelection::vidViewForRifle2)
+        .Field("Board", &UIWeaponSelection::Board)
+        .Field("rewardToast", &UIWeaponSelection::rewardToast)
+        .Operation("onClickNext", &UIWeaponSelection::onClickNext)
+        .Operation("onClickPrev", &UIWeaponSelection::onClickPrev)
+        .Operation("UpdateString", &UIWeaponSelection::UpdateString)
+        .Operation("UnlockWeaponProced", &UIWeaponSelection::UnlockWeaponProced)
+        .Operation("rewardThingsToPlayer", &UIWeaponSelection::rewardThingsToPlayer)
+        .Operation("onClickSelectAndGo", &UIWeaponSelection::onClickSelectAndGo)
+        .Operation("onclickDirectLevel", &UIWeaponSelection::onclickDirectLevel)
+        .Operation("onClickBackToMenu", &UIWeaponSelection::onClickBackToMenu)
+        .Operation("onClickReward", &UIWeaponSelection::onClickReward);
+}
+
+} // namespace game

@@ -1,0 +1,80 @@
+// UIWeaponSelection: the weapon carousel ("WeaponSelectionMenu"). The pistol is always there;
+// the rifles unlock when the highest unlocked level reaches 3, 6 and 11, and the first two also
+// after 2 and 3 watched reward videos. A locked weapon shows what to finish and offers its reward
+// button; select-and-go hands the weapon to the next level and moves on to level selection.
+// Depends on: PPs, Ads_Cantroal, menus screen convention, engine core, prefs, ui.
+#pragma once
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class UIWeaponSelection : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> weaponParantObj; // children: the displays of weapons 0..3
+    static inline int selectWeapon = 0;               // the weapon on display
+    engine::Ref<engine::Button> btnPrev;
+    engine::Ref<engine::Button> btnNxt;
+    engine::Ref<engine::Button> btnselection; // select and go: only for an unlocked weapon
+    engine::Ref<engine::Button> btnreward;    // the reward button of a locked weapon
+    engine::Ref<engine::Image> btnreward_;    // shown past the pistol once weapon 1 is unlocked
+    engine::Ref<engine::Text> txtSelectionMsg;
+    engine::Ref<engine::Text> txtSelectionMsg_;
+    int vidViewForRifle1 = 2; // watched reward videos that unlock weapon 1 (0: none do)
+    int vidViewForRifle2 = 3; // the same for weapon 2
+    engine::Sprite Board;     // the reward button's picture for weapons 1 to 3
+    // Shown when the reward button of a weapon no video unlocks is pressed (weapon 3).
+    engine::Ref<engine::GameObject> rewardToast;
+
+    void Start() override;
+    void Update() override;
+
+    void onClickNext();
+    void onClickPrev();
+    void UpdateString();
+    void UnlockWeaponProced();
+    void rewardThingsToPlayer();
+    void onClickSelectAndGo();
+    void onclickDirectLevel();
+    void onClickBackToMenu();
+    // The reward button: a video for weapons 1 and 2, the toast for weapon 3.
+    void onClickReward();
+
+    // Whether weapon `index` may be chosen now: the stored highest level against the thresholds,
+    // or, for weapons 1 and 2, the stored reward counts against `videos1` and `videos2`.
+    static bool Unlocked(int index, int videos1 = 2, int videos2 = 3);
+
+    static void ResetShared() { selectWeapon = 0; }
+    static void Register();
+
+private:
+    void setAllOff_weaponParant();
+    void setWeaponAvailabile();
+    void setWeaponUNAvailabile();
+    void ShowRewardedAd();
+    void LoadSpecifiedLevel();
+    void ShowWeapon(int index, bool shown) const;
+    void ShowRewardImage(bool shown) const;
+    void SetButton(const engine::Ref<engine::Button>& button, bool interactable) const;
+    void SetRewardPicture(bool shown) const;
+
+    int tot_waepon = 0;
+    std::string strSelectionMsg;
+    std::string strSelectionMsg_;
+    static constexpr int kLevel2 = 3, kLevel5 = 6, kLevel10 = 11;
+    int level2 = kLevel2;
+    int level5 = kLevel5;
+    int level10 = kLevel10;
+};
+
+} // namespace game

@@ -1,0 +1,133 @@
+// The weapon screen on the real main menu: its lines and buttons for each weapon against the
+// stored progress and reward counts, and the reward button.
+#include "MenuFixture.h"
+
+#include "ads/Ads_Cantroal.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "progress/PPs.h"
+
+namespace {
+
+using game::PPs;
+using menutest::MenuTest;
+
+struct Shown {
+    std::string first, second;
+    bool select, reward, star;
+};
+
+class WeaponScreen : public MenuTest {
+protected:
+    void Open(const std::map<std::string, int>& stored) {
+        LaunchPastLoading(stored);
+        ASSERT_TRUE(h->Tap("btnPlay"));
+        h->Step();
+    }
+    Shown Now() {
+        h->Step(); // the lines are copied each frame
+        return {h->Label("txtSelectionMsg"), h->Label("txtSelectionMsg_"), ButtonNamed("btnSelect")->interactable,
+                ButtonNamed("btnReward")->interactable, FindAnywhere("imgRewardStar")->activeSelf()};
+    }
+};
+
+TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> stored;
+        Shown weapons[4];
+    };
+    const Shown pistol{"", "", true, false, false};
+    const Shown locked1{"Finish 2nd Level", "....2x Zoom....", false, true, false};
+    const Shown open1{"", "....2x Zoom....", true, false, true};
+    const Case cases[] = {
+        {"M = 1", {{PPs::PPMAX_LEVEL, 1}},
+         {pistol, locked1, {"Finish 5th Level", "....4x Zoom....", false, true, false},
+          {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
+        {"M = 3", {{PPs::PPMAX_LEVEL, 3}},
+         {pistol, open1, {"Finish 5th Level", "....4x Zoom....", false, true, true},
+          {"Finish 10th Level", "....8x Zoom....", false, true, true}}},
+        {"M = 11", {{PPs::PPMAX_LEVEL, 11}},
+         {pistol, open1, {"", "....4x Zoom....", true, false, true}, {"", "....8x Zoom....", true, false, true}}},
+        {"two rewards for weapon 1", {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 2}},
+         {pistol, open1, {"Finish 5th Level", "....4x Zoom....", false, true, true},
+          {"Finish 10th Level", "....8x Zoom....", false, true, true}}},
+        {"three rewards for weapon 2", {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 3}},
+         {pistol, locked1, {"", "....4x Zoom....", true, false, false},
+          {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
+        {"one reward short", {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 2}},
+         {pistol, locked1, {"Finish 5th Level", "....4x Zoom....", false, true, false},
+          {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenPrefs();
+        Open(c.stored);
+        EXPECT_FALSE(ButtonNamed("btnPrev")->interactable);
+        for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(w);
+            if (w > 0) {
+                ASSERT_TRUE(h->Tap("btnNext"));
+            }
+            const Shown s = Now();
+            EXPECT_EQ(s.first, c.weapons[w].first);
+            EXPECT_EQ(s.second, c.weapons[w].second);
+            EXPECT_EQ(s.select, c.weapons[w].select);
+            EXPECT_EQ(s.reward, c.weapons[w].reward);
+            EXPECT_EQ(s.star, c.weapons[w].star);
+            EXPECT_TRUE(FindAnywhere("Weapon" + std::to_string(w))->activeSelf());
+        }
+        EXPECT_FALSE(ButtonNamed("btnNext")->interactable);
+        // Back to the pistol: the first line empties, the second keeps the 2x line.
+        for (int w = 3; w > 0; --w) {
+            ASSERT_TRUE(h->Tap("btnPrev"));
+        }
+        const Shown back = Now();
+        EXPECT_EQ(back.first, "");
+        EXPECT_EQ(back.second, "....2x Zoom....");
+        EXPECT_FALSE(ButtonNamed("btnPrev")->interactable);
+    }
+}
+
+TEST_F(WeaponScreen, SelectAndGoHandsTheWeaponOnAndShowsLevelSelection) {
+    Open({{PPs::PPMAX_LEVEL, 6}});
+    ASSERT_TRUE(h->Tap("btnNext"));
+    ASSERT_TRUE(h->Tap("btnNext"));
+    ASSERT_TRUE(h->Tap("btnSelect"));
+    EXPECT_EQ(PPs::sttcSelectedWaeponNumber, 2);
+    EXPECT_TRUE(h->Logged("Selected Weapon ==> 2"));
+    EXPECT_TRUE(Showing("CanvLevels"));
+    EXPECT_FALSE(Showing("WeaponSelectionMenu"));
+}
+
+TEST_F(WeaponScreen, EarnedRewardsCountForTheWeaponOnDisplayAndUnlockItAtTwo) {
+    Open({{PPs::PPMAX_LEVEL, 1}});
+    ASSERT_TRUE(h->Tap("btnNext"));
+    for (int earned = 1; earned <= 2; ++earned) {
+        ASSERT_TRUE(h->Tap("btnReward")); // no controller in this run: nothing to watch
+        game::Ads_Cantroal::pendingRewards = 1; // as the controller counts a watched video
+        h->Step();
+        EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 0);
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), earned);
+    }
+    EXPECT_TRUE(Now().select);
+    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE2), 0);
+}
+
+TEST_F(WeaponScreen, TheEightTimesRiflesRewardButtonShowsAToastThatHidesItself) {
+    Open({{PPs::PPMAX_LEVEL, 1}});
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h->Tap("btnNext"));
+    }
+    ASSERT_TRUE(h->Tap("btnReward"));
+    engine::GameObject* toast = FindAnywhere("toastReward");
+    EXPECT_TRUE(toast->activeInHierarchy());
+    EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text, "Finish 10th Level");
+    h->StepSeconds(1.9f);
+    EXPECT_TRUE(toast->activeInHierarchy());
+    h->StepSeconds(0.2f);
+    EXPECT_FALSE(toast->activeInHierarchy());
+    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), 0);
+}
+
+} // namespace
