@@ -30,6 +30,7 @@
 #include "targets/destroyObject.h"
 #include "game/ButtonClicks.h"
 #include "outcome/HitFeedback.h"
+#include "outcome/LevelButtonStars.h"
 #include "outcome/LevelStars.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/destroyTotime.h"
@@ -66,6 +67,7 @@ void RegisterGameClasses() {
         MuzzleGlint::Register();
         HitFeedback::Register();
         LevelStars::Register();
+        LevelButtonStars::Register();
         ButtonClicks::Register();
         destroyObject::Register();
         fan::Register();
