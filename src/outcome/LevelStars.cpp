@@ -53,6 +53,18 @@ std::string LevelStars::FriendlyLine(bool finished, const std::string& reason, i
     return "";
 }
 
+void LevelStars::Paint(const std::vector<engine::Ref<engine::GameObject>>& images, int earned,
+                       bool visible) {
+    for (size_t i = 0; i < images.size(); ++i) {
+        engine::GameObject* star = images[i].Get();
+        if (!star) continue;
+        star->SetActive(visible);
+        if (auto* picture = star->GetComponent<engine::Image>())
+            picture->color = static_cast<int>(i) < earned ? glm::vec4(1.0f, 0.8f, 0.2f, 1.0f)
+                                                          : glm::vec4(0.22f, 0.24f, 0.3f, 0.9f);
+    }
+}
+
 void LevelStars::Note() {
     level_ = GameLoader::CurretnLevel;
     noted_ = {};
@@ -76,14 +88,7 @@ void LevelStars::Fill() {
         earned = StarsFor(noted_);
         if (level_ >= 1 && level_ <= PPs::TOTAL_LEVEL) KeepBest(level_, earned);
     }
-    for (size_t i = 0; i < stars.size(); ++i) {
-        engine::GameObject* star = stars[i].Get();
-        if (!star) continue;
-        star->SetActive(finished);
-        if (auto* picture = star->GetComponent<engine::Image>())
-            picture->color = static_cast<int>(i) < earned ? glm::vec4(1.0f, 0.8f, 0.2f, 1.0f)
-                                                          : glm::vec4(0.22f, 0.24f, 0.3f, 0.9f);
-    }
+    Paint(stars, earned, finished);
     if (engine::GameObject* l = line.Get())
         if (auto* text = l->GetComponent<engine::Text>())
             text->text = FriendlyLine(finished, GameOver::strReason4GameOver, earned);
