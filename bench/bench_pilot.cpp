@@ -71,7 +71,7 @@ double Percentile(std::vector<double>& v, int percent) {
 
 Pass RunPass(engine::Engine& engine, SwitchCounter& counter, std::FILE* quiet) {
     auto& pilot = static_cast<app::Pilot&>(engine.AddSystem(std::make_unique<app::Pilot>(
-        app::PilotOptions{1, 15, 0}, [](int level) { app::LevelShortcut(level).EndFrame(); }, quiet)));
+        app::PilotOptions{1, 15, 0, 1, {}}, [](int level) { app::LevelShortcut(level).EndFrame(); }, quiet)));
     if (engine.scenes().activeSceneName() != "Mainmenu") engine.scenes().LoadNow(0);
     std::vector<double> frames, switches;
     const double simulatedStart = engine::Time::unscaledTime();

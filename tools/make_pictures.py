@@ -623,6 +623,62 @@ def gun(width, height, barrel, scope, stock):
 # ---------------------------------------------------------------------------------------------
 
 
+def cracked_glass(size, rng):
+    """Cracks radiating from a point left of the centre, with a ring or two between them, over a
+    faint frost: laid over the whole view when the player is shot."""
+    c = Canvas(size, size // 2)
+    cx, cy = size * 0.42, size * 0.22
+    frost = (0.9, 0.95, 1.0, 0.08)
+    c.fill(lambda x, y: -1.0, frost)
+    rays = []
+    for i in range(11):
+        a = 2 * math.pi * (i + rng.uniform(-0.3, 0.3)) / 11
+        x, y, length = cx, cy, rng.uniform(0.45, 0.8) * size
+        points = [(x, y)]
+        for _ in range(5):
+            a += rng.uniform(-0.35, 0.35)
+            x, y = x + math.cos(a) * length / 5, y + math.sin(a) * length / 5
+            points.append((x, y))
+        rays.append(points)
+    line = (1.0, 1.0, 1.0, 0.85)
+    shade = (0.05, 0.06, 0.08, 0.45)
+    for points in rays:
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            b = (min(x0, x1) - 4, min(y0, y1) - 4, max(x0, x1) + 4, max(y0, y1) + 4)
+            c.fill(segment(x0 + 1, y0 + 1, x1 + 1, y1 + 1, 1.2), shade, b)
+            c.fill(segment(x0, y0, x1, y1, 0.8), line, b)
+    for r in (size * 0.05, size * 0.12):
+        c.fill(ring(cx, cy, r, 0.7), (1.0, 1.0, 1.0, 0.6),
+               (cx - r - 3, cy - r - 3, cx + r + 3, cy + r + 3))
+    return c
+
+
+def star(size):
+    """A five-pointed star, white with a dark rim, tinted by the result panel."""
+    c = Canvas(size, size)
+    m = size / 2
+    points = []
+    for i in range(10):
+        r = size * (0.46 if i % 2 == 0 else 0.2)
+        a = -math.pi / 2 + i * math.pi / 5
+        points.append((m + r * math.cos(a), m + 0.04 * size + r * math.sin(a)))
+    shape = polygon(points)
+    c.fill(lambda x, y: shape(x, y) - 2.0, (0.1, 0.08, 0.05, 0.8))
+    c.fill(shape, lambda x, y, d: (1.0, 1.0, 1.0, 1.0) if y < m else (0.86, 0.86, 0.86, 1.0))
+    return c
+
+
+def hit_marker(size):
+    """Four short strokes round the centre: the shot broke a bottle."""
+    c = Canvas(size, size)
+    m, inner, outer = size / 2, size * 0.16, size * 0.44
+    for sx, sy in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        x0, y0, x1, y1 = m + sx * inner, m + sy * inner, m + sx * outer, m + sy * outer
+        c.fill(segment(x0, y0, x1, y1, size * 0.06), (0.1, 0.1, 0.1, 0.7))
+        c.fill(segment(x0, y0, x1, y1, size * 0.035), (1.0, 1.0, 1.0, 1.0))
+    return c
+
+
 def build(out):
     def put(name, canvas):
         canvas.save(os.path.join(out, name))
@@ -643,6 +699,9 @@ def build(out):
     put("ui/icon_level.png", icon_flag(96))
     put("ui/icon_trophy.png", icon_trophy(128))
     put("ui/icon_lost.png", icon_skull(128))
+    put("ui/hit_marker.png", hit_marker(64))
+    put("ui/star.png", star(96))
+    put("ui/cracked_glass.png", cracked_glass(512, random.Random(1515)))
     put("ui/btn_sound_on.png", round_button(128, (0.45, 0.75, 1.0, 1), (0.08, 0.3, 0.65, 1), glyph_speaker))
     put("ui/btn_sound_off.png", round_button(128, (0.6, 0.62, 0.66, 1), (0.25, 0.27, 0.3, 1),
                                              lambda c, x, y, r: glyph_speaker(c, x, y, r, off=True)))

@@ -365,8 +365,9 @@ def time_alarm(rng):
             beep = tone(0.34, f, partials=square)
             beep = fade(shape(beep, 0.004, 0.5, hold=0.2), 0.004, 0.02)
             mix_into(out, beep, t0 + k * 0.4, 0.5)
-    # A steady tone is loud for its peak: keep it below the shots.
-    return normalize(out, 0.45)
+    # A steady square tone sounds far louder than its peak says: about 10 dB under the level the
+    # shots peak at, so that it warns without drowning every other sound.
+    return normalize(out, 0.45 * 10 ** (-10 / 20))
 
 
 def bell(seconds, freq, decay):
@@ -425,6 +426,16 @@ def button_click(rng):
     snap = highpass(noise(rng, 0.005), 3500)
     mix_into(out, shape(snap, 0.0001, 0.0015), 0.0, 0.5)
     return fade(normalize(out, 0.6), 0.0003, 0.01)
+
+
+def hit_click(rng):
+    """The hit marker's click: higher and drier than a button, so a break reads at once."""
+    out = silence(0.05)
+    tick = tone(0.03, 3200, partials=((1, 1.0), (1.5, 0.4)))
+    mix_into(out, shape(tick, 0.0002, 0.004), 0.0, 0.9)
+    snap = highpass(noise(rng, 0.004), 5000)
+    mix_into(out, shape(snap, 0.0001, 0.001), 0.0, 0.4)
+    return fade(normalize(out, 0.5), 0.0002, 0.008)
 
 
 def scope_zoom(rng):
@@ -570,6 +581,7 @@ SOUNDS = [
     ("button_click.wav", button_click),
     ("music_loop.wav", music_loop),
     ("scope_zoom.wav", scope_zoom),
+    ("hit_click.wav", hit_click),
 ]
 
 

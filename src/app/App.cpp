@@ -22,6 +22,7 @@
 #include "outcome/UIGameOver.h"
 #include "progress/PPs.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -55,6 +56,108 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
         }
     }
     return engine.exitStatus();
+}
+
+Pace PaceOf(const Options& o) {
+    Pace pace = Pace::Named(o.pace).value_or(Pace{});
+    pace.seed = o.seed.value_or(1);
+    return pace;
+}
+
+// One run of the game to its end. With the pilot, `results` receives its levels' outcomes.
+int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelResult>* results) {
+    engine::Engine engine;
+    engine::SystemOptions systems;
+    systems.headless = o.headless;
+    systems.windowWidth = o.windowWidth;
+    systems.windowHeight = o.windowHeight;
+    engine::InstallSystems(engine, systems);
+    // Screenshots of a headless run are drawn offscreen: it renders, but opens no window.
+    const bool screenshots = !o.screenshotDir.empty() || !o.shotAt.empty();
+    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems.windowWidth, systems.windowHeight));
+    engine::RenderSystem* renderer = engine.GetSystem<engine::RenderSystem>();
+    if (renderer) {
+        // Before the first scene: its objects may read the screen size as they wake.
+        std::string error;
+        if (!OpenWindow(*renderer, o, error)) {
+            if (screenshots) {
+                std::fprintf(stderr, "shardwick: cannot save screenshots: %s\n", error.c_str());
+                return 4;
+            }
+            std::fprintf(stderr, "shardwick: cannot render (%s); running headless\n", error.c_str());
+            renderer = nullptr;
+        }
+    }
+    // Before the first scene, like the window's size: layouts read it as they wake.
+    if (o.safeArea)
+        engine::Screen::SetSafeArea(engine::Rect{static_cast<float>(o.safeArea->x), static_cast<float>(o.safeArea->y),
+                                                 static_cast<float>(o.safeArea->width),
+                                                 static_cast<float>(o.safeArea->height)});
+    if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
+    // The weapon the next level starts with, as weapon selection leaves it.
+    if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;
+    // A headless script run with no other end stops once the script has run out.
+    if (script)
+        engine.AddSystem(std::make_unique<ScriptRunner>(std::move(*script),
+                                                        !renderer && !o.frames && !o.seconds));
+    Pilot* pilot = nullptr;
+    if (o.autoplay) {
+        // A level the menus cannot reach yet (locked) is started along the --level shortcut's path.
+        auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
+        pilot = static_cast<Pilot*>(&engine.AddSystem(std::make_unique<Pilot>(
+            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0), o.rounds, PaceOf(o)}, startLevel)));
+    }
+    // A run without a picture reports each result panel as a line.
+    game::UIGameOver::printResultLines = renderer == nullptr;
+    if (!engine.scenes().LoadNow(0)) return engine.exitStatus();
+    const int status = renderer ? RunWindowed(engine, *renderer, o) : RunHeadless(engine, o);
+    if (!pilot) return status;
+    const bool early = !pilot->done();
+    if (early) pilot->FinishEarly("the run ended first");
+    if (results) *results = pilot->results();
+    // Below the summary: how healthy the run was, for long runs that are read by a script.
+    std::printf("log: %ld error lines, %ld warning lines\n", engine::Log::Count(engine::LogLevel::Error),
+                engine::Log::Count(engine::LogLevel::Warning));
+    std::fflush(stdout);
+    if (early) return status != 0 ? status : pilot->exitStatus();
+    return status;
+}
+
+// --runs K: the pilot plays K runs, one seed after another, each from a fresh game state; then
+// one line per level with the runs that finished it. 0 only if every run finished every level.
+int PlayRuns(const Options& base) {
+    const unsigned first = base.seed.value_or(1);
+    const size_t levels = static_cast<size_t>(base.lastLevel - base.firstLevel + 1);
+    std::vector<int> wins(levels, 0), shot(levels, 0);
+    int worst = 0;
+    std::optional<Script> noScript;
+    for (int run = 0; run < base.runs; ++run) {
+        Options o = base;
+        o.seed = first + static_cast<unsigned>(run);
+        engine::Random::Seed(*o.seed);
+        game::ResetSharedState();
+        std::printf("run %d of %d (seed %u)\n", run + 1, base.runs, *o.seed);
+        std::fflush(stdout);
+        std::vector<LevelResult> results;
+        const int status = PlayOnce(o, noScript, &results);
+        if (status > 1) return status; // bad content or settings: every run would say the same
+        worst = std::max(worst, status);
+        for (const LevelResult& r : results) {
+            if (r.level < base.firstLevel || r.level > base.lastLevel) continue;
+            const size_t i = static_cast<size_t>(r.level - base.firstLevel);
+            wins[i] += r.finished;
+            // The referee's reason for a gunman's hit, as the result panel shows it.
+            shot[i] += !r.finished && r.reason == "Player Shot";
+        }
+    }
+    std::printf("pilot, %s pace: levels finished in %d runs (seeds %u-%u)\n",
+                base.pace.c_str(), base.runs, first,
+                first + static_cast<unsigned>(base.runs) - 1);
+    for (size_t i = 0; i < wins.size(); ++i)
+        std::printf("level %d: %d of %d finished, shot in %d\n", base.firstLevel + static_cast<int>(i),
+                    wins[i], base.runs, shot[i]);
+    std::fflush(stdout);
+    return worst;
 }
 
 } // namespace
@@ -103,60 +206,11 @@ int Run(const std::vector<std::string>& args) {
     engine::Prefs::Open(o.prefsFile.empty() ? engine::PrefStore::DefaultPath() : o.prefsFile);
 
     game::RegisterGameClasses();
-    engine::Engine engine;
-    engine::SystemOptions systems;
-    systems.headless = o.headless;
-    systems.windowWidth = o.windowWidth;
-    systems.windowHeight = o.windowHeight;
-    engine::InstallSystems(engine, systems);
-    // Screenshots of a headless run are drawn offscreen: it renders, but opens no window.
-    const bool screenshots = !o.screenshotDir.empty() || !o.shotAt.empty();
-    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems.windowWidth, systems.windowHeight));
-    engine::RenderSystem* renderer = engine.GetSystem<engine::RenderSystem>();
-    if (renderer) {
-        // Before the first scene: its objects may read the screen size as they wake.
-        std::string error;
-        if (!OpenWindow(*renderer, o, error)) {
-            if (screenshots) {
-                std::fprintf(stderr, "shardwick: cannot save screenshots: %s\n", error.c_str());
-                return 4;
-            }
-            std::fprintf(stderr, "shardwick: cannot render (%s); running headless\n", error.c_str());
-            renderer = nullptr;
-        }
+    if (o.runs == 1) {
+        std::optional<Script>& once = script;
+        return PlayOnce(o, once, nullptr);
     }
-    // Before the first scene, like the window's size: layouts read it as they wake.
-    if (o.safeArea)
-        engine::Screen::SetSafeArea(engine::Rect{static_cast<float>(o.safeArea->x), static_cast<float>(o.safeArea->y),
-                                                 static_cast<float>(o.safeArea->width),
-                                                 static_cast<float>(o.safeArea->height)});
-    if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
-    // The weapon the next level starts with, as weapon selection leaves it.
-    if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;
-    // A headless script run with no other end stops once the script has run out.
-    if (script)
-        engine.AddSystem(std::make_unique<ScriptRunner>(std::move(*script),
-                                                        !renderer && !o.frames && !o.seconds));
-    Pilot* pilot = nullptr;
-    if (o.autoplay) {
-        // A level the menus cannot reach yet (locked) is started along the --level shortcut's path.
-        auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
-        pilot = static_cast<Pilot*>(&engine.AddSystem(std::make_unique<Pilot>(
-            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0), o.rounds}, startLevel)));
-    }
-    // A run without a picture reports each result panel as a line.
-    game::UIGameOver::printResultLines = renderer == nullptr;
-    if (!engine.scenes().LoadNow(0)) return engine.exitStatus();
-    const int status = renderer ? RunWindowed(engine, *renderer, o) : RunHeadless(engine, o);
-    if (!pilot) return status;
-    const bool early = !pilot->done();
-    if (early) pilot->FinishEarly("the run ended first");
-    // Below the summary: how healthy the run was, for long runs that are read by a script.
-    std::printf("log: %ld error lines, %ld warning lines\n", engine::Log::Count(engine::LogLevel::Error),
-                engine::Log::Count(engine::LogLevel::Warning));
-    std::fflush(stdout);
-    if (early) return status != 0 ? status : pilot->exitStatus();
-    return status;
+    return PlayRuns(o);
 }
 
 } // namespace app

@@ -240,6 +240,21 @@ std::vector<Declaration> Declarations(Options& o) {
                   long long n = 0;
                   return ParseIntegerIn(v, 0, kLastWeapon, n) && (o.weapon = static_cast<int>(n), true);
               }),
+        value("--pace", "--pace P",
+              "how the pilot aims: fast (default) aims exactly and fires at\n"
+              "once; human takes 0.8-1.2 s a target and aims a little off\n"
+              "(see the README, \"The pilot\"); idle never fires",
+              "fast, human or idle",
+              [&o](const std::string& v) { return (v == "fast" || v == "human" || v == "idle") && (o.pace = v, true); }),
+        value("--runs", "--runs K",
+              "the pilot plays K runs, seeds --seed (default 1) upwards, and\n"
+              "reports per level the runs that finished it and those in\n"
+              "which a gunman shot the player",
+              "a whole number from 1 to 10000",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 1, 10000, n) && (o.runs = static_cast<int>(n), true);
+              }),
         flag("--exit-after-first-frame",
              "end the process as soon as the first frame is shown\n"
              "(for timing the start-up; nothing is torn down)",
@@ -251,6 +266,7 @@ std::vector<Declaration> Declarations(Options& o) {
 std::string CheckCombinations(Options& o) {
     if (o.levelsGiven && !o.autoplay) return "--levels is for --autoplay";
     if (o.rounds != 1 && !o.autoplay) return "--rounds is for --autoplay";
+    if ((o.pace != "fast" || o.runs != 1) && !o.autoplay) return "--pace and --runs are for --autoplay";
     if (o.autoplay && o.level) return "--autoplay plays --levels; it cannot take --level";
     if (o.autoplay && !o.scriptFile.empty()) return "--autoplay and --script cannot be combined";
     if (o.safeArea) {

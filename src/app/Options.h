@@ -46,6 +46,9 @@ struct Options {
     bool levelsGiven = false;
     int rounds = 1;                    // --rounds N: the pilot plays the range N times over
     std::optional<int> weapon;         // --weapon N: 0 pistol, 1..3 rifles
+    // The pilot's pace and repeats.
+    std::string pace = "fast";         // --pace fast|human|idle
+    int runs = 1;                      // --runs K: seeds --seed, --seed + 1, ...
 };
 
 // The game's last level (LevelShortcut.cpp checks that it is the one --level starts).

@@ -7,12 +7,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
+#include "weapon/Touch_ScreenMove.h"
 #include "weapon/Weapons.h"
 
 #include <algorithm>
@@ -29,10 +31,17 @@ std::string TrimText(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The vertical field of view the player sees through now (a scope narrows it), degrees.
+float FieldOfViewOf(const AimRig& rig) {
+    const engine::Camera* camera =
+        rig.view() ? rig.view()->gameObject().GetComponent<engine::Camera>() : nullptr;
+    return camera ? camera->fieldOfView : 60.0f;
+}
+
 } // namespace
 
 Pilot::Pilot(PilotOptions options, LevelStarter startLevel, std::FILE* out)
-    : options_(options), startLevel_(std::move(startLevel)), out_(out) {}
+    : options_(options), startLevel_(std::move(startLevel)), out_(out), pace_(options.pace) {}
 
 int Pilot::finishedCount() const {
     return static_cast<int>(std::count_if(results_.begin(), results_.end(),
@@ -63,6 +72,7 @@ void Pilot::SceneLoaded(const std::string& name) {
 void Pilot::Fresh(int level, PilotLevel::Way way) {
     level_ = PilotLevel{};
     level_.level = level;
+    pace_.StartLevel(level);
     level_.since = engine::Time::unscaledTime();
     level_.way = way;
 }
@@ -264,8 +274,14 @@ std::optional<std::pair<engine::GameObject*, BulletAim>> Pilot::ChooseTarget(eng
         float turn;
     };
     std::vector<Candidate> candidates;
-    for (engine::GameObject* bottle : world.FindGameObjectsWithTag("bullet")) {
-        if (bottle->isRemoving() || level_.IsPending(*bottle) || level_.MissesOf(*bottle) >= 2)
+    const std::vector<engine::GameObject*> bottles = world.FindGameObjectsWithTag("bullet");
+    // A bottle missed twice waits until no other is left: a level places no bottle to spare.
+    const bool missedToo = std::all_of(bottles.begin(), bottles.end(), [&](engine::GameObject* b) {
+        return b->isRemoving() || level_.IsPending(*b) || level_.MissesOf(*b) >= 2;
+    });
+    for (engine::GameObject* bottle : bottles) {
+        if (bottle->isRemoving() || level_.IsPending(*bottle) ||
+            (level_.MissesOf(*bottle) >= 2 && !missedToo))
             continue;
         BulletAim aim = AimBulletAt(rig, *level_.ballistics, AimPointOf(*bottle));
         if (!WithinLimits(aim.angles)) continue;
@@ -318,6 +334,8 @@ void Pilot::StepPlay(engine::World& world) {
     if (!choice) return;
     auto& [bottle, aim] = *choice;
     const ViewAngles have = rig->angles();
+    aim.angles = pace_.Aim(*bottle, aim.angles, FieldOfViewOf(*rig),
+                           TurnSize(Difference(aim.angles, have)));
     if (TurnSize(Difference(aim.angles, have)) > 0.02f) {
         if (level_.aimedAt.Get() == bottle) {
             ++level_.aimAttempts;
@@ -337,8 +355,12 @@ void Pilot::StepPlay(engine::World& world) {
         level_.stableFrames = 0;
         return;
     }
+    if (!pace_.ReadyToFire(engine::Time::unscaledTime())) return;
     // Aimed with the view as it is now: the last look before the trigger.
-    if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) return;
+    if (CheckLineOfFire(*rig, have, &aim.flight, bottle) != FireCheck::Clear) {
+        pace_.AimAgain(engine::Time::unscaledTime());
+        return;
+    }
     if (!Tap(world, *fire)) return;
     // The press lands two frames on; then the bullet flies.
     const double frame = std::max(1e-3f, engine::Time::unscaledDeltaTime());
@@ -346,6 +368,7 @@ void Pilot::StepPlay(engine::World& world) {
         PilotLevel::Shot{engine::Ref<engine::GameObject>(bottle),
                          engine::Time::Now() + aim.flight.seconds + 3.0 * frame + 0.5});
     level_.lastShotAt = engine::Time::unscaledTime();
+    pace_.Fired(level_.lastShotAt);
     level_.cooldownFrames = 2;
     level_.aimAttempts = 0;
     level_.stableFrames = 0;

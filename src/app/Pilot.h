@@ -21,6 +21,7 @@
 #pragma once
 
 #include "app/MenuRoute.h"
+#include "app/Pace.h"
 #include "app/PilotLevel.h"
 #include "app/TouchDriver.h"
 #include "engine/core/Engine.h"
@@ -47,6 +48,7 @@ struct PilotOptions {
     int lastLevel = game::PPs::TOTAL_LEVEL;
     int weapon = 0; // as the weapon table numbers them: 0 pistol, 1..3 rifles
     int rounds = 1; // the range is played this many times over, one round after the other
+    Pace pace;      // how quickly and how well it aims
 };
 
 struct LevelResult {
@@ -131,6 +133,7 @@ private:
     PilotLevel level_;   // the level under way
     bool menus_ = false; // the main-menu scene has its menus
     MenuRoute route_;
+    PaceKeeper pace_;
     std::vector<LevelResult> results_;
     int roundsDone_ = 0;
 };

@@ -35,6 +35,11 @@
 #include "targets/RBExplosion.h"
 #include "targets/ScoreCollectin.h"
 #include "targets/destroyObject.h"
+#include "game/ButtonClicks.h"
+#include "outcome/HitFeedback.h"
+#include "outcome/LevelButtonStars.h"
+#include "outcome/LevelStars.h"
+#include "targets/MuzzleGlint.h"
 #include "targets/destroyTotime.h"
 #include "targets/fan.h"
 #include "weapon/PlayerTendency.h"
@@ -66,6 +71,11 @@ void RegisterGameClasses() {
         ScoreCollectin::Register();
         RBExplosion::Register();
         destroyTotime::Register();
+        MuzzleGlint::Register();
+        HitFeedback::Register();
+        LevelStars::Register();
+        LevelButtonStars::Register();
+        ButtonClicks::Register();
         destroyObject::Register();
         fan::Register();
         GameIDsnLinks::Register();
@@ -102,6 +112,7 @@ void ResetSharedState() {
     EnemyTendency::ResetShared();
     PlayerTendency::ResetShared();
     Crosshairs::ResetShared();
+    Touch_ScreenMove::ResetShared();
     JsonLoading::ResetShared();
     GameIDsnLinks::ResetShared();
     JsonStoreImg::ResetShared();

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "progress/LevelRules.h"
 #include "progress/PPs.h"
+#include "weapon/Touch_ScreenMove.h"
 
 #include <algorithm>
 #include <cassert>
@@ -96,6 +97,7 @@ void GameLoader::AssignLevelFinshTime() {
 
 void GameLoader::AssignInputSettings() {
     if (!Prefs::HasKey(PPs::PPINPUT_TOGGLE)) StoreAndSave(PPs::PPINPUT_TOGGLE, 0);
+    Touch_ScreenMove::invertDrag = Prefs::GetInt(PPs::PPINPUT_TOGGLE, 0) == 1;
 }
 
 void GameLoader::AssignCameraTogg() {

@@ -6,9 +6,28 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "targets/ScoreCollectin.h"
 
 namespace game {
+namespace {
+
+template <class F> void EachObject(engine::GameObject& object, const F& visit) {
+    visit(object);
+    for (const auto& child : object.children()) EachObject(*child, visit);
+}
+
+} // namespace
+
+void BottleDestroy::ShardsLike(engine::GameObject& shards) const {
+    // The shards are of this bottle: its size, and its own glass.
+    shards.transform().SetLocalScale(transform().lossyScale());
+    const auto* glass = gameObject().GetComponent<engine::MeshRenderer>();
+    if (!glass) return;
+    EachObject(shards, [&](engine::GameObject& piece) {
+        for (engine::MeshRenderer* r : piece.GetComponents<engine::MeshRenderer>()) r->material = glass->material;
+    });
+}
 
 void BottleDestroy::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Bullet")) return;
@@ -22,7 +41,8 @@ void BottleDestroy::OnTriggerEnter(engine::Collider& other) {
     source->Play();
 
     engine::Transform& place = transform();
-    engine::Instantiate(glass_breck, place.position(), place.rotation());
+    engine::GameObject* shards = engine::Instantiate(glass_breck, place.position(), place.rotation());
+    if (shards) ShardsLike(*shards);
     world.Destroy(gameObject());
 }
 

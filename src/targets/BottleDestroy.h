@@ -7,6 +7,10 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
 
+namespace engine {
+class GameObject;
+} // namespace engine
+
 namespace game {
 
 class BottleDestroy : public engine::Behaviour {
@@ -16,6 +20,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
     static void Register();
+
+private:
+    // Gives the spawned shards this bottle's size and glass.
+    void ShardsLike(engine::GameObject& shards) const;
 };
 
 } // namespace game

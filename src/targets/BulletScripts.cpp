@@ -87,9 +87,16 @@ void BulletScripts::StoneStruck() {
     glm::vec3 at = transform().localPosition();
     at.z -= kStoneEffectBack;
     engine::Instantiate(gun_point_Other_partical, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (engine::AudioSource* source = gameObject().GetComponent<engine::AudioSource>())
-        source->PlayOneShot(collideWithStone);
-    engine::World::Current()->Destroy(gameObject());
+    engine::World& world = *engine::World::Current();
+    // The bullet goes this frame, and its own source with it, which would cut the impact short:
+    // the sound plays to its end from a source of its own at the impact point.
+    if (gameObject().GetComponent<engine::AudioSource>() && collideWithStone.valid()) {
+        engine::GameObject* ring = world.CreateObject("StoneImpactSound");
+        ring->transform().SetPosition(transform().position());
+        ring->AddComponent<engine::AudioSource>()->PlayOneShot(collideWithStone);
+        world.Destroy(*ring, collideWithStone.length() + 0.1f);
+    }
+    world.Destroy(gameObject());
 }
 
 engine::Routine BulletScripts::waittodDesableA() {

@@ -40,12 +40,12 @@ void Touch_ScreenMove::LateUpdate() {
     if (touch.phase != engine::TouchPhase::Moved || !(touch.position.y > bottomQuarter)) return;
 
     secondpoint = glm::vec3(touch.position.x, touch.position.y, 0.0f);
-    xAngle =
-        Clamp(xAngTemp + (firstpoint.x - secondpoint.x) * kYawPerWidth / static_cast<float>(width),
-              -kYawLimit, kYawLimit);
-    yAngle = Clamp(yAngTemp + (secondpoint.y - firstpoint.y) * kPitchPerHeight /
-                                  static_cast<float>(height),
-                   kPitchUp, kPitchDown);
+    // The player's inverted-drag setting flips the drag itself, so the limits hold either way.
+    const glm::vec3 drag = invertDrag ? firstpoint - secondpoint : secondpoint - firstpoint;
+    xAngle = Clamp(xAngTemp + -drag.x * kYawPerWidth / static_cast<float>(width), -kYawLimit,
+                   kYawLimit);
+    yAngle = Clamp(yAngTemp + drag.y * kPitchPerHeight / static_cast<float>(height), kPitchUp,
+                   kPitchDown);
     transform().SetEulerAngles(glm::vec3(yAngle, xAngle, 0.0f));
 }
 

@@ -28,9 +28,14 @@ public:
     static constexpr float kYawPerWidth = -200.0f;   // degrees per screen width of drag
     static constexpr float kPitchPerHeight = -90.0f; // degrees per screen height of drag
 
+    // The stored PPINPUT_TOGGLE, read at the game start: 1 turns the view the other way on both
+    // axes; otherwise (0, the default) the drag arithmetic above holds exactly.
+    static inline bool invertDrag = false;
+
     void Start() override;
     void LateUpdate() override;
 
+    static void ResetShared() { invertDrag = false; }
     static void Register();
 };
 

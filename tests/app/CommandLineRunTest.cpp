@@ -131,7 +131,14 @@ TEST_F(Program, BadPilotOptionsAreCommandLineErrors) {
                           Case{"--rounds 2", "--rounds is for --autoplay"},
                           Case{"--autoplay --weapon 4", "--weapon needs"},
                           Case{"--autoplay --level 3", "cannot take --level"},
-                          Case{"--autoplay --script x.txt", "cannot be combined"}}) {
+                          Case{"--autoplay --script x.txt", "cannot be combined"},
+                          Case{"--autoplay --pace slow", "--pace needs fast, human or idle"},
+                          Case{"--autoplay --pace", "--pace needs a value"},
+                          Case{"--autoplay --runs 0", "--runs needs"},
+                          Case{"--autoplay --runs 99999999999999999999", "--runs needs"},
+                          Case{"--autoplay --runs ' 3'", "--runs needs"},
+                          Case{"--pace human", "are for --autoplay"},
+                          Case{"--runs 3", "are for --autoplay"}}) {
         SCOPED_TRACE(c.args);
         const Outcome o = Run(c.args);
         EXPECT_EQ(o.status, 2);
@@ -255,6 +262,20 @@ TEST_F(Program, ABrokenSceneIsFoundInTheLogFileAndPlaysOn) {
     const std::string line = "[weapon] debug: PlayerTendency::ShowBulletsLeft: no label\n";
     EXPECT_NE(text.str().find(line), std::string::npos) << Tail(text.str());
     EXPECT_EQ(o.err.find("debug:"), std::string::npos) << "standard error shows info and above";
+}
+
+// Each run has its own seed and a fresh game; the table counts the runs that finished a level.
+TEST_F(Program, RunsReportEachLevelsWinsOverTheRuns) {
+    const Outcome o = Run("--autoplay --levels 1-2 --pace human --runs 3 --seed 40");
+    EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
+    for (const char* line : {"run 1 of 3 (seed 40)\n", "run 3 of 3 (seed 42)\n",
+                             "pilot, human pace: levels finished in 3 runs (seeds 40-42)\n",
+                             "level 1: 3 of 3 finished, shot in 0\n", "level 2: 3 of 3 finished, shot in 0\n"})
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << o.out;
+    // A person takes about a second a bottle: six bottles are not broken in three seconds.
+    const size_t first = o.out.find("level 1: finished in ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_GT(std::stod(o.out.substr(first + 21)), 4.5) << o.out;
 }
 
 } // namespace

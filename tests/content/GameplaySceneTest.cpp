@@ -288,11 +288,16 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
     EXPECT_EQ(BoundTo(*h.Find("CanvasInput/Canvas/Panel/btnOffAlarm")),
               std::vector<std::string>{"GunAndHands#OnClickOffAlarm"});
 
-    // One shared aim point for the gunmen, at the player's eye.
+    // One shared aim point for the gunmen, far behind the player on the line from the gunmen's
+    // bearing through him: a gunman out in front on that bearing, in the opening view, faces
+    // the player for most draws of its offset.
     int aimPoints = 0;
     for (const auto& root : h.world().roots()) aimPoints += CountNamed(*root, "bulletRoundFig");
     EXPECT_EQ(aimPoints, 1);
-    EXPECT_LT(glm::distance(h.Find("bulletRoundFig")->transform().position(), camera->transform().position()), 0.3f);
+    const glm::vec3 toPlayer = camera->transform().position() - h.Find("bulletRoundFig")->transform().position();
+    EXPECT_GT(glm::length(toPlayer), 100.0f);
+    EXPECT_NEAR(toPlayer.y, 0.0f, 0.3f);
+    EXPECT_LT(std::abs(glm::degrees(std::atan2(toPlayer.x, toPlayer.z))), 30.0f) << "into the opening view";
 
     // The result panel waits hidden, with its behaviour and every button bound to it.
     GameObject* panel = ResultPanel(h);
@@ -535,7 +540,10 @@ TEST_P(EveryLevel, ItsGunmenShootAPlayerWhoWaits) {
         EXPECT_GT(glm::dot(along, gunman->transform().forward()), 0.9995f);
         EXPECT_NEAR(muzzle->transform().position().y, eye, reach - 0.1f);
     }
-    h.StepSeconds(2.0f);
+    // The round is slow enough to be seen coming: it lands within its level's flight time (the
+    // scene tool keeps it under 20 s) after the shot.
+    for (float waited = 0.0f; waited < 22.0f && !game::GameOver::isGameOver; waited += 0.25f)
+        h.StepSeconds(0.25f);
     EXPECT_TRUE(game::GameOver::isGameOver);
     EXPECT_FALSE(game::GameOver::isLevelFinish);
     EXPECT_EQ(game::GameOver::strReason4GameOver, "Player Shot");

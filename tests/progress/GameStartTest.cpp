@@ -7,6 +7,7 @@
 #include "level/LevelScene.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "weapon/Touch_ScreenMove.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,21 @@ TEST(GameStart, StoredValuesAreAppliedWithoutWritingAnything) {
         EXPECT_EQ(Prefs::GetInt(PPs::PPAUDIO_TOGGLE, -1), c.sound);
         EXPECT_EQ(Prefs::Store().SaveCount(), 0);
         EXPECT_FALSE(run.h.Logged("[progress]"));
+    }
+}
+
+// The stored input toggle gives the touch aiming its direction: 1 inverts the drag, 0 and any
+// other value keep it as it is.
+TEST(GameStart, TheStoredInputToggleSetsTheDragDirection) {
+    for (const auto& [stored, inverted] : {std::pair{0, false}, std::pair{1, true}, std::pair{7, false}}) {
+        SCOPED_TRACE(stored);
+        levelscene::Run run;
+        auto keys = AllSeeded(1, 1, 1);
+        keys[3].second = stored;
+        Relaunch(keys);
+        run.StartGame();
+        EXPECT_EQ(game::Touch_ScreenMove::invertDrag, inverted);
+        EXPECT_EQ(Prefs::GetInt(PPs::PPINPUT_TOGGLE, -1), stored);
     }
 }
 

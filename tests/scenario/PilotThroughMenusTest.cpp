@@ -47,7 +47,7 @@ public:
         // The weapon a level is played with, as --weapon sets it.
         game::PPs::sttcSelectedWaeponNumber = weapon;
         pilot = static_cast<app::Pilot*>(&h.engine().AddSystem(std::make_unique<app::Pilot>(
-            app::PilotOptions{first, last, weapon},
+            app::PilotOptions{first, last, weapon, 1, {}},
             [](int level) { app::LevelShortcut(level).EndFrame(); }, out)));
         return *pilot;
     }

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
+#include "targets/BulletScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,26 @@ TEST_F(BulletFlight, StoneImpactAppearsFourAndAHalfMetresTowardNegativeZ) {
     ASSERT_NE(impact, nullptr);
     EXPECT_NEAR(glm::distance(impact->transform().position(), glm::vec3(0, 1, 5.5f)), 0.0f, 1e-4f);
     EXPECT_NEAR(std::abs(impact->transform().rotation().w), 1.0f, 1e-6f);
+}
+
+// The bullet goes at the impact, but its sound plays on to its end from the impact point.
+TEST_F(BulletFlight, TheStoneImpactSoundOutlivesTheBullet) {
+    Load(R"({"name": "Rock", "tag": "StoneMate", "transform": {"position": [0, 1, 10.12]},
+             "components": [{"type": "BoxCollider", "size": [2, 2, 0.2]}]})");
+    const auto bullet = Fire({0, 1, 10}, 0);
+    const float length = bullet->GetComponent<game::BulletScripts>()->collideWithStone.length();
+    ASSERT_GT(length, 0.1f);
+    h.Step();
+    EXPECT_FALSE(bullet.Alive());
+    engine::GameObject* sound = Object("StoneImpactSound");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(glm::distance(sound->transform().position(), glm::vec3(0, 1, 10)), 0.0f, 0.05f);
+    const engine::Ref<engine::GameObject> ring(sound);
+    h.StepSeconds(length - 0.05f);
+    ASSERT_TRUE(ring.Alive());
+    EXPECT_TRUE(ring->GetComponent<engine::AudioSource>()->isPlaying());
+    h.StepSeconds(0.25f);
+    EXPECT_FALSE(ring.Alive());
 }
 
 struct LifeCase {

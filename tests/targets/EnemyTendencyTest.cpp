@@ -25,7 +25,9 @@ using game::EnemyTendency;
 using game::PlayerTendency;
 
 // A gunman facing -z (toward the player at the origin), inactive until the test activates him.
-std::string Gunman(const std::string& name, float x, float yaw = 180.0f, bool active = false) {
+// `muzzle` is the rest of the muzzle's entry after its transform.
+std::string Gunman(const std::string& name, float x, float yaw = 180.0f, bool active = false,
+                   const std::string& muzzle = "") {
     return R"({"name": ")" + name + R"(", "tag": "Enemybody", "active": )" + (active ? "true" : "false") +
            R"(, "transform": {"position": [)" + std::to_string(x) + R"(, 0, 10], "rotation": [0, )" +
            std::to_string(yaw) + R"(, 0]},
@@ -35,7 +37,7 @@ std::string Gunman(const std::string& name, float x, float yaw = 180.0f, bool ac
                                            "states": [{"name": "Idle"}]}},
        {"type": "EnemyTendency", "enemyBullet": "prefabs/enemy_bullet.json",
         "enemyStartBulletTrans": "@./Muzzle", "ebulletSound1": "sounds/enemy_shot.wav"}],
-     "children": [{"name": "Muzzle", "transform": {"position": [0, 1.6, 0.5]}}]})";
+     "children": [{"name": "Muzzle", "transform": {"position": [0, 1.6, 0.5]})" + muzzle + "}]}";
 }
 
 std::string Scene(const std::string& gunmen, const std::string& extra = "") {
@@ -232,6 +234,42 @@ TEST_F(Gunmen, ABulletReachingThePlayerLosesTheLevel) {
     EXPECT_FALSE(h.Find("CanvasInput/Canvas/Panel")) << "the play overlay is hidden";
     h.StepSeconds(1.1f);
     EXPECT_TRUE(h.Find("CanvasGameOver/ResultPanel"));
+}
+
+// A gunman's muzzle glint: dark until the last second before his shot is due, lit through it,
+// dark again just after, and never lit while he stands down.
+class Glint : public Gunmen {
+protected:
+    void Load() {
+        ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0, 180.0f, false,
+                                            R"(, "components": [{"type": "MuzzleGlint", "glint": "@./Glint"}],
+                                                 "children": [{"name": "Glint", "active": false}])"))));
+        h.Step();
+        Man("A")->SetActive(true);
+    }
+    bool Lit() { return Man("A")->FindChild("Muzzle/Glint")->activeSelf(); }
+};
+
+TEST_F(Glint, ShowsForTheLastSecondBeforeTheShot) {
+    EnemyTendency::Time_EnemeStartShoot = 3.0f;
+    Load();
+    h.StepSeconds(1.8f);
+    EXPECT_FALSE(Lit());
+    h.StepSeconds(0.4f); // 2.2 s: within the last second
+    EXPECT_TRUE(Lit());
+    h.StepSeconds(0.7f); // 2.9 s
+    EXPECT_TRUE(Lit());
+    h.StepSeconds(0.4f); // 3.3 s: the shot has gone
+    EXPECT_FALSE(Lit());
+    EXPECT_EQ(Bullets(), 1u);
+}
+
+TEST_F(Glint, StaysDarkWhileTheGunmanIsOff) {
+    EnemyTendency::Time_EnemeStartShoot = 2.0f;
+    Load();
+    Behaviour("A").SetEnabled(false);
+    h.StepSeconds(1.5f);
+    EXPECT_FALSE(Lit());
 }
 
 } // namespace

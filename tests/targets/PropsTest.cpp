@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
 #include "targets/ScoreCollectin.h"
@@ -81,6 +82,25 @@ INSTANTIATE_TEST_SUITE_P(Tags, BottleStrike,
                          ::testing::Values(StrikeCase{"Bullet", true}, StrikeCase{"bullet", false},
                                            StrikeCase{"Enemybullet", false}),
                          [](const auto& info) { return std::string(info.param.tag); });
+
+// The shards are of the bottle: its glass and its size.
+TEST_F(Props, ShardsTakeTheBottlesGlassAndSize) {
+    Load(std::string(kBottles) + Striker("Bullet"));
+    engine::GameObject* bottle = h.Find("Bottle 1");
+    bottle->transform().SetLocalScale(glm::vec3(0.8f));
+    const engine::Material glass = bottle->GetComponent<engine::MeshRenderer>()->material;
+    h.Step(2);
+    engine::GameObject* shards = h.Find("GlassBreak");
+    ASSERT_NE(shards, nullptr);
+    EXPECT_NEAR(shards->transform().localScale().x, 0.8f, 1e-5f);
+    int pieces = 0;
+    for (const auto& child : shards->children())
+        if (const auto* r = child->GetComponent<engine::MeshRenderer>()) {
+            ++pieces;
+            EXPECT_EQ(r->material.data(), glass.data()) << child->name();
+        }
+    EXPECT_GT(pieces, 3);
+}
 
 TEST_F(Props, TwoBottlesBrokenInOneFrameAddTwo) {
     Load(std::string(kBottles) + Striker("Bullet") + R"(, {"template": "prefabs/player_bullet.json",

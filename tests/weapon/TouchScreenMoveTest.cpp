@@ -124,6 +124,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {M, 0, 1440, 600, 50, 0}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// PPINPUT_TOGGLE 1 turns the view the other way on both axes, within the same limits; 0 (the
+// default) leaves the table above exactly as it is.
+TEST_F(TouchAiming, TheInvertedDragTurnsBothAxesTheOtherWay) {
+    struct Turn {
+        float yaw, pitch;
+    };
+    Turn seen[2];
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "as set");
+        Touch_ScreenMove::invertDrag = inverted;
+        Load(1920, 1080);
+        h.TouchDown(0, 960, 600);
+        h.Step();
+        h.TouchMove(0, 1248, 720);
+        h.Step();
+        seen[inverted] = {aim->xAngle, aim->yAngle};
+        h.TouchMove(0, 1920, 1080); // far enough to reach both limits
+        h.Step();
+        ExpectView(inverted ? -70.0f : 70.0f, inverted ? 20.0f : -26.0f, "at the limits");
+        h.TouchUp(0, 1920, 1080);
+        h.Step();
+    }
+    EXPECT_NEAR(seen[0].yaw, 30.0f, 1e-3f);
+    EXPECT_NEAR(seen[0].pitch, -10.0f, 1e-3f);
+    EXPECT_EQ(seen[1].yaw, -seen[0].yaw);
+    EXPECT_EQ(seen[1].pitch, -seen[0].pitch);
+}
+
 TEST_F(TouchAiming, TurnsWhileThePauseHoldsTime) {
     Load(1920, 1080);
     engine::Time::SetTimeScale(0.0f);

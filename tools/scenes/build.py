@@ -16,6 +16,7 @@ from .writer import ASSETS, OUT
 # line; each is imported before the scenes are built.
 ADDONS = (
     "ads",
+    "clicks",
     "menus",
     "promo",
 )
@@ -39,12 +40,12 @@ def build():
 
 
 def print_table(levels):
-    print("%-3s %-16s %-11s %-15s %-7s %s" % ("lv", "title", "distance", "bottles c/p/n", "people", "props"))
+    print("%-3s %-16s %-11s %-15s %-30s %s" % ("lv", "title", "distance", "bottles c/p/n", "people", "props"))
     for lv in levels:
         s = lv.summary()
-        people = "%d" % s["people"] + (" (%d gun, %2.0f%%)" % (s["gunmen"], 100 * s["threat"])
-                                       if s["gunmen"] else "")
-        print("%-3d %-16s %4.1f-%4.1f m  %2d / %2d / %2d     %-9s %s" % (
+        people = "%d" % s["people"] + (" (%d gun, %2.0f%%, lands %4.1f s)" % (
+            s["gunmen"], 100 * s["threat"], s["arrival"]) if s["gunmen"] else "")
+        print("%-3d %-16s %4.1f-%4.1f m  %2d / %2d / %2d     %-30s %s" % (
             s["level"], s["title"], s["distance"][0], s["distance"][1], s["clear"], s["placed"], s["needed"],
             people, s["props"]))
 

@@ -74,12 +74,18 @@ def view_angles(point):
 # all three axes when his level starts (r between the bounds the last of levels 1 to 3 set: -20
 # and 20; 10 exactly before any of them has run), turns to face it across the ground, and once
 # the level's delay is up (6 to 10 seconds) one of them fires along his muzzle. The aim point
-# starts at the player's eye, so it stays on the line x = z through the player, and a gunman
-# standing on that line, out in front to the right, faces the player wherever r puts it short of
-# him: his bullet is a real threat to anyone still playing when it comes. A quick player has
-# broken the bottles by then.
+# starts far behind the player, on the line from the gunmen's bearing through him: a gunman who
+# stands on that bearing faces the player for every r that leaves the aim point close enough to
+# that line, seen from where he stands. So the share of draws that hit is set by his distance and
+# by how near to the bearing he stands, and it is checked, with the shot that a fresh start (r =
+# 10) gives, before anything is written. The round he fires is slow enough to be seen coming:
+# its flight time is the level's own (see Level.gunman), so that a player who keeps up can finish
+# before it lands.
 
-AIM_START = EYE                 # where "bulletRoundFig" stands in the scene
+AIM_BEARING = 25.0              # degrees right of the opening view's centre
+AIM_FAR = 1000.0                # metres behind the player
+AIM_START = (EYE[0] - AIM_FAR * math.sin(math.radians(AIM_BEARING)), EYE[1],
+             EYE[2] - AIM_FAR * math.cos(math.radians(AIM_BEARING)))
 FRESH_OFFSET = 10.0             # r before any level has set the range
 CARRIED_RANGE = (-20.0, 20.0)   # the range levels 1 to 3 set
 PLAYER_RADIUS = 0.45            # the player's trigger capsule round the eye
@@ -91,6 +97,19 @@ SHOT_MARGIN = 0.1               # the bullet's radius and a little room
 # The muzzle in the gunman's own space when he aims (right arm straight ahead, the rifle along it):
 # the shoulder, then the rifle's grip and its length beyond the hand.
 GUNMAN_MUZZLE_AIMING = (0.255, 1.43 - 0.02 + 0.05, 0.66 + 0.5)
+
+
+SHOT_DELAY_CARRIED = 6.0        # the delay level 3 leaves for the levels after it
+SHOT_DELAY_FRESH = 10.0
+MIN_THREAT = 0.5                # a gunman hits an idle player at least this often
+# The opening view at 4:3, the narrowest screen: a vertical field of view of 60 degrees.
+OPENING_HALF_WIDTH = math.degrees(math.atan(math.tan(math.radians(30.0)) * 4.0 / 3.0))
+ROUND_PUSH = 1500.0 * 0.02      # newton seconds: EnemyTendency's push for one physics step
+
+
+def round_mass(distance, seconds):
+    """The mass of a round that the gunman's push sends `distance` metres in `seconds`."""
+    return ROUND_PUSH * seconds / distance
 
 
 def aim_after(activations, r):

@@ -1,19 +1,54 @@
 """The Level builder and the fifteen levels."""
 
+import copy
+import json
 import math
+import os
 import random
 
 from .checks import (
-    FRESH_OFFSET, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS, SHOT_MARGIN, aim_after,
-    carried_hit_chance, seg_seg_distance, segment_hits_box, shot_miss, view_angles,
+    AIM_BEARING, FRESH_OFFSET, GUNMAN_MUZZLE_AIMING, MIN_THREAT, OPENING_HALF_WIDTH, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS,
+    SHOT_DELAY_CARRIED, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
+    segment_hits_box, shot_miss, view_angles,
 )
 from .entries import add, box_collider, face_towards, mesh, obj, part, polar, rotate_y
 from .materials import GLASSES, LABELS, M, stone_material
 from .people import BODY_HEIGHT, BODY_RADIUS, HEAD_RADIUS, HEAD_Y, LOOKS, person_entry
+from .writer import ASSETS, OUT
 from .rules import (
-    EYE, LOOK_DOWN_LIMIT, LOOK_UP_LIMIT, MIN_BOTTLE_ANGLE, PERSON_MARGIN, RULES, VIEW_MARGIN,
+    BULLET_REACH, EYE, LOOK_DOWN_LIMIT, LOOK_UP_LIMIT, MIN_BOTTLE_ANGLE, PERSON_MARGIN, RULES, VIEW_MARGIN,
     YAW_LIMIT,
 )
+
+
+# ---------------------------------------------------------------------------------------------
+# The gunmen's rounds: the hand-made enemy bullet, made as heavy as its level's flight time needs
+# (the gunman's push is the same for all) and living until it has arrived.
+
+_BASE_ROUND = os.path.join(ASSETS, "prefabs", "enemy_bullet.json")
+
+
+MAX_FLIGHT = 20.0   # seconds: the content test waits this long for a round to land
+
+
+def enemy_round(level, gunman, distance, flight):
+    """The round of `gunman` of `level`, who stands `distance` metres from the player: from his
+    muzzle, ahead of him, to the player's capsule it flies for `flight` seconds."""
+    if not 0.3 <= flight <= MAX_FLIGHT:
+        raise ValueError("level %d: %s's round flies %.1f s; 0.3 to %.0f s is allowed" % (
+            level, gunman, flight, MAX_FLIGHT))
+    with open(_BASE_ROUND, encoding="utf-8") as f:
+        made = json.load(f)
+    made = copy.deepcopy(made)
+    made["object"]["name"] = "EnemyRound"
+    for c in made["object"]["components"]:
+        if c["type"] == "Rigidbody":
+            c["mass"] = round_mass(distance - GUNMAN_MUZZLE_AIMING[2] - PLAYER_RADIUS, flight)
+        elif c["type"] == "destroyTotime":
+            c["Life_timer"] = math.ceil(flight + 3.0)
+    path = "prefabs/rounds/level_%d_%s.json" % (level, gunman.lower().replace(" ", "_"))
+    OUT.put(path, made)
+    return path
 
 
 # ---------------------------------------------------------------------------------------------
@@ -22,9 +57,9 @@ from .rules import (
 
 
 def bottle_scale(distance):
-    """Bottles grow with distance so that the pistol can still hit them: about 0.4 m tall up
-    close, close to a metre at 40 m."""
-    return max(0.42, 0.027 * distance)
+    """Bottles grow with distance so that the pistol can still hit them, and look at least 8
+    pixels wide at 1280x720: about 0.45 m tall up close, 1.4 m at 40 m."""
+    return max(0.45, 0.0355 * distance)
 
 
 class Support:
@@ -92,6 +127,12 @@ class Level:
         if glass_mat != M.glass_clear and rng.random() < 0.85:
             children.append(part("Label", "cylinder", LABELS[rng.randrange(len(LABELS))], (0, -0.19, 0),
                                  (0.29, 0.13, 0.29)))
+        if glass_mat == M.glass_clear:
+            # clear glass nearly vanishes against stone: dark bands at the foot, the shoulder
+            # and the lip draw its outline
+            children += [part("RimFoot", "cylinder", M.glass_rim, (0, -0.47, 0), (0.3, 0.025, 0.3)),
+                         part("RimShoulder", "cylinder", M.glass_rim, (0, 0.02, 0), (0.295, 0.02, 0.295)),
+                         part("RimLip", "cylinder", M.glass_rim, (0, 0.452, 0), (0.122, 0.02, 0.122))]
         if glass_mat in (M.glass_green, M.glass_brown) and rng.random() < 0.6:
             children.append(part("Cap", "cylinder", M.bottle_cap, (0, 0.478, 0), (0.12, 0.012, 0.12)))
         entry = {"template": "prefabs/bottle.json", "name": name,
@@ -105,24 +146,27 @@ class Level:
                                  "scale": scale})
         return centre
 
-    def person(self, x, z, look=None, yaw=None, gunman=False, y=0.0, facing=None):
+    def person(self, x, z, look=None, yaw=None, gunman=False, y=0.0, facing=None, flight=None):
         name = self.next("Gunman" if gunman else "Person")
         if look is None:
             look = LOOKS[(len(self.people) + self.n * 3) % len(LOOKS)]
         if yaw is None:
             tx, tz = facing if facing else (0.0, 0.0)
             yaw = face_towards(x, z, tx, tz) + self.rng.uniform(-8, 8)
-        self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman))
+        round_template = "prefabs/enemy_bullet.json"
+        if gunman:
+            round_template = enemy_round(self.n, name, math.hypot(x, z), flight)
+        self.entries.append(person_entry(name, (x, y, z), yaw, look, gunman, round_template))
         self.people.append({"name": name, "x": x, "y": y, "z": z, "gunman": gunman,
-                            "stout": look.get("stout", 1.0)})
+                            "stout": look.get("stout", 1.0), "flight": flight})
 
-    def gunman(self, distance, y=0.0, aside=0.0, look=None):
-        """A gunman on the aim point's line, `distance` metres out (see aim_line below);
-        `aside` moves him that far to the right of it (negative: left)."""
-        d = distance / math.sqrt(2.0)
-        s = aside / math.sqrt(2.0)
-        self.nest(d + s, d - s, y)
-        self.person(d + s, d - s, look=look, gunman=True, y=y)
+    def gunman(self, distance, flight, bearing=AIM_BEARING, y=0.0, look=None):
+        """A gunman `distance` metres out at `bearing` degrees right of the view's centre (near
+        AIM_BEARING he faces the player for most draws of the aim point, see checks.py), whose
+        round takes `flight` seconds to reach the player."""
+        x, z = polar(distance, bearing)
+        self.nest(x, z, y)
+        self.person(x, z, look=look, gunman=True, y=y, flight=flight)
 
     def nest(self, x, z, y=0.0):
         """A low wall of sandbags a step in front of a gunman, facing the player: cover to his
@@ -436,10 +480,22 @@ class Level:
                 problems.append("%s looks too small to hit (%.2f degrees)" % (b["name"], width))
             end = b["centre"]
             clear = True
+            # The bullet that breaks a bottle flies on (only stone stops it): nobody may stand
+            # behind it either.
+            ahead = [e - s for s, e in zip(EYE, end)]
+            far = tuple(e + v * BULLET_REACH / math.sqrt(sum(a * a for a in ahead)) for e, v in zip(end, ahead))
             for name, base, top, head in people_shapes:
-                body = seg_seg_distance(EYE, end, base, top) - BODY_RADIUS
-                skull = seg_seg_distance(EYE, end, head, head) - HEAD_RADIUS
+                body = seg_seg_distance(EYE, far, base, top) - BODY_RADIUS
+                skull = seg_seg_distance(EYE, far, head, head) - HEAD_RADIUS
                 if min(body, skull) < PERSON_MARGIN + b["radius"]:
+                    clear = False
+            # another bottle in the way would break first
+            for other in self.bottle_list:
+                if other is b:
+                    continue
+                oc, half = other["centre"], 0.5 * other["scale"]
+                if seg_seg_distance(EYE, end, (oc[0], oc[1] - half, oc[2]), (oc[0], oc[1] + half, oc[2])) \
+                        < other["radius"] + 0.03 and math.dist(EYE, oc) < math.dist(EYE, end):
                     clear = False
             # the line stops short of the bottle by its radius, so its own support never counts
             d = [e - s for s, e in zip(EYE, end)]
@@ -462,11 +518,22 @@ class Level:
                     problems.append("%s stands in %s" % (p["name"], b["name"]))
         if len(safe) < need:
             problems.append("only %d bottles have a clear shot, %d needed" % (len(safe), need))
+        else:
+            self.keep_bottles(safe[:need])
+            safe = safe[:need]
         if not self.stone:
             problems.append("no stone: the bullets that miss need something to stop at")
         problems += self.check_gunmen(people_shapes, blockers)
         self.safe = safe
         return problems
+
+    def keep_bottles(self, kept):
+        """Places only `kept`, so that the bottle counter's total is the level's goal: the
+        bottles without a clear shot go, then the last placed beyond the goal."""
+        names = {b["name"] for b in kept}
+        gone = {b["name"] for b in self.bottle_list} - names
+        self.entries = [e for e in self.entries if e.get("name") not in gone]
+        self.bottle_list = [b for b in self.bottle_list if b["name"] in names]
 
     def check_gunmen(self, people_shapes, blockers):
         """The gunman who fires (the first in the scene: every gunman's wait ends in the same
@@ -496,12 +563,25 @@ class Level:
             if seg_seg_distance(muzzle, target, base, head) < BODY_RADIUS + 0.15:
                 problems.append("%s stands in %s's line of fire" % (name, shooter["name"]))
         self.threat = carried_hit_chance(shooter, len(gunmen))
+        if self.threat < MIN_THREAT:
+            problems.append("%s hits an idle player in only %.0f%% of draws, %.0f%% needed" % (
+                shooter["name"], 100 * self.threat, 100 * MIN_THREAT))
+        self.arrival = SHOT_DELAY_CARRIED + shooter["flight"]
+        for g in gunmen:
+            yaw, elevation, distance = view_angles((g["x"], g["y"] + HEAD_Y, g["z"]))
+            if abs(yaw) > OPENING_HALF_WIDTH - 4.0 or abs(elevation) > 26.0:
+                problems.append("%s is out of the opening view (yaw %.1f)" % (g["name"], yaw))
+            chest = (g["x"], g["y"] + 1.2, g["z"])
+            for blk in blockers:
+                if segment_hits_box(EYE, chest, blk["centre"], blk["half"], blk["yaw"], 0.0):
+                    problems.append("%s is hidden from the player" % g["name"])
+                    break
         return problems
 
     def summary(self):
         ds = [b["distance"] for b in self.bottle_list if "distance" in b]
         return {
-            "threat": self.threat,
+            "threat": self.threat, "arrival": getattr(self, "arrival", None),
             "level": self.n, "title": self.title, "distance": (min(ds), max(ds)),
             "placed": len(self.bottle_list), "clear": len(self.safe), "needed": RULES[self.n][1],
             "people": len(self.people), "gunmen": sum(1 for p in self.people if p["gunman"]),
@@ -584,7 +664,7 @@ def level_4():
     L.crate(-5.7, 14.2).bottles(1)
     L.person(-1.9, 15.8)
     L.person(1.1, 16.3)
-    L.gunman(17.5)
+    L.gunman(17.5, 3.8)
     L.person(-7.6, 16.2)
     L.wall(0, 18.8, 18.0, 2.8, depth=0.6)
     L.barrel(-4.4, 16.8)
@@ -605,9 +685,12 @@ def level_5():
     L.table(-3.5, 17.8, width=2.4).bottles(3)
     L.crate(4.6, 17.4, stack=2).bottles(1)
     L.barrel(-7.6, 16.6).bottles(1)
+    L.barrel(7.9, 16.9).bottles(1)
+    L.crate(-9.4, 18.2).bottles(1)
+    L.crate(0.8, 17.3).bottles(1)
     L.person(-1.0, 18.2)
     L.person(2.0, 18.9)
-    L.gunman(19.5)
+    L.gunman(19.5, 8.1)
     L.hay(-5.8, 20.5)
     L.hay(5.6, 21.2)
     L.hay(-1.5, 22.0)
@@ -630,7 +713,7 @@ def level_6():
     L.wall(-6.5, 23.2, 4.0, 2.2, depth=0.8, cap=False)
     L.person(-2.7, 19.8)
     L.person(1.7, 20.0)
-    L.gunman(20.0)
+    L.gunman(20.0, 5.0)
     L.rubble(-1.6, 21.4)
     L.rock(9.0, 21.0, 2.4, 1.6, 2.0)
     L.tree(-11.0, 22.0, 5.5, dry=True)
@@ -646,7 +729,7 @@ def level_7():
     L.person(-1.6, 20.4)
     L.person(0.8, 21.9)
     L.person(-6.0, 20.8)
-    L.gunman(21.5)
+    L.gunman(21.5, 3.8)
     L.sill_house(-4.0, 27.5, 8.0, 5.0, 3.4, [(-0.7, 1.1), (0.7, 1.1)])
     L.sill_house(5.5, 28.5, 8.0, 5.0, 3.8, [(0.0, 1.2)])
     L.crate(-8.2, 19.5, stack=2)
@@ -662,7 +745,7 @@ def level_8():
     L.person(-1.5, 21.9)
     L.person(1.6, 22.0)
     L.person(-3.9, 23.6)
-    L.gunman(23.0)
+    L.gunman(23.0, 1.7)
     L.wall(-1.0, 27.5, 12.0, 2.0, depth=0.6)
     L.rock(7.5, 26.0, 2.2, 1.5, 1.8)
     L.tree(-7.5, 25.0, 6.5)
@@ -683,7 +766,7 @@ def level_9():
     for d, a in ((26.0, -21.0), (25.0, 15.0), (27.0, 33.0)):
         x, z = polar(d, a)
         L.person(x, z)
-    L.gunman(28.0)
+    L.gunman(28.0, 5.3)
     for d, a, s in ((38.0, -35.0, 9.0), (40.0, -8.0, 11.0), (39.0, 18.0, 10.0), (37.0, 45.0, 8.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.7, s * 0.8, red=True)
@@ -702,7 +785,7 @@ def level_10():
     L.person(-5.3, 24.8)
     L.person(5.0, 25.0)
     L.person(1.2, 24.4)
-    L.gunman(24.0)
+    L.gunman(24.0, 5.4)
     L.crate(-6.8, 23.6)
     L.barrel(7.0, 23.2, red=True)
     L.tree(-15.0, 30.0, 7.0)
@@ -722,7 +805,7 @@ def level_11():
     L.person(2.6, 27.2)
     L.person(-8.4, 25.6)
     L.person(8.2, 27.0)
-    L.gunman(26.0)
+    L.gunman(26.0, 7.3)
     L.rubble(-2.4, 28.6)
     L.tree(-13.0, 33.0, 7.0)
     L.tree(13.5, 34.0, 6.5)
@@ -736,11 +819,13 @@ def level_12():
     L.post(4.9, 29.4, 1.3).bottles(1)
     L.barrel(-2.9, 26.0).bottles(1)
     L.barrel(2.6, 25.6).bottles(1)
+    L.crate(-6.6, 26.4).bottles(1)
+    L.crate(6.4, 25.2).bottles(1)
     L.person(-1.3, 27.7)
     L.person(1.3, 27.9)
     L.person(3.4, 27.1)
     L.person(-3.6, 28.6)
-    L.gunman(26.0)
+    L.gunman(26.0, 3.2)
     L.sill_house(0.0, 33.5, 11.0, 6.0, 3.6, [(-0.8, 1.1), (0.8, 1.1)])
     L.tree(-10.0, 31.0, 6.0)
     return L
@@ -764,8 +849,8 @@ def level_13():
     L.person(4.6, 24.6)
     L.person(-1.1, 27.6)
     L.person(2.6, 31.6)
-    L.gunman(31.0)
-    L.gunman(36.0, aside=1.5)
+    L.gunman(31.0, 16.3)
+    L.gunman(36.0, 16.3, bearing=-30.0)
     L.windmill(24.0, 52.0)
     L.tree(-18.0, 30.0, 7.0)
     return L
@@ -784,12 +869,14 @@ def level_14():
     for t in L.tower(0.6, 39.5, 3.0, 5.0):
         t.bottles(1)
     L.barrel(0.4, 26.0).bottles(1)
+    L.crate(-10.2, 27.0).bottles(1)
+    L.crate(-2.8, 24.6).bottles(1)
     L.person(-6.4, 28.4)
     L.person(6.6, 29.4)
     L.person(0.9, 33.6)
     L.person(-4.6, 33.2)
-    L.gunman(32.0)
-    L.gunman(38.0, aside=1.5)
+    L.gunman(32.0, 14.9)
+    L.gunman(38.0, 14.9, bearing=-18.0)
     for d, a, s in ((44.0, -40.0, 10.0), (46.0, -10.0, 12.0), (45.0, 25.0, 11.0), (42.0, 52.0, 9.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.75, s * 0.8, red=True)
@@ -798,15 +885,15 @@ def level_14():
 
 def level_15():
     L = Level(15, "Last stand")
-    # four bullets for four bottles in fifteen seconds: big bottles, but people close by
-    L.crate(-4.6, 23.2, stack=2).bottles(1, scale=0.8)
-    L.crate(-1.2, 25.6, stack=2).bottles(1, scale=0.8)
-    L.crate(2.1, 24.2, stack=2).bottles(1, scale=0.8)
-    L.crate(5.2, 26.2, stack=2).bottles(1, scale=0.8)
+    # four bullets for four bottles in fifteen seconds, spread wide across the view, with people
+    # close by and the gunman quick to fire
+    for d, a in ((22.0, -38.0), (25.0, -14.0), (24.0, 11.0), (23.0, 41.0)):
+        x, z = polar(d, a)
+        L.crate(x, z, stack=2).bottles(1)
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0)
+    L.gunman(25.0, 1.2)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)

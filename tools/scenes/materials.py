@@ -49,6 +49,7 @@ class M:
     label_cream = lit("label_cream", (0.95, 0.9, 0.74))
     label_red = lit("label_red", (0.8, 0.16, 0.12))
     label_blue = lit("label_blue", (0.14, 0.3, 0.7))
+    glass_rim = lit("glass_rim", (0.2, 0.27, 0.3), 0.6, 0.8)
     bottle_cap = lit("bottle_cap", (0.85, 0.72, 0.25), specular=0.6, smoothness=0.7)
 
     wood = textured("wood", "textures/surfaces/wood.png", (1.0, 0.95, 0.9), (1, 1))
@@ -94,6 +95,9 @@ class M:
                 lit("cloth_black", (0.1, 0.1, 0.11)), lit("cloth_brown", (0.36, 0.24, 0.15)),
                 lit("cloth_grey", (0.42, 0.42, 0.44))]
     camo = lit("cloth_camo", (0.34, 0.38, 0.22))
+    helmet = lit("helmet_olive", (0.24, 0.28, 0.16), 0.25, 0.45)
+    mask = lit("cloth_mask", (0.08, 0.08, 0.09))
+    glint = material("muzzle_glint", shader="unlit", color=[1.0, 0.93, 0.62, 1.0], emission=[1.0, 0.85, 0.4])
     shoes = lit("shoes", (0.16, 0.11, 0.08), 0.2, 0.4)
     belt = lit("belt", (0.22, 0.14, 0.08), 0.2, 0.4)
     eyes = lit("eyes", (0.05, 0.05, 0.06), 0.5, 0.8)

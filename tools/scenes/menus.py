@@ -152,8 +152,12 @@ def level_button(n):
     b = {"type": "Button", "interactable": False, "pressed_color": [0.8, 0.8, 0.8, 1],
          "disabled_color": [1, 1, 1, 0.85],
          "on_click": act(LEVELS_PANEL, "UILevels.OnClickLevelSelection(%d)" % n)}
-    return ui("btnLevel%d" % n, [rect(C), image(T + "btn_level.png"), b],
-              [ui("Text", [rect((0.5, 0), (0, -4), (110, 36), (0.5, 1)), text(str(n), 30)])])
+    # the best stars won on the level, along the foot of its button (LevelButtonStars)
+    stars = [ui("Star%d" % (i + 1), [rect((0.5, 0), (-28 + 28 * i, 20), (28, 28), (0.5, 0.5)),
+                                     image(T + "star.png", raycast=False)], active=False) for i in range(3)]
+    shown = {"type": "LevelButtonStars", "level": n, "stars": ["@./Star%d" % (i + 1) for i in range(3)]}
+    return ui("btnLevel%d" % n, [rect(C), image(T + "btn_level.png"), b, shown],
+              [ui("Text", [rect((0.5, 0), (0, -4), (110, 36), (0.5, 1)), text(str(n), 30)])] + stars)
 
 
 def level_selection():

@@ -28,8 +28,9 @@ def controller(file, parameters, states, transitions, default=None):
     return path
 
 
-ARM_L_REST = (0.0, 0.0, -6.0)
-ARM_R_REST = (0.0, 0.0, 6.0)
+# Relaxed: the arms hang close to the body, a little forward, the hands by the thighs.
+ARM_L_REST = (4.0, 0.0, -2.5)
+ARM_R_REST = (4.0, 0.0, 2.5)
 GUNMAN_AIM_ARM = (-90.0, 0.0, 0.0)   # the right arm straight ahead: the rifle lies along it
 
 
@@ -37,14 +38,14 @@ def people_animations():
     """Idle, aim and fall for people; a slow look-around for heads."""
     idle_a = clip("Idle", "person_idle_a", 3.2, [
         ("Model", "position", [(0, (0, 0, 0)), (1.6, (0, 0.008, 0)), (3.2, (0, 0, 0))]),
-        ("Model/ArmL", "rotation", [(0, ARM_L_REST), (1.6, (4, 0, -9)), (3.2, ARM_L_REST)]),
-        ("Model/ArmR", "rotation", [(0, ARM_R_REST), (1.6, (-4, 0, 9)), (3.2, ARM_R_REST)]),
+        ("Model/ArmL", "rotation", [(0, ARM_L_REST), (1.6, (7, 0, -4)), (3.2, ARM_L_REST)]),
+        ("Model/ArmR", "rotation", [(0, ARM_R_REST), (1.6, (1, 0, 4)), (3.2, ARM_R_REST)]),
     ], loop=True)
-    # Hands on the hips, swaying a little.
+    # Hands clasped in front, swaying a little (straight arms held wide read as a mannequin).
     idle_b = clip("Idle", "person_idle_b", 2.6, [
         ("Model", "rotation", [(0, (0, -3, 0)), (1.3, (0, 3, 0)), (2.6, (0, -3, 0))]),
-        ("Model/ArmL", "rotation", [(0, (8, 0, -32)), (1.3, (10, 0, -30)), (2.6, (8, 0, -32))]),
-        ("Model/ArmR", "rotation", [(0, (8, 0, 32)), (1.3, (10, 0, 30)), (2.6, (8, 0, 32))]),
+        ("Model/ArmL", "rotation", [(0, (-18, -10, 10)), (1.3, (-20, -10, 9)), (2.6, (-18, -10, 10))]),
+        ("Model/ArmR", "rotation", [(0, (-18, 10, -10)), (1.3, (-20, 10, -9)), (2.6, (-18, 10, -10))]),
     ], loop=True)
     # A gunman holds his rifle low across the body.
     idle_gun = clip("Idle", "gunman_idle", 3.0, [
@@ -107,10 +108,10 @@ HEAD_RADIUS = 0.13
 ANIMS = {}
 
 
-def person_entry(name, pos, yaw, look, gunman):
+def person_entry(name, pos, yaw, look, gunman, round_template="prefabs/enemy_bullet.json"):
     skin = M.skins[look["skin"]]
     shirt = M.camo if gunman else M.shirts[look["shirt"]]
-    legs = M.trousers[look["trousers"]]
+    legs = M.camo if gunman else M.trousers[look["trousers"]]
     hair = M.hairs[look["hair"]]
     stout = look.get("stout", 1.0)
 
@@ -129,7 +130,13 @@ def person_entry(name, pos, yaw, look, gunman):
                 part("Body", "box", M.gun_black, (0, -0.1, 0), (0.06, 0.75, 0.08)),
                 part("Stock", "box", M.gun_wood, (0, 0.34, -0.02), (0.06, 0.22, 0.12)),
                 part("Magazine", "box", M.gun_black, (0, -0.12, -0.07), (0.04, 0.1, 0.06)),  # under the rifle when aimed
-                obj("Muzzle", (0, -0.5, 0), (90, 0, 0)),
+                # The glint warns for the last second before his shot is due (MuzzleGlint).
+                obj("Muzzle", (0, -0.5, 0), (90, 0, 0), None,
+                    [{"type": "MuzzleGlint", "glint": "@./Glint"}],
+                    [obj("Glint", None, None, None, None,
+                         [part("Flash", "sphere", M.glint, (0, 0, 0.05), 0.5),
+                          part("Streak", "sphere", M.glint, (0, 0, 0.05), (1.3, 0.09, 0.09))],
+                         active=False)]),
             ]))
         rest = ARM_L_REST if side == "L" else ARM_R_REST
         return obj("Arm" + side, (sx * 0.255 * stout, 1.43, 0), rest, None, None, pieces)
@@ -142,9 +149,15 @@ def person_entry(name, pos, yaw, look, gunman):
         part("EarL", "sphere", skin, (-0.115, 0.0, 0.0), (0.04, 0.07, 0.05)),
         part("EarR", "sphere", skin, (0.115, 0.0, 0.0), (0.04, 0.07, 0.05)),
     ]
-    if look["hair"] is not None and not look.get("bald"):
+    if gunman:
+        # A gunman reads as one at any distance: a helmet, a dark mask over the lower face, camo
+        # and a rifle, where everyone else wears a bright shirt and a bare face.
+        head_parts += [part("Helmet", "sphere", M.helmet, (0, 0.06, -0.01), (0.27, 0.2, 0.28)),
+                       part("HelmetRim", "cylinder", M.helmet, (0, 0.03, 0), (0.3, 0.012, 0.31)),
+                       part("Mask", "sphere", M.mask, (0, -0.06, 0.035), (0.235, 0.16, 0.23))]
+    elif look["hair"] is not None and not look.get("bald"):
         head_parts.append(part("Hair", "sphere", hair, (0, 0.045, -0.03), (0.245, 0.215, 0.24)))
-    hat = look.get("hat")
+    hat = None if gunman else look.get("hat")
     if hat:
         mat = {"straw": M.hat_straw, "dark": M.hat_dark, "cap": M.cap_red}[hat]
         if hat == "cap":
@@ -153,7 +166,7 @@ def person_entry(name, pos, yaw, look, gunman):
         else:
             head_parts += [part("Brim", "cylinder", mat, (0, 0.085, 0), (0.42, 0.008, 0.42)),
                            part("Crown", "cylinder", mat, (0, 0.14, -0.005), (0.24, 0.055, 0.24))]
-    if look.get("beard"):
+    if look.get("beard") and not gunman:
         head_parts.append(part("Beard", "sphere", hair, (0, -0.085, 0.07), (0.17, 0.12, 0.12)))
     head = obj("Head", (0, HEAD_Y, 0), None, None, [
         {"type": "SphereCollider", "radius": HEAD_RADIUS},
@@ -179,7 +192,7 @@ def person_entry(name, pos, yaw, look, gunman):
     ]
     if gunman:
         # The marksman: he turns toward the shared aim point and fires along his muzzle.
-        components.append({"type": "EnemyTendency", "enemyBullet": "prefabs/enemy_bullet.json",
+        components.append({"type": "EnemyTendency", "enemyBullet": round_template,
                            "enemyStartBulletTrans": "@./" + GUNMAN_MUZZLE, "ebulletSound1": "sounds/enemy_shot.wav"})
     return obj(name, pos, (0, yaw, 0), None, components, [model], tag="Enemybody", layer="Enemy")
 

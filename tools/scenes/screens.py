@@ -70,6 +70,14 @@ def button(name, sprite, anchor, pos, size, caption=None, caption_size=30, on_cl
     return ui(name, [rect(anchor, pos, size, pivot), image(sprite), b], kids, active=active)
 
 
+def above(*entries):
+    """Marks entries to be drawn over the overlay (the scope picture), so that the controls and
+    counters a player needs while zoomed stay in sight."""
+    for e in entries:
+        e["components"].append({"type": "AboveOverlay"})
+    return list(entries)
+
+
 def icon(name, sprite, anchor, pos, size, pivot=None):
     return ui(name, [rect(anchor, pos, size, pivot), image(sprite, raycast=False)])
 
@@ -103,27 +111,30 @@ def play_overlay():
         icon("icoLevel", "textures/ui/icon_level.png", tl, (30, -22), (58, 58)),
         *label("lblLevel", "LEVEL", 24, tl, (94, -16), (96, 72), GOLD, "middle_left"),
         *label("txtlevelno", " %d" % level, 40, tl, (180, -16), (80, 72), WHITE, "middle_left", shadow=False),
-        # time, top centre, with the alarm-off button beside it
+        # time, top centre, with the alarm-off button under it (clear of the counters on any screen)
         pill("hudTime", top, (0, -16), (300, 72)),
         icon("icoTime", "textures/ui/icon_timer.png", top, (-116, -22), (58, 58)),
         *label("txttimner", "Time : %d" % RULES[1][0], 40, top, (30, -16), (240, 72), shadow=False),
-        button("btnOffAlarm", "textures/ui/btn_alarm_off.png", top, (190, -14), (76, 76), pivot=(0.5, 1),
+        button("btnOffAlarm", "textures/ui/btn_alarm_off.png", top, (0, -94), (76, 76), pivot=(0.5, 1),
                on_click=[HOLDER + "#GameOver.OnClickOffAlarm"]),
-        # bottles broken of bottles placed, top right
-        pill("hudBottles", tr, (-20, -16), (250, 72)),
-        icon("icoBottle", "textures/ui/icon_bottle.png", tr, (-212, -20), (32, 64)),
-        ui("txtScore", [rect(tr, (-128, -16), (74, 72)), text("  0", 40, WHITE, "middle_right"),
-                        {"type": "ScoreCollectin"}]),
-        *label("lblOf", "/", 36, tr, (-100, -16), (30, 72), [1, 1, 1, 0.7]),
-        *label("TotalBottle", " 0", 40, tr, (-24, -16), (76, 72), GOLD, "middle_left", shadow=False),
-        # bullets left, under the bottles
-        pill("hudAmmo", tr, (-20, -96), (170, 64)),
-        icon("icoAmmo", "textures/ui/icon_bullet.png", tr, (-146, -100), (28, 56)),
-        *label("txtShootCount", str(bullets), 36, tr, (-30, -96), (100, 64), WHITE, "middle_center", shadow=False),
-        # scope and fire, bottom right; the scope button's behaviour listens to its own button
-        scope_button((1, 0), (-78, 268), (124, 124)),
-        button("btnshoot", "textures/ui/btn_fire.png", (1, 0), (-34, 34), (214, 214),
-               on_click=[HOLDER + "#PlayerTendency.OnClickgun_fire"]),
+        # bottles broken of bottles placed, top right; these, the bullets, scope and fire stay
+        # over the scope picture
+        *above(
+            pill("hudBottles", tr, (-20, -16), (250, 72)),
+            icon("icoBottle", "textures/ui/icon_bottle.png", tr, (-212, -20), (32, 64)),
+            ui("txtScore", [rect(tr, (-128, -16), (74, 72)), text("  0", 40, WHITE, "middle_right"),
+                            {"type": "ScoreCollectin"}]),
+            *label("lblOf", "/", 36, tr, (-100, -16), (30, 72), [1, 1, 1, 0.7]),
+            *label("TotalBottle", " 0", 40, tr, (-24, -16), (76, 72), GOLD, "middle_left", shadow=False),
+            # bullets left, under the bottles
+            pill("hudAmmo", tr, (-20, -96), (170, 64)),
+            icon("icoAmmo", "textures/ui/icon_bullet.png", tr, (-146, -100), (28, 56)),
+            *label("txtShootCount", str(bullets), 36, tr, (-30, -96), (100, 64), WHITE, "middle_center", shadow=False),
+            # scope and fire, bottom right; the scope button's behaviour listens to its own button
+            scope_button((1, 0), (-78, 268), (124, 124)),
+            button("btnshoot", "textures/ui/btn_fire.png", (1, 0), (-34, 34), (214, 214),
+                   on_click=[HOLDER + "#PlayerTendency.OnClickgun_fire"]),
+        ),
     ]
     # The scope picture objects of weapons 1, 2, 3: the overlay (Crosshairs) draws the scope itself,
     # and zooming out hides these.
@@ -161,10 +172,17 @@ def result_overlay():
         button("btnnextLevel", "textures/ui/btn_green.png", c, (206, -170), (196, 76), "NEXT LEVEL", 26,
                on_click=[RESULT_PANEL + "#UIGameOver.OnClickNextLvl"]),
     ]
-    panel = ui(RESULT_PANEL.split("/")[-1], [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items,
-               active=False)
+    # Ours beside the panel's own: the stars of a finish, in the result line's place (empty after
+    # a finish), and a friendly line under that text.
+    items += [ui("Star%d" % (i + 1), [rect(c, (-84 + 84 * i, -44), (72, 72)), image("textures/ui/star.png", raycast=False)],
+                 active=False) for i in range(3)]
+    items += label("txtFriendly", "", 26, c, (0, -108), (600, 36), [1, 1, 1, 0.85], shadow=False)
+    name = RESULT_PANEL.split("/")[-1]
+    panel = ui(name, [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items, active=False)
+    stars = {"type": "LevelStars", "panel": "@./" + name, "line": "@./%s/txtFriendly" % name,
+             "stars": ["@./%s/Star%d" % (name, i + 1) for i in range(3)]}
     return obj("CanvasGameOver", components=[{"type": "Canvas", "sort_order": 10, "reference_resolution": REF,
-                                              "match": 1.0}], children=[panel], layer="UI")
+                                              "match": 1.0}, stars], children=[panel], layer="UI")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -211,12 +229,29 @@ def player():
     return obj("Player", EYE, None, None, None, [obj("Rig"), camera])
 
 
+def feedback_overlay():
+    """CanvasFeedback: the hit marker, the red flash and the cracks of HitFeedback, over the play
+    overlay and under the result panel."""
+    c = (0.5, 0.5)
+    return obj("CanvasFeedback", components=[
+        {"type": "Canvas", "sort_order": 5, "reference_resolution": REF, "match": 1.0},
+        audio(), {"type": "HitFeedback", "marker": "@./HitMarker", "flash": "@./HitFlash", "cracks": "@./Cracks",
+                  "click": "sounds/hit_click.wav"},
+    ], children=[
+        ui("Cracks", [stretch(), image("textures/ui/cracked_glass.png", raycast=False)], active=False),
+        ui("HitFlash", [stretch(), image(None, (0.85, 0.05, 0.02, 0.55), raycast=False)], active=False),
+        ui("HitMarker", [rect(c, (0, 0), (56, 56), c), image("textures/ui/hit_marker.png", raycast=False)],
+           active=False),
+    ], layer="UI")
+
+
 def gameplay(levels, shared):
     sun = obj("Directional Light", None, (48, -28, 0), None,
               [{"type": "Light", "color": [1.0, 0.93, 0.82], "intensity": 1.1}])
     objects = [
         player(),
         play_overlay(),
+        feedback_overlay(),
         result_overlay(),
         obj("Scripts", components=[{"type": "GampPlayLoader", "maincam4sky": "@Player/Main Camera",
                                     "suns_sky": M.sky_sunny}]),

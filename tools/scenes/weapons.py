@@ -98,6 +98,10 @@ def rifle(name, scope_length, objective, layout, fire_name, file):
     gun = rifle_gun_parts(scope_length, objective, layout == "8x")
     if layout == "8x":
         groups = {"Character": [], "Gun": [], "Hand": arms, "Dummy02": gun}
+    elif layout == "2x":
+        # the 2x zoom hides "Character" alone: the rifle goes with the arms, so that none of
+        # it shows inside the scope
+        groups = {"Character": arms + gun, "Gun": [], "Hand": [], "Dummy02": []}
     else:
         groups = {"Character": arms, "Gun": gun, "Hand": [], "Dummy02": []}
     children = [obj(g, children=groups[g] or None) for g in ("Character", "Gun", "Hand", "Dummy02")]

@@ -8,6 +8,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/AboveOverlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Overlay.h"
@@ -251,7 +252,39 @@ void UiRenderer::DrawScrollbar(const ScrollRect& scroll, int height) {
     }
 }
 
-void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
+const ScrollRect* UiRenderer::DrawObject(const GameObject& object, int screenHeight) {
+    const ScrollRect* scrollHere = nullptr;
+    // Components draw in the order they sit on the object.
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            const Rect r = image->ScreenRect();
+            const Sprite& sprite = image->drawSprite();
+            const glm::vec4 colour = image->drawColor();
+            if (sprite.valid()) {
+                batch_.Quad(textures_.Get(sprite.texture()), textures_.clampSampler(), r.x,
+                            static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height,
+                            sprite.uvTopLeft(), sprite.uvBottomRight(), colour, false);
+            } else {
+                DrawRect(r, screenHeight, colour);
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            DrawText(*text, screenHeight);
+        } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+            if (slider->fillRect.Alive()) continue; // its fill image shows the value
+            // A bare slider still shows its value: a dark track, filled from the left.
+            Rect r = RectTransform::ScreenRectOf(object);
+            DrawRect(r, screenHeight, {0.1f, 0.1f, 0.12f, 0.75f});
+            r.width *= slider->fillFraction();
+            DrawRect(r, screenHeight, {0.35f, 0.75f, 1.0f, 1.0f});
+        } else if (const auto* scroll = dynamic_cast<const ScrollRect*>(component.get())) {
+            scrollHere = scroll;
+        }
+    }
+    return scrollHere;
+}
+
+void UiRenderer::DrawCanvas(const Canvas& canvas, int height, std::vector<const GameObject*>& above) {
     // Scroll rects whose bars are still to draw: over their content, once past its last object.
     std::vector<const ScrollRect*> open;
     const auto closeUntil = [&](const GameObject* next) {
@@ -263,6 +296,11 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
     };
     for (const GameObject* object : canvas.Elements()) {
         closeUntil(object);
+        // Controls marked to stay above the overlay (the scope picture) wait for it.
+        if (AboveOverlay::Marks(*object, canvas.gameObject())) {
+            above.push_back(object);
+            continue;
+        }
         if (const std::optional<Rect> clip = ScrollRect::ClipOf(*object)) {
             if (clip->width <= 0.0f || clip->height <= 0.0f) continue;
             const float top = static_cast<float>(height) - clip->y - clip->height;
@@ -270,33 +308,7 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
         } else {
             batch_.NoClip();
         }
-        // Components draw in the order they sit on the object.
-        for (const auto& component : object->components()) {
-            if (!component->enabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                const Rect r = image->ScreenRect();
-                const Sprite& sprite = image->drawSprite();
-                const glm::vec4 colour = image->drawColor();
-                if (sprite.valid()) {
-                    batch_.Quad(textures_.Get(sprite.texture()), textures_.clampSampler(), r.x,
-                                static_cast<float>(height) - r.y - r.height, r.width, r.height,
-                                sprite.uvTopLeft(), sprite.uvBottomRight(), colour, false);
-                } else {
-                    DrawRect(r, height, colour);
-                }
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                DrawText(*text, height);
-            } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
-                if (slider->fillRect.Alive()) continue; // its fill image shows the value
-                // A bare slider still shows its value: a dark track, filled from the left.
-                Rect r = RectTransform::ScreenRectOf(*object);
-                DrawRect(r, height, {0.1f, 0.1f, 0.12f, 0.75f});
-                r.width *= slider->fillFraction();
-                DrawRect(r, height, {0.35f, 0.75f, 1.0f, 1.0f});
-            } else if (const auto* scroll = dynamic_cast<const ScrollRect*>(component.get())) {
-                open.push_back(scroll);
-            }
-        }
+        if (const ScrollRect* scroll = DrawObject(*object, height)) open.push_back(scroll);
     }
     closeUntil(nullptr);
     batch_.NoClip();
@@ -305,15 +317,20 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height) {
 void UiRenderer::Draw(const World& world, int width, int height, FrameStats& stats) {
     batch_.Begin(width, height, stats);
     const std::vector<Canvas*> canvases = Canvas::Ordered(world);
+    std::vector<const GameObject*> above;
     for (const Canvas* canvas : canvases)
-        if (!canvas->overOverlay) DrawCanvas(*canvas, height);
+        if (!canvas->overOverlay) DrawCanvas(*canvas, height, above);
     for (const GuiCommand& c : GUI::Commands()) {
         if (!c.texture.valid()) continue;
         batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y, c.rect.width,
                     c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), false);
     }
+    for (const GameObject* object : above) DrawObject(*object, height);
+    // Canvases over everything (an advert's placeholder) come last, their marked controls too.
+    std::vector<const GameObject*> aboveTop;
     for (const Canvas* canvas : canvases)
-        if (canvas->overOverlay) DrawCanvas(*canvas, height);
+        if (canvas->overOverlay) DrawCanvas(*canvas, height, aboveTop);
+    for (const GameObject* object : aboveTop) DrawObject(*object, height);
     batch_.End();
 }
 

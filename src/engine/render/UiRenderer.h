@@ -99,11 +99,14 @@ class UiRenderer {
 public:
     explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
     bool Init(std::string& error) { return batch_.Init(error); }
-    // Draws the canvases of `world` and the overlay over what is on the screen.
+    // Draws the canvases of `world` and the overlay over what is on the screen, then what is
+    // marked AboveOverlay over the overlay.
     void Draw(const World& world, int width, int height, FrameStats& stats);
 
 private:
-    void DrawCanvas(const class Canvas& canvas, int screenHeight);
+    void DrawCanvas(const class Canvas& canvas, int screenHeight, std::vector<const class GameObject*>& above);
+    // Draws one object's widgets; returns the scroll rect it carries, if any.
+    const class ScrollRect* DrawObject(const class GameObject& object, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);
     void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
     void DrawScrollbar(const class ScrollRect& scroll, int screenHeight);

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/AboveOverlay.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@
 namespace engine {
 
 void RegisterUiClasses() {
+    ClassRegistry::Register<AboveOverlay>("AboveOverlay");
     ClassRegistry::Register<Canvas>("Canvas")
         .Field("sort_order", &Canvas::sortOrder)
         .Field("scale_with_screen", &Canvas::scaleWithScreen)

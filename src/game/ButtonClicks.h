@@ -1,0 +1,26 @@
+// ButtonClicks: every button of the scene clicks when pressed. At its first run it adds a
+// listener to each button in the scene, active or not, that plays `click` once from an object of
+// its own (which outlives a scene change the press makes); the buttons' own actions are untouched.
+// Depends on: engine core (Behaviour, World, GameObject), ui (Button), audio.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace game {
+
+class ButtonClicks : public engine::Behaviour {
+public:
+    engine::AudioClip click;
+
+    void Start() override;
+    // The buttons it has given a click.
+    int buttons() const { return buttons_; }
+
+    static void Register();
+
+private:
+    int buttons_ = 0;
+};
+
+} // namespace game
