@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
+#include "menus/StartMsgPanel.h"
 #include "outcome/GameOver.h"
 
 #include <cmath>
@@ -69,6 +70,13 @@ struct Level {
     StepClock physics;
     int spawned = 0;
 
+    // A level opens behind its start message with the clock stopped: tap its start button, as
+    // the player does, or nothing moves and the frame measures a paused level.
+    void StartPlay() {
+        auto* panel = engine.world().Find("StartMessage/StartPanel");
+        if (auto* start = panel ? panel->GetComponent<game::StartMsgPanel>() : nullptr) start->onClickStartGame();
+    }
+
     Level() {
         engine.AddSystem(std::make_unique<StepStart>(physics));
         engine::InstallSystems(engine, engine::SystemOptions{});
@@ -76,6 +84,8 @@ struct Level {
         engine.AddSystem(std::make_unique<app::LevelShortcut>(kBusiestLevel));
         engine.scenes().LoadNow(0);
         for (int i = 0; i < 4; ++i) engine.Frame(kFrame);
+        StartPlay();
+        engine.Frame(kFrame);
         bullet = engine::Template::Load("prefabs/player_bullet.json");
     }
 
@@ -86,7 +96,9 @@ struct Level {
         if (game::GameOver::isGameOver || game::GameOver::isLevelFinish) {
             // A gunman's shot ended it: start the level afresh, as a replay would.
             engine.scenes().LoadScene("GamePlay");
-            for (int i = 0; i < 2; ++i) engine.Frame(kFrame);
+            engine.Frame(kFrame);
+            StartPlay();
+            engine.Frame(kFrame);
         }
         if (auto* holder = world.Find("Player/Main Camera/GunAndHands"))
             if (auto* referee = holder->GetComponent<game::GameOver>()) referee->tmr = 100.0f;

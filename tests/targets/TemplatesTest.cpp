@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameClasses.h"
@@ -73,7 +74,8 @@ TEST_F(Effects, PlayerBulletIsAVisibleTriggerThatRaysPassBy) {
         engine::Template::Load("prefabs/player_bullet.json"), glm::vec3(0), glm::quat(1, 0, 0, 0));
     ASSERT_TRUE(shot.Alive());
     EXPECT_EQ(shot->tag(), "Bullet");
-    EXPECT_EQ(shot->layer(), engine::kIgnoreRaycastLayer);
+    EXPECT_EQ(shot->layer(), engine::kPlayerBulletsLayer);
+    EXPECT_EQ(engine::Physics::DefaultRaycastLayers & (1 << shot->layer()), 0);
     ASSERT_NE(shot->GetComponent<engine::Rigidbody>(), nullptr);
     ASSERT_NE(shot->GetComponent<engine::Collider>(), nullptr);
     EXPECT_TRUE(shot->GetComponent<engine::Collider>()->isTrigger());

@@ -265,7 +265,10 @@ def gameplay(levels, shared):
     return {
         "scene": "GamePlay",
         "settings": {"fog": True, "fog_colour": [0.84, 0.7, 0.58, 1], "fog_start": 45, "fog_end": 320,
-                     "ambient": [0.46, 0.45, 0.5], "queries_hit_triggers": False},
+                     "ambient": [0.46, 0.45, 0.5], "queries_hit_triggers": False,
+                     # The player's bullets fly through each other: a burst of them need not be
+                     # paired up, and none could hit another anyway.
+                     "ignore_layer_collisions": [["Player Bullets", "Player Bullets"]]},
         "objects": objects,
     }
 

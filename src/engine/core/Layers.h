@@ -1,4 +1,5 @@
-// Layers: the named layers objects sit on. Rays skip "Ignore Raycast" unless asked otherwise.
+// Layers: the named layers objects sit on. Rays skip "Ignore Raycast" and "Player Bullets" unless
+// asked otherwise.
 // Depends on: nothing.
 #pragma once
 
@@ -11,10 +12,12 @@ namespace engine {
 constexpr int kDefaultLayer = 0;
 constexpr int kIgnoreRaycastLayer = 2;
 constexpr int kUILayer = 5;
+// The player's bullets: rays pass them by, as they pass "Ignore Raycast" by.
+constexpr int kPlayerBulletsLayer = 12;
 constexpr int kLayerCount = 32;
 
 // The layer with this name ("Default", "TransparentFX", "Ignore Raycast", "Water", "UI",
-// "Player", "Enemy", "Props", "Effects"), if any.
+// "Player", "Enemy", "Props", "Effects", "Player Bullets"), if any.
 std::optional<int> LayerFromName(std::string_view name);
 std::string LayerName(int layer);
 

@@ -202,6 +202,20 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
     return out;
 }
 
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
+    auto set = [ignore](int a, int b) {
+        uint32_t& bits = physics_detail::ignoredLayers[static_cast<size_t>(a)];
+        bits = ignore ? bits | (1u << b) : bits & ~(1u << b);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return !physics_detail::LayersMeet(layerA, layerB); }
+
+void Physics::ResetLayerCollisions() { physics_detail::ignoredLayers.fill(0); }
+
 void Physics::SyncTransforms() {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) return;

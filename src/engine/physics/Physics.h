@@ -43,7 +43,7 @@ private:
 class Physics {
 public:
     static constexpr int AllLayers = ~0;
-    static constexpr int DefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+    static constexpr int DefaultRaycastLayers = ~((1 << kIgnoreRaycastLayer) | (1 << kPlayerBulletsLayer));
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // Queries report trigger volumes (QueryTriggers::UseGlobal). A scene file may set it with the
@@ -68,6 +68,15 @@ public:
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = AllLayers,
                                                 QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+    // Which layers pass through each other: colliders on two layers that ignore each other
+    // neither touch nor enter each other's triggers (rays and overlap queries still see both).
+    // Every layer meets every layer unless told otherwise; a scene file may list pairs with the
+    // setting "ignore_layer_collisions" ([["Player Bullets", "Player Bullets"]]), and every scene
+    // load starts from all layers meeting. It decides for pairs that come together from now on.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    static void ResetLayerCollisions();
 
     // Moves every collider whose object code has moved since the last step, now.
     static void SyncTransforms();

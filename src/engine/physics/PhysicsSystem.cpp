@@ -11,6 +11,29 @@
 #include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
+namespace {
+
+// "ignore_layer_collisions": [["Player Bullets", "Player Bullets"], ...], by layer name.
+void ReadIgnoredLayerPairs(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected a list of layer pairs, such as [[\"Player Bullets\", \"Player Bullets\"]]");
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.Push(i);
+        const nlohmann::json& pair = j[i];
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+            ctx.Fail("expected two layer names");
+        int layers[2] = {};
+        for (size_t k = 0; k < 2; ++k) {
+            const std::string name = pair[k].get<std::string>();
+            const std::optional<int> layer = LayerFromName(name);
+            if (!layer) ctx.Fail("no layer is named \"" + name + "\"");
+            layers[k] = *layer;
+        }
+        Physics::IgnoreLayerCollision(layers[0], layers[1]);
+        ctx.Pop();
+    }
+}
+
+} // namespace
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics_detail::PhysicsWorld>()) {}
 
@@ -49,6 +72,8 @@ void RegisterPhysicsClasses() {
                                 [](const nlohmann::json& j, LoadContext& ctx) {
                                     FieldCodec<bool>::Read(j, Physics::queriesHitTriggers, ctx);
                                 });
+    SceneLoader::DeclareSetting("ignore_layer_collisions", &ReadIgnoredLayerPairs);
+    SceneLoader::DeclareReset(&Physics::ResetLayerCollisions);
 }
 
 } // namespace engine

@@ -384,22 +384,19 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bo
             glCullFace(GL_BACK);
             draw();
         } else if (transparent) {
-            // Glass: the far side first, seen through the near side. Each side filters what is
-            // behind it by the square root of the tint, so that both together give the tint.
+            // Glass: one draw of the near side, which filters what is behind it by the whole
+            // tint (the shader adds what the far wall would show).
             const MaterialData& m = *item.material;
-            const glm::vec3 through = glm::sqrt(glm::max(glm::vec3(m.color) * (1.0f - m.color.a), glm::vec3(0.0f)));
+            const glm::vec3 through = glm::max(glm::vec3(m.color) * (1.0f - m.color.a), glm::vec3(0.0f));
             if (m.textureImage.valid() || !m.texture.empty()) {
                 // A picture's own alpha decides coverage texel by texel.
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glUniform3fv(u.transmission, 1, glm::value_ptr(glm::vec3(1.0f - m.color.a)));
+                glUniform3fv(u.transmission, 1, glm::value_ptr(glm::vec3((1.0f - m.color.a) * (1.0f - m.color.a))));
             } else {
                 glBlendColor(through.r, through.g, through.b, 1.0f);
                 glBlendFunc(GL_ONE, GL_CONSTANT_COLOR);
                 glUniform3fv(u.transmission, 1, glm::value_ptr(through));
             }
-            glCullFace(GL_FRONT);
-            draw();
-            glCullFace(GL_BACK);
             draw();
         } else {
             draw();

@@ -128,17 +128,24 @@ void main() {
 #if MODE == 4
     outColor = vec4(mix(Shoulder(lit + spec), uFogColor, vFog), 1.0);
 #else
-    // Glass: what lies behind is filtered by the tint (the blend multiplies it by
-    // uTransmission); the surface adds its own faint lit colour, a reflection of the sky that
-    // grows at grazing angles (Fresnel) and the sun's highlight.
+    // Glass, its near side only: what lies behind is filtered by the whole tint (the blend
+    // multiplies it by uTransmission); the surface adds its own faint lit colour, a reflection of
+    // the sky that grows at grazing angles (Fresnel) and the sun's highlight. The far wall,
+    // seen through the near one, would add its lit colour and a head-on reflection: both are
+    // soft and nearly even across the shape, so they are added here instead of by a second
+    // draw over the same pixels.
     float grazing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     float g2 = grazing * grazing;
     float fresnel = uSpecular * (0.04 + 0.96 * g2 * g2 * grazing);
     vec3 reflection = SkyColour(reflect(-v, n));
+    vec3 farWall = sqrt(uTransmission);
     // Glass scatters little light of its own: most of its look is the filtered background.
-    vec3 colour = lit * (albedo.a * 0.4) + reflection * fresnel + spec;
+    vec3 colour = lit * (albedo.a * 0.4) * (vec3(1.0) + farWall) + reflection * fresnel + spec +
+                  farWall * (uSpecular * 0.04) * SkyColour(v);
     colour = mix(colour, uFogColor * (vec3(1.0) - uTransmission), vFog);
-    outColor = vec4(Shoulder(colour), albedo.a);
+    // Coverage of both walls, for glass whose picture decides it texel by texel.
+    float clear = 1.0 - albedo.a;
+    outColor = vec4(Shoulder(colour), 1.0 - clear * clear);
 #endif
 #endif
 }

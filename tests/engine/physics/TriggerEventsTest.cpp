@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 
 #include <algorithm>
 
@@ -144,4 +146,52 @@ TEST_F(TriggerEvents, RemovedByAnEarlierEventHearsNoMore) {
     h.Step();
     EXPECT_FALSE(secondRef.Alive());
     EXPECT_EQ(Heard(), (Strings{"Bullet<-First", "First<-Bullet"}));
+}
+
+TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
+    const char* const kIgnoring = R"({"scene": "Test", "objects": [],
+        "settings": {"ignore_layer_collisions": [["Player Bullets", "Player Bullets"]]}})";
+    struct LayerCase {
+        const char* label;
+        const char* scene;
+        int a, b;
+        bool fast; // A crosses B within one step instead of starting on it
+        Strings heard;
+    } const cases[] = {
+        {"same ignoring layer", kIgnoring, engine::kPlayerBulletsLayer, engine::kPlayerBulletsLayer, false, {}},
+        {"same ignoring layer, swept", kIgnoring, engine::kPlayerBulletsLayer, engine::kPlayerBulletsLayer, true, {}},
+        {"ignoring layer and another", kIgnoring, engine::kPlayerBulletsLayer, engine::kIgnoreRaycastLayer, false,
+         {"A<-B", "B<-A"}},
+        {"ignoring layer and another, swept", kIgnoring, engine::kPlayerBulletsLayer, engine::kDefaultLayer, true,
+         {"A<-B", "B<-A"}},
+        {"the next scene meets again", R"({"scene": "Test", "objects": []})", engine::kPlayerBulletsLayer,
+         engine::kPlayerBulletsLayer, false, {"A<-B", "B<-A"}},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(h.LoadText(c.scene));
+        Heard().clear();
+        GameObject* a = Make("A", {0, 0, c.fast ? -3.0f : 0.0f});
+        a->SetLayer(c.a);
+        Ball(a, 0.05f, true);
+        Probe(a);
+        engine::Rigidbody* body = Body(a);
+        if (c.fast) body->SetVelocity({0, 0, 300}); // 6 m per step, through B
+        GameObject* b = Make("B", {0, 0, 0.02f});
+        b->SetLayer(c.b);
+        Box(b, glm::vec3(0.3f));
+        Probe(b);
+        h.Step();
+        EXPECT_EQ(Sorted(Heard()), Sorted(c.heard));
+        EXPECT_EQ(engine::Physics::GetIgnoreLayerCollision(c.a, c.b), c.heard.empty());
+    }
+}
+
+TEST_F(TriggerEvents, IgnoredLayerPairsMustNameLayers) {
+    for (const char* setting : {R"("Player Bullets")", R"([["Player Bullets"]])", R"([["Player Bullets", "Bulets"]])",
+                                R"([["Player Bullets", 12]])"}) {
+        SCOPED_TRACE(setting);
+        EXPECT_FALSE(h.LoadText(std::string(R"({"scene": "Test", "objects": [], "settings": {"ignore_layer_collisions": )") +
+                                setting + "}}"));
+    }
 }

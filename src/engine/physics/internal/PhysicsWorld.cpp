@@ -64,6 +64,19 @@ public:
     }
 };
 
+// Layers that pass through each other never make a broadphase pair: no narrow phase, no
+// contact and no trigger sweep for them (many bullets in flight would otherwise pair up).
+class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        return LayersMeet(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                          static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
 PhysicsWorld::PhysicsWorld() : previous_(g_current) {
     g_current = this;
     CreateBulletWorld();
@@ -92,6 +105,8 @@ void PhysicsWorld::CreateBulletWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    if (!pairFilter_) pairFilter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get());
@@ -390,6 +405,7 @@ void PhysicsWorld::BuildStatic(ColliderState& s) {
         ToBullet(pose.position + pose.rotation * (pose.scale * c.center()), pose.rotation));
     object.setUserPointer(&s.info);
     object.setUserIndex(FlagsFor(s.info));
+    object.setUserIndex2(c.gameObject().layer());
     worldUsed_ = true;
     world_->addCollisionObject(&object, kStaticGroup, kStaticMask);
     // Asleep like Bullet's own static bodies: their bounds are not recomputed every step.
@@ -506,6 +522,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     b.previous = place;
     b.info = ObjectInfo{&b, allTrigger, !settings.kinematic};
     body.setUserIndex(FlagsFor(b.info));
+    body.setUserIndex2(b.rigidbody->gameObject().layer());
     b.swept = false; // as its objects' flags now say
     worldUsed_ = true;
     world_->addRigidBody(&body, kBodyGroup, bodyParts > 0 ? kBodyMask : 0);
@@ -528,6 +545,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
         s.info = ObjectInfo{&b, true, !settings.kinematic};
         s.object->setUserPointer(&s.info);
         s.object->setUserIndex(FlagsFor(s.info));
+        s.object->setUserIndex2(s.collider->gameObject().layer());
         worldUsed_ = true;
         world_->addCollisionObject(s.object.get(), kBodyGroup, kBodyMask);
         s.object->forceActivationState(DISABLE_DEACTIVATION);

@@ -20,7 +20,10 @@
 #include "engine/physics/internal/TransformWatch.h"
 #include "engine/physics/internal/TriggerEvents.h"
 
+#include "engine/core/Layers.h"
+
 #include <btBulletDynamicsCommon.h>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,6 +50,17 @@ enum ObjectFlag : int {
 inline int FlagsFor(const ObjectInfo& info) {
     return (info.trigger ? kTriggerObject : 0) | (info.dynamic ? kDynamicObject : 0) |
            (info.body ? kBodyObject : 0);
+}
+
+// Bit b of ignoredLayers[a]: layers a and b pass through each other (Physics::IgnoreLayerCollision).
+// Every collision object's second user index is its object's layer.
+inline std::array<uint32_t, kLayerCount> ignoredLayers{};
+inline bool LayersMeet(int a, int b) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
+    return ((ignoredLayers[static_cast<size_t>(a)] >> b) & 1u) == 0;
+}
+inline bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) {
+    return LayersMeet(a->getUserIndex2(), b->getUserIndex2());
 }
 
 struct ColliderState {
@@ -145,6 +159,7 @@ public:
 
 private:
     class Dispatcher;
+    class PairFilter;
 
     void CreateBulletWorld();
     void DestroyBulletWorld();
@@ -174,6 +189,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<PairFilter> pairFilter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     btVector3 gravity_{0.0f, -9.81f, 0.0f};
