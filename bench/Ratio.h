@@ -40,25 +40,32 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" || run.aggregate_name == "cv"
-                                                  : run.repetitions <= 1)
+            if (run.run_type == Run::RT_Aggregate
+                    ? run.aggregate_name == "median" || run.aggregate_name == "cv"
+                    : run.repetitions <= 1)
                 shown.push_back(run);
             if (run.error_occurred) continue;
             const std::string name = run.run_name.function_name +
                                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const double t = clock_ == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            const double t =
+                clock_ == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 median_[name] = t;
                 cpuMedian_[name] = run.GetAdjustedCPUTime();
-                for (const auto& [key, counter] : run.counters) counters_[name + "#" + key] = counter.value;
+                for (const auto& [key, counter] : run.counters)
+                    counters_[name + "#" + key] = counter.value;
             } else if (run.run_type == Run::RT_Iteration) {
                 for (const auto& [key, counter] : run.counters) {
-                    auto [c, first] = counterSpread_.try_emplace(name + "#" + key, counter.value, counter.value);
-                    if (!first) c->second = {std::min(c->second.first, counter.value), std::max(c->second.second, counter.value)};
+                    auto [c, first] =
+                        counterSpread_.try_emplace(name + "#" + key, counter.value, counter.value);
+                    if (!first)
+                        c->second = {std::min(c->second.first, counter.value),
+                                     std::max(c->second.second, counter.value)};
                 }
                 single_[name] = t;
                 auto [it, fresh] = spread_.try_emplace(name, t, t);
-                if (!fresh) it->second = {std::min(it->second.first, t), std::max(it->second.second, t)};
+                if (!fresh)
+                    it->second = {std::min(it->second.first, t), std::max(it->second.second, t)};
             }
         }
         if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
@@ -79,7 +86,8 @@ public:
         auto it = counters_.find(name + "#" + counter);
         return it == counters_.end() ? 0.0 : it->second;
     }
-    std::pair<double, double> CounterSpread(const std::string& name, const std::string& counter) const {
+    std::pair<double, double> CounterSpread(const std::string& name,
+                                            const std::string& counter) const {
         auto it = counterSpread_.find(name + "#" + counter);
         return it == counterSpread_.end() ? std::pair<double, double>{0, 0} : it->second;
     }
@@ -112,7 +120,8 @@ inline void InitializeInterleaved(int& argc, char**& argv, int repetitions = 9) 
     flags = {"--benchmark_enable_random_interleaving=true",
              "--benchmark_repetitions=" + std::to_string(repetitions)};
     args.assign(argv, argv + argc);
-    for (std::string& flag : flags) args.insert(args.begin() + 1, flag.data());
+    for (std::string& flag : flags)
+        args.insert(args.begin() + 1, flag.data());
     args.push_back(nullptr);
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();
@@ -130,18 +139,22 @@ inline void PrintRatio(const RatioReporter& reporter, const RatioSpec& r) {
     const double ratio = a / b;
     const auto [aMin, aMax] = reporter.Spread(r.ours);
     const auto [bMin, bMax] = reporter.Spread(r.baseline);
-    std::printf("ratio %s: %.3f (target <= %.2f) %s raw %.4g vs %.4g  [repetitions %.4g..%.4g vs %.4g..%.4g]\n",
-                r.label.c_str(), ratio, r.target, ratio <= r.target ? "ok" : "OVER", a, b, aMin, aMax, bMin, bMax);
+    std::printf("ratio %s: %.3f (target <= %.2f) %s raw %.4g vs %.4g  [repetitions %.4g..%.4g vs "
+                "%.4g..%.4g]\n",
+                r.label.c_str(), ratio, r.target, ratio <= r.target ? "ok" : "OVER", a, b, aMin,
+                aMax, bMin, bMax);
 }
 
 // Runs every registered benchmark, interleaved and repeated, then prints the ratios. Returns 0
 // (the ratios are reported, not enforced, so a loaded machine does not fail a build).
 inline int RunAndReport(int argc, char** argv, const std::vector<RatioSpec>& ratios,
-                        RatioReporter::Clock clock = RatioReporter::Clock::Cpu, int repetitions = 9) {
+                        RatioReporter::Clock clock = RatioReporter::Clock::Cpu,
+                        int repetitions = 9) {
     InitializeInterleaved(argc, argv, repetitions);
     RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular, clock);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const RatioSpec& r : ratios) PrintRatio(reporter, r);
+    for (const RatioSpec& r : ratios)
+        PrintRatio(reporter, r);
     benchmark::Shutdown();
     return 0;
 }

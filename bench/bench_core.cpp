@@ -7,9 +7,9 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <cstdio>
 #include <memory>
@@ -54,7 +54,8 @@ template <class T = Counter> struct Scene {
 // The whole frame step over 10,000 behaviours with an Update (nothing else in the world).
 void BM_UpdateFrame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_UpdateFrame)->Arg(kCount);
 
@@ -65,17 +66,23 @@ void BM_BareVirtualLoop(benchmark::State& state) {
     for (const auto& root : scene.engine.world().roots())
         objects.push_back(root->GetComponent<Counter>());
     for (auto _ : state)
-        for (engine::Behaviour* o : objects) o->Update();
+        for (engine::Behaviour* o : objects)
+            o->Update();
 }
 BENCHMARK(BM_BareVirtualLoop)->Arg(kCount);
 
 // Scaling: the same pair at 1k, 10k and 100k behaviours.
 BENCHMARK(BM_UpdateFrame)->Name("BM_UpdateFrameScaling")->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_BareVirtualLoop)->Name("BM_BareVirtualLoopScaling")->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_BareVirtualLoop)
+    ->Name("BM_BareVirtualLoopScaling")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 
 void BM_SteadyFrame(benchmark::State& state) {
     Scene<Starter> scene(kCount);
-    for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_SteadyFrame);
 
@@ -86,7 +93,8 @@ void BM_FirstRunFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine.RemoveSceneObjects();
-        for (int i = 0; i < kCount; ++i) engine.world().CreateObject("C")->AddComponent<Starter>();
+        for (int i = 0; i < kCount; ++i)
+            engine.world().CreateObject("C")->AddComponent<Starter>();
         state.ResumeTiming();
         engine.Frame(1.0f / 60.0f);
     }
@@ -95,24 +103,27 @@ BENCHMARK(BM_FirstRunFrame);
 
 void BM_FrameWithoutSequences(benchmark::State& state) {
     Scene scene(kCount, false);
-    for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_FrameWithoutSequences);
 
 void BM_FrameWith10kWaitingSequences(benchmark::State& state) {
     Scene scene(kCount, true);
-    for (auto _ : state) scene.engine.Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_FrameWith10kWaitingSequences);
 
 std::string SceneText(int objects) {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < objects; ++i) {
-        list.push_back({{"name", "Bottle " + std::to_string(i)},
-                        {"tag", "bullet"},
-                        {"transform", {{"position", {i * 0.5, 1.0, 12.0}}, {"rotation", {0, i, 0}}}},
-                        {"components", {{{"type", "Counter"}, {"speed", 2.5}}}},
-                        {"children", {{{"name", "Cap"}, {"transform", {{"position", {0, 0.3, 0}}}}}}}});
+        list.push_back(
+            {{"name", "Bottle " + std::to_string(i)},
+             {"tag", "bullet"},
+             {"transform", {{"position", {i * 0.5, 1.0, 12.0}}, {"rotation", {0, i, 0}}}},
+             {"components", {{{"type", "Counter"}, {"speed", 2.5}}}},
+             {"children", {{{"name", "Cap"}, {"transform", {{"position", {0, 0.3, 0}}}}}}}});
     }
     return nlohmann::json{{"scene", "Bench"}, {"objects", list}}.dump(1);
 }
@@ -132,7 +143,8 @@ BENCHMARK(BM_Load500ObjectScene);
 
 void BM_Parse500ObjectSceneText(benchmark::State& state) {
     const std::string text = SceneText(250);
-    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
 }
 BENCHMARK(BM_Parse500ObjectSceneText);
 
@@ -149,9 +161,11 @@ void PrintScaling(const bench::RatioReporter& reporter) {
     const double frame10k = reporter.Time("BM_UpdateFrameScaling/10000") / 10000;
     const double bare10k = reporter.Time("BM_BareVirtualLoopScaling/10000") / 10000;
     const double growth = (frame100k / frame1k) / (bare100k / bare1k);
-    std::printf("per object, frame: %.2f / %.2f / %.2f ns at 1k / 10k / 100k; bare loop: %.2f / %.2f / %.2f ns\n",
+    std::printf("per object, frame: %.2f / %.2f / %.2f ns at 1k / 10k / 100k; bare loop: %.2f / "
+                "%.2f / %.2f ns\n",
                 frame1k, frame10k, frame100k, bare1k, bare10k, bare100k);
-    std::printf("ratio per-object growth 1k->100k, frame / bare loop: %.3f (target <= 1.00) %s raw %.3fx vs %.3fx\n",
+    std::printf("ratio per-object growth 1k->100k, frame / bare loop: %.3f (target <= 1.00) %s raw "
+                "%.3fx vs %.3fx\n",
                 growth, growth <= 1.0 ? "ok" : "OVER", frame100k / frame1k, bare100k / bare1k);
 }
 
@@ -165,12 +179,15 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::vector<bench::RatioSpec> ratios = {
-        {"frame over 10k behaviours / bare virtual loop", "BM_UpdateFrame/10000", "BM_BareVirtualLoop/10000", 2.0},
+        {"frame over 10k behaviours / bare virtual loop", "BM_UpdateFrame/10000",
+         "BM_BareVirtualLoop/10000", 2.0},
         {"frame with 10k first runs / steady frame", "BM_FirstRunFrame", "BM_SteadyFrame", 3.0},
-        {"frame with 10k waiting sequences / none", "BM_FrameWith10kWaitingSequences", "BM_FrameWithoutSequences",
-         1.05},
-        {"load 500-object scene / parse its text", "BM_Load500ObjectScene", "BM_Parse500ObjectSceneText", 3.0}};
-    for (const auto& r : ratios) bench::PrintRatio(reporter, r);
+        {"frame with 10k waiting sequences / none", "BM_FrameWith10kWaitingSequences",
+         "BM_FrameWithoutSequences", 1.05},
+        {"load 500-object scene / parse its text", "BM_Load500ObjectScene",
+         "BM_Parse500ObjectSceneText", 3.0}};
+    for (const auto& r : ratios)
+        bench::PrintRatio(reporter, r);
     PrintScaling(reporter);
     benchmark::Shutdown();
     return 0;

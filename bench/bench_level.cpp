@@ -6,30 +6,30 @@
 #include "Ratio.h"
 
 #include "app/LevelShortcut.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/Systems.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/core/LoadContext.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameClasses.h"
 #include "menus/StartMsgPanel.h"
 #include "outcome/GameOver.h"
 
 #include <cmath>
-#include <ctime>
-#include <vector>
-#include <string>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,7 +74,8 @@ struct Level {
     // the player does, or nothing moves and the frame measures a paused level.
     void StartPlay() {
         auto* panel = engine.world().Find("StartMessage/StartPanel");
-        if (auto* start = panel ? panel->GetComponent<game::StartMsgPanel>() : nullptr) start->onClickStartGame();
+        if (auto* start = panel ? panel->GetComponent<game::StartMsgPanel>() : nullptr)
+            start->onClickStartGame();
     }
 
     Level() {
@@ -83,7 +84,8 @@ struct Level {
         engine.AddSystem(std::make_unique<StepEnd>(physics));
         engine.AddSystem(std::make_unique<app::LevelShortcut>(kBusiestLevel));
         engine.scenes().LoadNow(0);
-        for (int i = 0; i < 4; ++i) engine.Frame(kFrame);
+        for (int i = 0; i < 4; ++i)
+            engine.Frame(kFrame);
         StartPlay();
         engine.Frame(kFrame);
         bullet = engine::Template::Load("prefabs/player_bullet.json");
@@ -104,14 +106,16 @@ struct Level {
             if (auto* referee = holder->GetComponent<game::GameOver>()) referee->tmr = 100.0f;
         std::vector<engine::GameObject*> flying = world.FindGameObjectsWithTag("Bullet");
         // Fewer wanted than fly (the previous run kept more): the oldest go.
-        for (size_t i = 0; i + count < flying.size(); ++i) world.DestroyImmediate(*flying[i]);
+        for (size_t i = 0; i + count < flying.size(); ++i)
+            world.DestroyImmediate(*flying[i]);
         for (int n = static_cast<int>(flying.size()); n < count; ++n, ++spawned) {
             const float yaw = -60.0f + 12.0f * static_cast<float>(spawned % 11);
             const float pitch = -40.0f + 2.0f * static_cast<float>(spawned % 7);
             const glm::quat aim = engine::Transform::FromEuler({pitch, yaw, 0.0f});
             engine::GameObject* b = engine::Instantiate(bullet, {0, 1.6f, 0.6f}, aim);
             if (!b) return;
-            if (auto* body = b->GetComponent<engine::Rigidbody>()) body->AddForce(aim * glm::vec3(0, 0, 3000.0f));
+            if (auto* body = b->GetComponent<engine::Rigidbody>())
+                body->AddForce(aim * glm::vec3(0, 0, 3000.0f));
         }
     }
 };
@@ -149,7 +153,8 @@ BENCHMARK(BM_FrameOfBusiestLevel)->Name("BM_BulletScaling")->Arg(1)->Arg(10)->Ar
 int main(int argc, char** argv) {
     bench::UseAssetFolder();
     engine::Log::SetStderr(false);
-    const auto dir = std::filesystem::temp_directory_path() / ("shardwick-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("shardwick-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Settings::Open(engine::AssetRoot() + "/settings.default.json");
     engine::Prefs::Open((dir / "prefs.json").string());
@@ -158,18 +163,22 @@ int main(int argc, char** argv) {
     bench::InitializeInterleaved(argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double share = reporter.Counter("BM_FrameOfBusiestLevelWith10Bullets/10", "frame_per_physics");
-    const auto [lo, hi] = reporter.CounterSpread("BM_FrameOfBusiestLevelWith10Bullets/10", "frame_per_physics");
+    const double share =
+        reporter.Counter("BM_FrameOfBusiestLevelWith10Bullets/10", "frame_per_physics");
+    const auto [lo, hi] =
+        reporter.CounterSpread("BM_FrameOfBusiestLevelWith10Bullets/10", "frame_per_physics");
     if (share > 0)
-        std::printf("ratio frame of level 13 with 10 bullets / the physics step inside it: %.3f (target <= 2.00) %s"
+        std::printf("ratio frame of level 13 with 10 bullets / the physics step inside it: %.3f "
+                    "(target <= 2.00) %s"
                     "  [repetitions %.3f..%.3f]\n",
                     share, share <= 2.0 ? "ok" : "OVER", lo, hi);
     else
-        std::printf("ratio frame of level 13 with 10 bullets / the physics step inside it: not measured\n");
-    bench::PrintRatio(reporter, {"frame of level 13 with 100 bullets / with 10", "BM_BulletScaling/100",
-                                 "BM_BulletScaling/10", 12.0});
-    bench::PrintRatio(reporter, {"frame of level 13 with 10 bullets / with 1 (reference)", "BM_BulletScaling/10",
-                                 "BM_BulletScaling/1", 12.0});
+        std::printf(
+            "ratio frame of level 13 with 10 bullets / the physics step inside it: not measured\n");
+    bench::PrintRatio(reporter, {"frame of level 13 with 100 bullets / with 10",
+                                 "BM_BulletScaling/100", "BM_BulletScaling/10", 12.0});
+    bench::PrintRatio(reporter, {"frame of level 13 with 10 bullets / with 1 (reference)",
+                                 "BM_BulletScaling/10", "BM_BulletScaling/1", 12.0});
     benchmark::Shutdown();
     std::filesystem::remove_all(dir);
     return 0;
@@ -177,7 +186,8 @@ int main(int argc, char** argv) {
 namespace {
 void BM_FrameOfBusiestLevelNoBullets(benchmark::State& state) {
     Level& level = TheLevel();
-    for (auto _ : state) level.engine.Frame(kFrame);
+    for (auto _ : state)
+        level.engine.Frame(kFrame);
 }
 BENCHMARK(BM_FrameOfBusiestLevelNoBullets);
-}
+} // namespace

@@ -171,7 +171,8 @@ void BM_BareStep(benchmark::State& state) {
     scene.AddBullets();
     btDiscreteDynamicsWorld& world = scene.world_().bullet();
     std::vector<btRigidBody*> bodies;
-    for (const auto& b : scene.world_().bodies()) bodies.push_back(b->body.get());
+    for (const auto& b : scene.world_().bodies())
+        bodies.push_back(b->body.get());
     int step = 0;
     for (auto _ : state) {
         if (step++ % 20 == 0)

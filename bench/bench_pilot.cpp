@@ -5,9 +5,9 @@
 // clock, which a busy machine does not inflate. Frames that switch scenes (a level starting) are
 // reported apart from play frames, against the bare parse of the gameplay scene file (target: a
 // switch costs at most that).
+#include "Ratio.h"
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
-#include "Ratio.h"
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
@@ -20,12 +20,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -71,7 +71,8 @@ double Percentile(std::vector<double>& v, int percent) {
 
 Pass RunPass(engine::Engine& engine, SwitchCounter& counter, std::FILE* quiet) {
     auto& pilot = static_cast<app::Pilot&>(engine.AddSystem(std::make_unique<app::Pilot>(
-        app::PilotOptions{1, 15, 0, 1, {}}, [](int level) { app::LevelShortcut(level).EndFrame(); }, quiet)));
+        app::PilotOptions{1, 15, 0, 1, {}}, [](int level) { app::LevelShortcut(level).EndFrame(); },
+        quiet)));
     if (engine.scenes().activeSceneName() != "Mainmenu") engine.scenes().LoadNow(0);
     std::vector<double> frames, switches;
     const double simulatedStart = engine::Time::unscaledTime();
@@ -94,16 +95,20 @@ Pass RunPass(engine::Engine& engine, SwitchCounter& counter, std::FILE* quiet) {
     p.switchMaxMs = switches.empty() ? 0 : switches.back();
     p.rssKb = StatusKb("VmRSS");
     p.levels = static_cast<int>(pilot.results().size());
-    for (const auto& r : pilot.results()) p.finished += r.finished ? 1 : 0;
+    for (const auto& r : pilot.results())
+        p.finished += r.finished ? 1 : 0;
     return p;
 }
 
 void Print(const char* name, const Pass& p) {
-    std::printf("%s: %d of %d levels finished, %.1f simulated s in %.2f wall s = %.1f simulated s per wall s; "
-                "%zu play frames, p99 %.3f ms (max %.3f ms); %zu scene switches, median %.2f ms (max %.2f ms); "
+    std::printf("%s: %d of %d levels finished, %.1f simulated s in %.2f wall s = %.1f simulated s "
+                "per wall s; "
+                "%zu play frames, p99 %.3f ms (max %.3f ms); %zu scene switches, median %.2f ms "
+                "(max %.2f ms); "
                 "RSS %.1f MiB\n",
-                name, p.finished, p.levels, p.simulated, p.wall, p.simulated / p.wall, p.playFrames, p.p99Ms,
-                p.maxMs, p.switchFrames, p.switchMedianMs, p.switchMaxMs, static_cast<double>(p.rssKb) / 1024.0);
+                name, p.finished, p.levels, p.simulated, p.wall, p.simulated / p.wall, p.playFrames,
+                p.p99Ms, p.maxMs, p.switchFrames, p.switchMedianMs, p.switchMaxMs,
+                static_cast<double>(p.rssKb) / 1024.0);
 }
 
 // The bare parse of the gameplay scene file (read outside the timing): the median of 7 on the
@@ -127,7 +132,8 @@ double BareParseMs() {
 int main() {
     bench::UseAssetFolder();
     engine::Log::SetStderr(false);
-    const auto dir = std::filesystem::temp_directory_path() / ("shardwick-pilot-bench-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("shardwick-pilot-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Settings::Open(engine::AssetRoot() + "/settings.default.json");
     engine::Prefs::Open((dir / "prefs.json").string());
@@ -136,26 +142,32 @@ int main() {
     {
         engine::Engine engine;
         engine::InstallSystems(engine, engine::SystemOptions{});
-        auto& counter = static_cast<SwitchCounter&>(engine.AddSystem(std::make_unique<SwitchCounter>()));
+        auto& counter =
+            static_cast<SwitchCounter&>(engine.AddSystem(std::make_unique<SwitchCounter>()));
         const Pass first = RunPass(engine, counter, quiet);
         const Pass second = RunPass(engine, counter, quiet);
         Print("first pass", first);
         Print("second pass", second);
         const double target = 0.1 * 8.3;
         const double p99 = std::max(first.p99Ms, second.p99Ms);
-        std::printf("ratio play frame p99 (worse pass) / 8.3 ms frame: %.3f (target <= 0.10) %s raw %.3fms vs 8.3ms"
+        std::printf("ratio play frame p99 (worse pass) / 8.3 ms frame: %.3f (target <= 0.10) %s "
+                    "raw %.3fms vs 8.3ms"
                     "  [first pass %.3f ms, second %.3f ms]\n",
                     p99 / 8.3, p99 <= target ? "ok" : "OVER", p99, first.p99Ms, second.p99Ms);
         const double parse = BareParseMs();
         const double switchRatio = parse > 0 ? first.switchMedianMs / parse : 0;
-        std::printf("ratio scene switch (median) / bare parse of the gameplay scene file (%.2f ms): %.3f "
-                    "(target <= 1.00) %s raw %.2fms vs %.2fms  [max switch %.2f ms, %.3fx]\n",
-                    parse, switchRatio, switchRatio <= 1.0 ? "ok" : "OVER", first.switchMedianMs, parse, first.switchMaxMs,
-                    parse > 0 ? first.switchMaxMs / parse : 0);
+        std::printf(
+            "ratio scene switch (median) / bare parse of the gameplay scene file (%.2f ms): %.3f "
+            "(target <= 1.00) %s raw %.2fms vs %.2fms  [max switch %.2f ms, %.3fx]\n",
+            parse, switchRatio, switchRatio <= 1.0 ? "ok" : "OVER", first.switchMedianMs, parse,
+            first.switchMaxMs, parse > 0 ? first.switchMaxMs / parse : 0);
         const double ratio = static_cast<double>(second.rssKb) / static_cast<double>(first.rssKb);
-        std::printf("ratio memory after second pass / after first: %.3f (target <= 1.02) %s raw %ldKiB vs %ldKiB\n",
-                    ratio, ratio <= 1.02 ? "ok" : "OVER", static_cast<long>(second.rssKb), static_cast<long>(first.rssKb));
-        std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(StatusKb("VmHWM")) / 1024.0);
+        std::printf("ratio memory after second pass / after first: %.3f (target <= 1.02) %s raw "
+                    "%ldKiB vs %ldKiB\n",
+                    ratio, ratio <= 1.02 ? "ok" : "OVER", static_cast<long>(second.rssKb),
+                    static_cast<long>(first.rssKb));
+        std::printf("peak memory (VmHWM): %.1f MiB\n",
+                    static_cast<double>(StatusKb("VmHWM")) / 1024.0);
     }
     std::fclose(quiet);
     std::filesystem::remove_all(dir);

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     engine::Log::SetStderr(true);
 
     bench::InitializeInterleaved(argc, argv, 7);
-    bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular, bench::RatioReporter::Clock::Real);
+    bench::RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular,
+                                  bench::RatioReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
     // itself is not durable, so that is the fair baseline; the other is shown for reference.
     bench::PrintRatio(reporter, {"pref save vs write+fsync+rename+directory fsync", "BM_PrefSave",
                                  "BM_BareWriteFsyncRenameFsyncDir", 1.3});
-    bench::PrintRatio(reporter, {"pref save vs write+fsync+rename (reference, not durable)", "BM_PrefSave",
-                                 "BM_BareWriteFsyncRename", 1.3});
+    bench::PrintRatio(reporter, {"pref save vs write+fsync+rename (reference, not durable)",
+                                 "BM_PrefSave", "BM_BareWriteFsyncRename", 1.3});
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
     return 0;

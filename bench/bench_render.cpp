@@ -14,8 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Shaders.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shaders.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameClasses.h"
 
@@ -32,14 +32,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -48,8 +48,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-std::string g_self;    // this program, for the bare first-frame run
-std::string g_game;    // the game binary
+std::string g_self; // this program, for the bare first-frame run
+std::string g_game; // the game binary
 
 // ---- the bare baseline: SDL, a window, a GL ES 3.0 context, clear, show ----
 
@@ -111,11 +111,13 @@ void CompileAndFirstDrawPrograms() {
     std::vector<std::pair<std::string, std::string>> sources;
     // As the game's first frame (the main menu) builds them: the lit program the renderer tries
     // first, shiny surfaces with and without a picture, plain glass, the sky, the sun, the UI.
-    const std::pair<int, bool> meshPrograms[] = {
-        {engine::shaders::kLit, true}, {engine::shaders::kShiny, false}, {engine::shaders::kShiny, true},
-        {engine::shaders::kGlass, false}};
+    const std::pair<int, bool> meshPrograms[] = {{engine::shaders::kLit, true},
+                                                 {engine::shaders::kShiny, false},
+                                                 {engine::shaders::kShiny, true},
+                                                 {engine::shaders::kGlass, false}};
     for (const auto& [mode, textured] : meshPrograms)
-        sources.emplace_back(engine::shaders::MeshVertex(mode, textured), engine::shaders::MeshFragment(mode, textured));
+        sources.emplace_back(engine::shaders::MeshVertex(mode, textured),
+                             engine::shaders::MeshFragment(mode, textured));
     sources.emplace_back(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
     sources.emplace_back(engine::shaders::kSunVertex, engine::shaders::kSunFragment);
     sources.emplace_back(engine::shaders::kUiVertex, engine::shaders::kUiFragment);
@@ -158,14 +160,19 @@ int BareFirstFrame() {
 
 constexpr int kObjects = 199;
 const char* const kMeshNames[] = {"box", "sphere", "cylinder", "capsule", "bottle"};
-const engine::MeshShape kMeshes[] = {engine::MeshShape::Box, engine::MeshShape::Sphere, engine::MeshShape::Cylinder,
-                                     engine::MeshShape::Capsule, engine::MeshShape::Bottle};
-const glm::vec4 kColours[] = {{0.62f, 0.45f, 0.25f, 1}, {0.3f, 0.38f, 0.45f, 1}, {0.2f, 0.25f, 0.6f, 1},
-                              {0.85f, 0.65f, 0.5f, 1}, {0.3f, 0.7f, 0.35f, 0.25f}};
+const engine::MeshShape kMeshes[] = {engine::MeshShape::Box, engine::MeshShape::Sphere,
+                                     engine::MeshShape::Cylinder, engine::MeshShape::Capsule,
+                                     engine::MeshShape::Bottle};
+const glm::vec4 kColours[] = {{0.62f, 0.45f, 0.25f, 1},
+                              {0.3f, 0.38f, 0.45f, 1},
+                              {0.2f, 0.25f, 0.6f, 1},
+                              {0.85f, 0.65f, 0.5f, 1},
+                              {0.3f, 0.7f, 0.35f, 0.25f}};
 constexpr bool kGlass[] = {false, false, false, false, true};
 
 glm::vec3 PlaceOf(int i) {
-    return {static_cast<float>(i % 20) * 1.6f - 15.0f, 0.6f, 6.0f + static_cast<float>(i / 20) * 4.0f};
+    return {static_cast<float>(i % 20) * 1.6f - 15.0f, 0.6f,
+            6.0f + static_cast<float>(i / 20) * 4.0f};
 }
 
 std::string RangeScene() {
@@ -180,14 +187,16 @@ std::string RangeScene() {
         const float x = PlaceOf(i).x;
         const float z = PlaceOf(i).z;
         char entry[512];
-        std::snprintf(entry, sizeof entry,
-                      R"({ "name": "O%d", "transform": { "position": [%.2f, 0.6, %.2f], "rotation": [0, %d, 0] },
+        std::snprintf(
+            entry, sizeof entry,
+            R"({ "name": "O%d", "transform": { "position": [%.2f, 0.6, %.2f], "rotation": [0, %d, 0] },
                          "components": [ { "type": "MeshRenderer", "mesh": "%s", "material": %s } ] },)",
-                      i, x, z, i * 17 % 360, meshes[kind], materials[kind]);
+            i, x, z, i * 17 % 360, meshes[kind], materials[kind]);
         objects += entry;
     }
     return R"({"scene": "Bench", "settings": { "fog_colour": [0.62, 0.71, 0.75, 1], "fog_start": 20, "fog_end": 90 },
-      "objects": [ )" + objects + R"(
+      "objects": [ )" +
+           objects + R"(
       { "name": "Ground", "transform": { "scale": [20, 1, 20] },
         "components": [ { "type": "MeshRenderer", "mesh": "plane", "material": { "color": [0.74, 0.66, 0.5] } } ] },
       { "name": "Main Camera", "transform": { "position": [0, 2, -2], "rotation": [10, 0, 0] },
@@ -225,9 +234,11 @@ struct BareScene {
     int triangles = 0, draws = 0;
 
     static bool InView(const glm::mat4& m, const glm::vec3& c, float r) {
-        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
-            row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        const glm::vec4 planes[] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]),
+            row1(m[0][1], m[1][1], m[2][1], m[3][1]), row2(m[0][2], m[1][2], m[2][2], m[3][2]),
+            row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 planes[] = {row3 + row0, row3 - row0, row3 + row1,
+                                    row3 - row1, row3 + row2, row3 - row2};
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), c) + p.w < -r * glm::length(glm::vec3(p))) return false;
         return true;
@@ -265,10 +276,12 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
 
         // The bench scene's camera: at (0, 2, -2), pitched down 10 degrees, 60 degrees high.
         const glm::vec3 eye(0, 2, -2);
-        const glm::mat4 cameraToWorld =
-            glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(engine::Transform::FromEuler({10, 0, 0}));
-        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
-        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.1f, 1000.0f);
+        const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), eye) *
+                                        glm::mat4_cast(engine::Transform::FromEuler({10, 0, 0}));
+        const glm::mat4 view =
+            glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
+        const glm::mat4 projection =
+            glm::perspective(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.1f, 1000.0f);
         viewProjection = projection * view;
         const float pixelsPerUnit = projection[1][1] * static_cast<float>(kHeight) * 0.5f;
 
@@ -278,7 +291,8 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
         auto meshOf = [&](engine::MeshShape shape, engine::MeshDetail detail) -> engine::MeshData& {
             auto key = std::make_pair(static_cast<int>(shape), static_cast<int>(detail));
             auto it = meshes.find(key);
-            if (it == meshes.end()) it = meshes.emplace(key, engine::BuildMesh(shape, detail)).first;
+            if (it == meshes.end())
+                it = meshes.emplace(key, engine::BuildMesh(shape, detail)).first;
             return it->second;
         };
         auto add = [&](engine::MeshShape shape, int kind, const glm::mat4& model) {
@@ -293,9 +307,9 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
             batches[{static_cast<int>(shape), low ? 1 : 0, kind}].push_back(model);
         };
         for (int i = 0; i < kObjects; ++i) {
-            const glm::mat4 model =
-                glm::translate(glm::mat4(1.0f), PlaceOf(i)) *
-                glm::mat4_cast(engine::Transform::FromEuler({0, static_cast<float>(i * 17 % 360), 0}));
+            const glm::mat4 model = glm::translate(glm::mat4(1.0f), PlaceOf(i)) *
+                                    glm::mat4_cast(engine::Transform::FromEuler(
+                                        {0, static_cast<float>(i * 17 % 360), 0}));
             add(kMeshes[i % 5], i % 5, model);
         }
         add(engine::MeshShape::Plane, 5, glm::scale(glm::mat4(1.0f), glm::vec3(20, 1, 20)));
@@ -303,7 +317,8 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
         for (auto& [key, models] : batches) {
             const auto [shape, detail, kind] = key;
             const engine::MeshData& data =
-                meshOf(static_cast<engine::MeshShape>(shape), detail ? engine::MeshDetail::Low : engine::MeshDetail::Full);
+                meshOf(static_cast<engine::MeshShape>(shape),
+                       detail ? engine::MeshDetail::Low : engine::MeshDetail::Full);
             Group g;
             g.colour = kind < 5 ? kColours[kind] : glm::vec4(0.74f, 0.66f, 0.5f, 1.0f);
             g.glass = kind < 5 && kGlass[kind];
@@ -314,17 +329,20 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
             GLuint vertices = 0, indices = 0;
             glGenBuffers(1, &vertices);
             glBindBuffer(GL_ARRAY_BUFFER, vertices);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(engine::Vertex)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.vertices.size() * sizeof(engine::Vertex)),
                          data.vertices.data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), nullptr);
             glGenBuffers(1, &indices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                          data.indices.data(), GL_STATIC_DRAW);
             glGenBuffers(1, &g.instances);
             glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
                          GL_STATIC_DRAW);
             for (unsigned c = 0; c < 4; ++c) {
                 glEnableVertexAttribArray(3 + c);
@@ -335,7 +353,8 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
             triangles += g.indexCount / 3 * g.count;
             groups.push_back(g);
         }
-        std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.glass; });
+        std::stable_partition(groups.begin(), groups.end(),
+                              [](const Group& g) { return !g.glass; });
         glBindVertexArray(0);
     }
 
@@ -362,7 +381,8 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
             }
             glUniform4fv(colour, 1, glm::value_ptr(g.colour));
             glBindVertexArray(g.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, g.count);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    g.count);
             ++draws;
         }
         glDisable(GL_BLEND);
@@ -398,7 +418,8 @@ void BM_SceneFrame(benchmark::State& state) {
     options.headless = true;
     engine::InstallSystems(engine, options);
     options.headless = false;
-    auto& renderer = static_cast<engine::RenderSystem&>(engine.AddSystem(std::make_unique<engine::RenderSystem>(options.windowWidth, options.windowHeight)));
+    auto& renderer = static_cast<engine::RenderSystem&>(engine.AddSystem(
+        std::make_unique<engine::RenderSystem>(options.windowWidth, options.windowHeight)));
     engine::WindowSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
@@ -426,7 +447,8 @@ void BM_SceneFrame(benchmark::State& state) {
 
 double Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -443,7 +465,8 @@ double Spawn(const std::vector<std::string>& args) {
 
 void BM_BareFirstFrame(benchmark::State& state) {
     for (auto _ : state)
-        if (Spawn({g_self, "--bare-first-frame"}) < 0) state.SkipWithError("the bare program failed");
+        if (Spawn({g_self, "--bare-first-frame"}) < 0)
+            state.SkipWithError("the bare program failed");
 }
 
 void BM_GameFirstFrame(benchmark::State& state) {
@@ -451,9 +474,11 @@ void BM_GameFirstFrame(benchmark::State& state) {
         state.SkipWithError(("no game binary at " + g_game).c_str());
         return;
     }
-    const std::string prefs = (std::filesystem::temp_directory_path() / "shardwick-bench-prefs.json").string();
+    const std::string prefs =
+        (std::filesystem::temp_directory_path() / "shardwick-bench-prefs.json").string();
     for (auto _ : state)
-        if (Spawn({g_game, "--exit-after-first-frame", "--prefs", prefs, "--window", "1280x720"}) < 0)
+        if (Spawn({g_game, "--exit-after-first-frame", "--prefs", prefs, "--window", "1280x720"}) <
+            0)
             state.SkipWithError("the game failed to start");
     std::filesystem::remove(prefs);
 }
@@ -476,24 +501,31 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     const char* game = std::getenv("SHARDWICK_BIN");
-    g_game = game ? game : (std::filesystem::path(g_self).parent_path().parent_path() / "shardwick").string();
+    g_game =
+        game ? game
+             : (std::filesystem::path(g_self).parent_path().parent_path() / "shardwick").string();
 
     bench::InitializeInterleaved(argc, argv, 7);
-    bench::RatioReporter wall(benchmark::ConsoleReporter::OO_Tabular, bench::RatioReporter::Clock::Real);
+    bench::RatioReporter wall(benchmark::ConsoleReporter::OO_Tabular,
+                              bench::RatioReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&wall);
     const std::string scene = "BM_SceneFrame", bare = "BM_BareSceneFrame";
-    bench::PrintRatio(wall, {"frame of the 200-object scene / bare GL ES drawing the same meshes (wall)", scene,
-                             bare, 1.5});
+    bench::PrintRatio(wall,
+                      {"frame of the 200-object scene / bare GL ES drawing the same meshes (wall)",
+                       scene, bare, 1.5});
     // The rasteriser's worker threads share the machine with everything else running: the CPU
     // time of the whole process is the work done, beside the wall time the target is set in.
     if (wall.CpuTime(scene) > 0 && wall.CpuTime(bare) > 0)
-        std::printf("ratio frame of the 200-object scene / bare GL ES, process CPU (reference): %.3f\n",
-                    wall.CpuTime(scene) / wall.CpuTime(bare));
-    bench::PrintRatio(wall, {"start to first frame / bare SDL + GL ES with the same programs (wall)",
-                             "BM_GameFirstFrame", "BM_BareFirstFrame", 1.5});
-    std::printf("per frame: the scene %.0f draws, %.0f triangles; the bare frame %.0f draws, %.0f triangles\n",
-                wall.Counter(scene, "draw_calls"), wall.Counter(scene, "triangles"), wall.Counter(bare, "draw_calls"),
-                wall.Counter(bare, "triangles"));
+        std::printf(
+            "ratio frame of the 200-object scene / bare GL ES, process CPU (reference): %.3f\n",
+            wall.CpuTime(scene) / wall.CpuTime(bare));
+    bench::PrintRatio(wall,
+                      {"start to first frame / bare SDL + GL ES with the same programs (wall)",
+                       "BM_GameFirstFrame", "BM_BareFirstFrame", 1.5});
+    std::printf("per frame: the scene %.0f draws, %.0f triangles; the bare frame %.0f draws, %.0f "
+                "triangles\n",
+                wall.Counter(scene, "draw_calls"), wall.Counter(scene, "triangles"),
+                wall.Counter(bare, "draw_calls"), wall.Counter(bare, "triangles"));
     benchmark::Shutdown();
     return 0;
 }

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 const fs::path& Dir() {
     static const fs::path dir = [] {
         engine::Log::SetStderr(false);
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path d = base / ("shardwick-fuzz-prefs-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
@@ -40,7 +41,8 @@ std::string Read(const fs::path& path) {
 // The file moved or copied aside as damaged, if any.
 fs::path Aside() {
     for (const auto& entry : fs::directory_iterator(Dir()))
-        if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) return entry.path();
+        if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0)
+            return entry.path();
     return {};
 }
 
@@ -54,9 +56,11 @@ void CheckReadableValues(const std::string& bytes, const engine::PrefStore& stor
     if (doc.is_discarded() || !doc.is_object()) return;
     if (auto ints = doc.find("int"); ints != doc.end() && ints->is_object())
         for (const auto& [key, value] : ints->items())
-            if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+            if (value.is_number_integer() &&
+                value.get<int64_t>() >= std::numeric_limits<int>::min() &&
                 value.get<int64_t>() <= std::numeric_limits<int>::max() &&
-                !(value.is_number_unsigned() && value.get<uint64_t>() > std::numeric_limits<int>::max()))
+                !(value.is_number_unsigned() &&
+                  value.get<uint64_t>() > std::numeric_limits<int>::max()))
                 Check(store.HasKey(key) && store.GetInt(key, -7) == value.get<int>());
     if (auto texts = doc.find("text"); texts != doc.end() && texts->is_object())
         for (const auto& [key, value] : texts->items())
@@ -67,7 +71,8 @@ void CheckReadableValues(const std::string& bytes, const engine::PrefStore& stor
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path dir = Dir();
-    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::remove_all(entry.path());
     const fs::path path = dir / "prefs.json";
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::ofstream(path, std::ios::binary) << input;

@@ -3,9 +3,9 @@
 #include "engine/Systems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameClasses.h"
 
 #include <cstdint>

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t total = 0;
         for (size_t i = 0; i < count; ++i) {
             const size_t positions = entries[0].Count();
-            for (size_t p = 0; p < positions; ++p) total += entries[i][p].Text().size();
+            for (size_t p = 0; p < positions; ++p)
+                total += entries[i][p].Text().size();
         }
         // The main-menu buttons read two links directly.
         total += entries[0][2].Text().size() + entries[1][2].Text().size();

@@ -27,7 +27,8 @@ void AdsManager::Start() {
     interstitial->OnAdFailedToLoad += engine::HandlerOf(this, &AdsManager::HandleOnAdFailedToLoad);
     interstitial->OnAdOpening += engine::HandlerOf(this, &AdsManager::HandleOnAdOpened);
     interstitial->OnAdClosed += engine::HandlerOf(this, &AdsManager::HandleOnAdClosed);
-    interstitial->OnAdLeavingApplication += engine::HandlerOf(this, &AdsManager::HandleOnAdLeavingApplication);
+    interstitial->OnAdLeavingApplication +=
+        engine::HandlerOf(this, &AdsManager::HandleOnAdLeavingApplication);
     RequestInterstitial();
 }
 
@@ -42,7 +43,9 @@ void AdsManager::ShowInterstitial() {
     RequestInterstitial();
 }
 
-void AdsManager::ShowRewardVideoAdsPartner(const std::string& type) { RewardType = type; }
+void AdsManager::ShowRewardVideoAdsPartner(const std::string& type) {
+    RewardType = type;
+}
 
 // No video service is wired to the game.
 void AdsManager::ShowVideoAdsPartner() {}
@@ -52,17 +55,25 @@ void AdsManager::Reward() {
     if (RewardType == "Bullet") return;
 }
 
-void AdsManager::HandleOnAdLoaded() { engine::Log::Line("HandleAdLoaded event received"); }
+void AdsManager::HandleOnAdLoaded() {
+    engine::Log::Line("HandleAdLoaded event received");
+}
 
 void AdsManager::HandleOnAdFailedToLoad(const std::string& message) {
     engine::Log::Line("HandleFailedToReceiveAd event received with message: " + message);
 }
 
-void AdsManager::HandleOnAdOpened() { engine::Log::Line("HandleAdOpened event received"); }
+void AdsManager::HandleOnAdOpened() {
+    engine::Log::Line("HandleAdOpened event received");
+}
 
-void AdsManager::HandleOnAdClosed() { engine::Log::Line("HandleAdClosed event received"); }
+void AdsManager::HandleOnAdClosed() {
+    engine::Log::Line("HandleAdClosed event received");
+}
 
-void AdsManager::HandleOnAdLeavingApplication() { engine::Log::Line("HandleAdLeavingApplication event received"); }
+void AdsManager::HandleOnAdLeavingApplication() {
+    engine::Log::Line("HandleAdLeavingApplication event received");
+}
 
 void AdsManager::ResetShared() {
     Instance = engine::Ref<AdsManager>();

@@ -35,18 +35,22 @@ void Ads_Cantroal::RequestInterstitial() {
 }
 
 void Ads_Cantroal::RequestBanner() {
-    bannerView = engine::BannerView::Create(engine::Settings::Text("ads.banner_unit"), engine::AdSize::Banner(),
-                                            engine::AdPosition::BottomLeft);
+    bannerView =
+        engine::BannerView::Create(engine::Settings::Text("ads.banner_unit"),
+                                   engine::AdSize::Banner(), engine::AdPosition::BottomLeft);
     bannerView->LoadAd(engine::AdRequest::Default());
 }
 
 void Ads_Cantroal::LoadRewardedAds() {
     rewardedAd = engine::RewardedAd::Create(engine::Settings::Text("ads.rewarded_unit"));
     rewardedAd->OnAdLoaded += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdLoaded);
-    rewardedAd->OnAdFailedToLoad += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdFailedToLoad);
+    rewardedAd->OnAdFailedToLoad +=
+        engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdFailedToLoad);
     rewardedAd->OnAdOpening += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdOpening);
-    rewardedAd->OnAdFailedToShow += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdFailedToShow);
-    rewardedAd->OnUserEarnedReward += engine::HandlerOf(this, &Ads_Cantroal::HandleUserEarnedReward);
+    rewardedAd->OnAdFailedToShow +=
+        engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdFailedToShow);
+    rewardedAd->OnUserEarnedReward +=
+        engine::HandlerOf(this, &Ads_Cantroal::HandleUserEarnedReward);
     rewardedAd->OnAdClosed += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdClosed);
     rewardedAd->LoadAd(engine::AdRequest::Default());
 }
@@ -68,13 +72,17 @@ void Ads_Cantroal::Show_RewardedAd() {
     if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
 }
 
-void Ads_Cantroal::HandleRewardedAdLoaded() { engine::Log::Line("HandleRewardedAdLoaded event received"); }
+void Ads_Cantroal::HandleRewardedAdLoaded() {
+    engine::Log::Line("HandleRewardedAdLoaded event received");
+}
 
 void Ads_Cantroal::HandleRewardedAdFailedToLoad(const std::string& message) {
     engine::Log::Line("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
-void Ads_Cantroal::HandleRewardedAdOpening() { engine::Log::Line("HandleRewardedAdOpening event received"); }
+void Ads_Cantroal::HandleRewardedAdOpening() {
+    engine::Log::Line("HandleRewardedAdOpening event received");
+}
 
 void Ads_Cantroal::HandleRewardedAdFailedToShow(const std::string& message) {
     engine::Log::Line("HandleRewardedAdFailedToShow event received with message: " + message);
@@ -94,7 +102,8 @@ void Ads_Cantroal::HandleRewardedAdClosed() {
 
 std::string Ads_Cantroal::RewardLine(const engine::AdReward& reward) {
     char amount[64];
-    const auto written = std::to_chars(amount, amount + sizeof amount, reward.amount, std::chars_format::fixed);
+    const auto written =
+        std::to_chars(amount, amount + sizeof amount, reward.amount, std::chars_format::fixed);
     const std::string number = written.ec == std::errc() ? std::string(amount, written.ptr) : "0";
     return "HandleRewardedAdRewarded event received for " + number + " " + reward.type;
 }

@@ -21,18 +21,23 @@ void Relay_Ads_Cantroal::Awake() {
 
 void Relay_Ads_Cantroal::Start() {
     if (Instant.Get() != this) return; // a copy on its way out
-    engine::SecondAdAgent::Get().Init(App_Id, {"rewardedvideo", "interstitial", "offerwall", "banner"});
+    engine::SecondAdAgent::Get().Init(App_Id,
+                                      {"rewardedvideo", "interstitial", "offerwall", "banner"});
     Invoke("load_Ins_Ads", 4.0f);
 }
 
-void Relay_Ads_Cantroal::load_Ins_Ads() { engine::SecondAdAgent::Get().LoadInterstitial(); }
+void Relay_Ads_Cantroal::load_Ins_Ads() {
+    engine::SecondAdAgent::Get().LoadInterstitial();
+}
 
 void Relay_Ads_Cantroal::Show_Ins_Ad() {
     engine::SecondAdAgent::Get().ShowInterstitial();
     Invoke("load_Ins_Ads", 2.0f);
 }
 
-void Relay_Ads_Cantroal::ResetShared() { Instant = engine::Ref<Relay_Ads_Cantroal>(); }
+void Relay_Ads_Cantroal::ResetShared() {
+    Instant = engine::Ref<Relay_Ads_Cantroal>();
+}
 
 void Relay_Ads_Cantroal::Register() {
     engine::ClassRegistry::Register<Relay_Ads_Cantroal>("Relay_Ads_Cantroal")

@@ -5,19 +5,19 @@
 #include "app/Options.h"
 #include "app/Pilot.h"
 #include "app/Windowed.h"
+#include "engine/Systems.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Screen.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/Systems.h"
 #include "game/GameClasses.h"
 #include "outcome/UIGameOver.h"
 #include "progress/PPs.h"
@@ -74,7 +74,9 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
     engine::InstallSystems(engine, systems);
     // Screenshots of a headless run are drawn offscreen: it renders, but opens no window.
     const bool screenshots = !o.screenshotDir.empty() || !o.shotAt.empty();
-    if (o.headless && screenshots) engine.AddSystem(std::make_unique<engine::RenderSystem>(systems.windowWidth, systems.windowHeight));
+    if (o.headless && screenshots)
+        engine.AddSystem(
+            std::make_unique<engine::RenderSystem>(systems.windowWidth, systems.windowHeight));
     engine::RenderSystem* renderer = engine.GetSystem<engine::RenderSystem>();
     if (renderer) {
         // Before the first scene: its objects may read the screen size as they wake.
@@ -84,15 +86,16 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
                 std::fprintf(stderr, "shardwick: cannot save screenshots: %s\n", error.c_str());
                 return 4;
             }
-            std::fprintf(stderr, "shardwick: cannot render (%s); running headless\n", error.c_str());
+            std::fprintf(stderr, "shardwick: cannot render (%s); running headless\n",
+                         error.c_str());
             renderer = nullptr;
         }
     }
     // Before the first scene, like the window's size: layouts read it as they wake.
     if (o.safeArea)
-        engine::Screen::SetSafeArea(engine::Rect{static_cast<float>(o.safeArea->x), static_cast<float>(o.safeArea->y),
-                                                 static_cast<float>(o.safeArea->width),
-                                                 static_cast<float>(o.safeArea->height)});
+        engine::Screen::SetSafeArea(engine::Rect{
+            static_cast<float>(o.safeArea->x), static_cast<float>(o.safeArea->y),
+            static_cast<float>(o.safeArea->width), static_cast<float>(o.safeArea->height)});
     if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
     // The weapon the next level starts with, as weapon selection leaves it.
     if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;
@@ -105,7 +108,8 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
         // A level the menus cannot reach yet (locked) is started along the --level shortcut's path.
         auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
         pilot = static_cast<Pilot*>(&engine.AddSystem(std::make_unique<Pilot>(
-            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0), o.rounds, PaceOf(o)}, startLevel)));
+            PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0), o.rounds, PaceOf(o)},
+            startLevel)));
     }
     // A run without a picture reports each result panel as a line.
     game::UIGameOver::printResultLines = renderer == nullptr;
@@ -116,7 +120,8 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
     if (early) pilot->FinishEarly("the run ended first");
     if (results) *results = pilot->results();
     // Below the summary: how healthy the run was, for long runs that are read by a script.
-    std::printf("log: %ld error lines, %ld warning lines\n", engine::Log::Count(engine::LogLevel::Error),
+    std::printf("log: %ld error lines, %ld warning lines\n",
+                engine::Log::Count(engine::LogLevel::Error),
                 engine::Log::Count(engine::LogLevel::Warning));
     std::fflush(stdout);
     if (early) return status != 0 ? status : pilot->exitStatus();
@@ -150,12 +155,11 @@ int PlayRuns(const Options& base) {
             shot[i] += !r.finished && r.reason == "Player Shot";
         }
     }
-    std::printf("pilot, %s pace: levels finished in %d runs (seeds %u-%u)\n",
-                base.pace.c_str(), base.runs, first,
-                first + static_cast<unsigned>(base.runs) - 1);
+    std::printf("pilot, %s pace: levels finished in %d runs (seeds %u-%u)\n", base.pace.c_str(),
+                base.runs, first, first + static_cast<unsigned>(base.runs) - 1);
     for (size_t i = 0; i < wins.size(); ++i)
-        std::printf("level %d: %d of %d finished, shot in %d\n", base.firstLevel + static_cast<int>(i),
-                    wins[i], base.runs, shot[i]);
+        std::printf("level %d: %d of %d finished, shot in %d\n",
+                    base.firstLevel + static_cast<int>(i), wins[i], base.runs, shot[i]);
     std::fflush(stdout);
     return worst;
 }

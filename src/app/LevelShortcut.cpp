@@ -2,15 +2,16 @@
 
 #include "app/Options.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/Loding_Screen.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 
 namespace app {
 
-static_assert(kLastLevel == game::PPs::TOTAL_LEVEL, "--level must accept exactly the game's levels");
+static_assert(kLastLevel == game::PPs::TOTAL_LEVEL,
+              "--level must accept exactly the game's levels");
 
 void LevelShortcut::EndFrame() {
     if (done_) return;

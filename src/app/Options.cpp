@@ -58,7 +58,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     long long w = 0, h = 0;
-    if (!ParseIntegerIn(text.substr(0, x), 1, 16384, w) || !ParseIntegerIn(text.substr(x + 1), 1, 16384, h))
+    if (!ParseIntegerIn(text.substr(0, x), 1, 16384, w) ||
+        !ParseIntegerIn(text.substr(x + 1), 1, 16384, h))
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -98,7 +99,8 @@ bool ParseSafeArea(const std::string& text, SafeArea& out) {
     for (double v : n)
         if (v < 0 || v > 16384 || v != std::floor(v)) return false;
     if (n[2] < 1 || n[3] < 1) return false;
-    out = SafeArea{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
+    out = SafeArea{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
+                   static_cast<int>(n[3])};
     return true;
 }
 
@@ -114,9 +116,9 @@ struct Declaration {
     std::string name;
     std::string shown;
     std::string help;
-    std::string needs;                                // empty: a flag
-    std::function<bool(const std::string&)> read;    // for an option with a value
-    std::function<void()> set;                        // for a flag
+    std::string needs;                            // empty: a flag
+    std::function<bool(const std::string&)> read; // for an option with a value
+    std::function<void()> set;                    // for a flag
 };
 
 // Every option, in the order --help lists them. `o` receives the values.
@@ -126,7 +128,8 @@ std::vector<Declaration> Declarations(Options& o) {
     };
     auto value = [](std::string name, std::string shown, std::string help, std::string needs,
                     std::function<bool(const std::string&)> read) {
-        return Declaration{std::move(name), std::move(shown), std::move(help), std::move(needs), std::move(read), {}};
+        return Declaration{std::move(name),  std::move(shown), std::move(help),
+                           std::move(needs), std::move(read),  {}};
     };
     // Any text (empty: the default) / a name that cannot be empty.
     auto text = [](std::string& out) {
@@ -141,7 +144,8 @@ std::vector<Declaration> Declarations(Options& o) {
         value("--frames", "--frames N", "stop after N frames", "a whole number",
               [&o](const std::string& v) {
                   long long n = 0;
-                  return ParseIntegerIn(v, 0, std::numeric_limits<long long>::max(), n) && (o.frames = n, true);
+                  return ParseIntegerIn(v, 0, std::numeric_limits<long long>::max(), n) &&
+                         (o.frames = n, true);
               }),
         value("--seconds", "--seconds S",
               "stop after S seconds of running time (frames x frame time,\n"
@@ -151,17 +155,20 @@ std::vector<Declaration> Declarations(Options& o) {
                   double s = 0;
                   return ParseNumber(v, s) && s >= 0 && (o.seconds = s, true);
               }),
-        value("--fixed-dt", "--fixed-dt S", "seconds per frame of a headless run (default 1/60; 0.0001 to 1)",
+        value("--fixed-dt", "--fixed-dt S",
+              "seconds per frame of a headless run (default 1/60; 0.0001 to 1)",
               "seconds from 0.0001 to 1",
               [&o](const std::string& v) {
                   double s = 0;
-                  return ParseNumber(v, s) && s >= kMinFixedDt && s <= kMaxFixedDt && (o.fixedDt = s, true);
+                  return ParseNumber(v, s) && s >= kMinFixedDt && s <= kMaxFixedDt &&
+                         (o.fixedDt = s, true);
               }),
         flag("--realtime", "pace a headless run to the wall clock", [&o] { o.realtime = true; }),
-        value("--prefs", "--prefs FILE", "preference file (default $XDG_DATA_HOME/shardwick/prefs.json)", "a file",
+        value("--prefs", "--prefs FILE",
+              "preference file (default $XDG_DATA_HOME/shardwick/prefs.json)", "a file",
               text(o.prefsFile)),
-        value("--config", "--config FILE", "settings that override assets/settings.default.json", "a file",
-              text(o.configFile)),
+        value("--config", "--config FILE", "settings that override assets/settings.default.json",
+              "a file", text(o.configFile)),
         value("--assets", "--assets DIR",
               "the game's files (default $SHARDWICK_ASSETS, else beside the\n"
               "program: ../share/shardwick/assets when installed, the\n"
@@ -175,13 +182,16 @@ std::vector<Declaration> Declarations(Options& o) {
         value("--seed", "--seed N", "seed the random numbers", "a whole number",
               [&o](const std::string& v) {
                   long long n = 0;
-                  return ParseIntegerIn(v, 0, 0xffffffffLL, n) && (o.seed = static_cast<unsigned>(n), true);
+                  return ParseIntegerIn(v, 0, 0xffffffffLL, n) &&
+                         (o.seed = static_cast<unsigned>(n), true);
               }),
         value("--window", "--window WxH",
               "window size in pixels (default 1280x720); also the size of\n"
               "offscreen frames",
               "a size WIDTHxHEIGHT such as 1280x720",
-              [&o](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }),
+              [&o](const std::string& v) {
+                  return ParseWindowSize(v, o.windowWidth, o.windowHeight);
+              }),
         value("--safe-area", "--safe-area X,Y,W,H",
               "the safe area in pixels, origin at the lower left\n"
               "corner; it must lie inside the window (default: all of it)",
@@ -190,7 +200,8 @@ std::vector<Declaration> Declarations(Options& o) {
                   SafeArea a;
                   return ParseSafeArea(v, a) && (o.safeArea = a, true);
               }),
-        flag("--fullscreen", "start in fullscreen (F11 toggles it while playing)", [&o] { o.fullscreen = true; }),
+        flag("--fullscreen", "start in fullscreen (F11 toggles it while playing)",
+             [&o] { o.fullscreen = true; }),
         value("--screenshot", "--screenshot DIR",
               "save frames as PNG files DIR/shot-<seconds>.png (made if\n"
               "missing); renders offscreen with --headless or without a\n"
@@ -204,12 +215,14 @@ std::vector<Declaration> Declarations(Options& o) {
               "seconds separated by commas, such as 0.5,2",
               [&o](const std::string& v) { return ParseShotTimes(v, o.shotAt); }),
         value("--level", "--level N",
-              "start level N (1 to " + std::to_string(kLastLevel) + ") at once: the game starts in the main\n"
-              "menu as usual, then N becomes the current level and is played",
+              "start level N (1 to " + std::to_string(kLastLevel) +
+                  ") at once: the game starts in the main\n"
+                  "menu as usual, then N becomes the current level and is played",
               "a level from 1 to " + std::to_string(kLastLevel),
               [&o](const std::string& v) {
                   long long n = 0;
-                  return ParseIntegerIn(v, 1, kLastLevel, n) && (o.level = static_cast<int>(n), true);
+                  return ParseIntegerIn(v, 1, kLastLevel, n) &&
+                         (o.level = static_cast<int>(n), true);
               }),
         value("--script", "--script FILE",
               "play timed input from FILE: \"SECONDS ACTION\" per line, the\n"
@@ -221,10 +234,12 @@ std::vector<Declaration> Declarations(Options& o) {
              "each outcome; headless; exit status 0 only if all finished",
              [&o] { o.autoplay = true; }),
         value("--levels", "--levels A-B",
-              "the levels the pilot plays (default 1-" + std::to_string(kLastLevel) + "; one level: N)",
+              "the levels the pilot plays (default 1-" + std::to_string(kLastLevel) +
+                  "; one level: N)",
               "levels A-B from 1 to " + std::to_string(kLastLevel) + " with A <= B, or one level",
               [&o](const std::string& v) {
-                  return ParseLevelRange(v, o.firstLevel, o.lastLevel) && (o.levelsGiven = true, true);
+                  return ParseLevelRange(v, o.firstLevel, o.lastLevel) &&
+                         (o.levelsGiven = true, true);
               }),
         value("--rounds", "--rounds N",
               "the pilot plays --levels N times over in one run, each\n"
@@ -234,18 +249,22 @@ std::vector<Declaration> Declarations(Options& o) {
                   long long n = 0;
                   return ParseIntegerIn(v, 1, 1000, n) && (o.rounds = static_cast<int>(n), true);
               }),
-        value("--weapon", "--weapon N", "play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom",
+        value("--weapon", "--weapon N",
+              "play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom",
               "a weapon from 0 (pistol) to " + std::to_string(kLastWeapon),
               [&o](const std::string& v) {
                   long long n = 0;
-                  return ParseIntegerIn(v, 0, kLastWeapon, n) && (o.weapon = static_cast<int>(n), true);
+                  return ParseIntegerIn(v, 0, kLastWeapon, n) &&
+                         (o.weapon = static_cast<int>(n), true);
               }),
         value("--pace", "--pace P",
               "how the pilot aims: fast (default) aims exactly and fires at\n"
               "once; human takes 0.8-1.2 s a target and aims a little off\n"
               "(see the README, \"The pilot\"); idle never fires",
               "fast, human or idle",
-              [&o](const std::string& v) { return (v == "fast" || v == "human" || v == "idle") && (o.pace = v, true); }),
+              [&o](const std::string& v) {
+                  return (v == "fast" || v == "human" || v == "idle") && (o.pace = v, true);
+              }),
         value("--runs", "--runs K",
               "the pilot plays K runs, seeds --seed (default 1) upwards, and\n"
               "reports per level the runs that finished it and those in\n"
@@ -266,15 +285,17 @@ std::vector<Declaration> Declarations(Options& o) {
 std::string CheckCombinations(Options& o) {
     if (o.levelsGiven && !o.autoplay) return "--levels is for --autoplay";
     if (o.rounds != 1 && !o.autoplay) return "--rounds is for --autoplay";
-    if ((o.pace != "fast" || o.runs != 1) && !o.autoplay) return "--pace and --runs are for --autoplay";
+    if ((o.pace != "fast" || o.runs != 1) && !o.autoplay)
+        return "--pace and --runs are for --autoplay";
     if (o.autoplay && o.level) return "--autoplay plays --levels; it cannot take --level";
     if (o.autoplay && !o.scriptFile.empty()) return "--autoplay and --script cannot be combined";
     if (o.safeArea) {
         const SafeArea& a = *o.safeArea;
         if (a.x + a.width > o.windowWidth || a.y + a.height > o.windowHeight)
-            return "--safe-area " + std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.width) +
-                   "," + std::to_string(a.height) + " does not lie inside the " + std::to_string(o.windowWidth) +
-                   "x" + std::to_string(o.windowHeight) + " window";
+            return "--safe-area " + std::to_string(a.x) + "," + std::to_string(a.y) + "," +
+                   std::to_string(a.width) + "," + std::to_string(a.height) +
+                   " does not lie inside the " + std::to_string(o.windowWidth) + "x" +
+                   std::to_string(o.windowHeight) + " window";
     }
     if (o.autoplay) o.headless = true;
     return {};
@@ -288,7 +309,8 @@ std::string Usage() {
     for (const Declaration& d : Declarations(unused)) {
         std::string line = "  " + d.shown;
         line += line.size() < 21 ? std::string(21 - line.size(), ' ') : std::string(2, ' ');
-        for (char c : d.help) line += c == '\n' ? std::string("\n") + std::string(21, ' ') : std::string(1, c);
+        for (char c : d.help)
+            line += c == '\n' ? std::string("\n") + std::string(21, ' ') : std::string(1, c);
         text += line + "\n";
     }
     text += "While playing: mouse drag = finger, click = tap, Escape = back key,\n"

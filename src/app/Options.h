@@ -1,5 +1,6 @@
 // Options: the shardwick command line.
-// Depends on: CLI11 (in Options.cpp), PPs (the number of levels), the weapon table (in Options.cpp).
+// Depends on: CLI11 (in Options.cpp), PPs (the number of levels), the weapon table (in
+// Options.cpp).
 #pragma once
 
 #include "progress/PPs.h"
@@ -22,33 +23,34 @@ constexpr double kMaxFixedDt = 1.0;
 struct Options {
     bool help = false;
     bool headless = false;
-    std::optional<long long> frames;   // stop after this many frames
-    std::optional<double> seconds;     // stop once running time (unscaled) reaches this
-    double fixedDt = 1.0 / 60.0;       // seconds per frame in headless runs
-    bool realtime = false;             // pace headless frames to the wall clock
-    std::string prefsFile;             // empty: the default location
-    std::string configFile;            // settings overrides
+    std::optional<long long> frames; // stop after this many frames
+    std::optional<double> seconds;   // stop once running time (unscaled) reaches this
+    double fixedDt = 1.0 / 60.0;     // seconds per frame in headless runs
+    bool realtime = false;           // pace headless frames to the wall clock
+    std::string prefsFile;           // empty: the default location
+    std::string configFile;          // settings overrides
     std::string logFile;
-    std::string assetsDir;             // --assets DIR: the game's files (else found at run time)
+    std::string assetsDir; // --assets DIR: the game's files (else found at run time)
     std::optional<unsigned> seed;
-    int windowWidth = 1280;            // --window WxH: the window, or the offscreen frame
+    int windowWidth = 1280; // --window WxH: the window, or the offscreen frame
     int windowHeight = 720;
     bool fullscreen = false;
-    std::optional<SafeArea> safeArea;  // --safe-area X,Y,W,H
-    std::string screenshotDir;         // --screenshot DIR: frames are saved here
-    std::vector<double> shotAt;        // --shot-at: seconds of running time of the saved frames
-    bool exitAfterFirstFrame = false;  // end the process once the first frame is shown (start-up timing)
-    std::optional<int> level;          // --level N: go straight to level N (1..kLastLevel)
-    std::string scriptFile;            // --script FILE: timed input (see InputScript.h)
-    bool autoplay = false;             // --autoplay: the pilot plays (headless)
-    int firstLevel = 1;                // --levels A-B: the levels the pilot plays
+    std::optional<SafeArea> safeArea; // --safe-area X,Y,W,H
+    std::string screenshotDir;        // --screenshot DIR: frames are saved here
+    std::vector<double> shotAt;       // --shot-at: seconds of running time of the saved frames
+    bool exitAfterFirstFrame =
+        false;                // end the process once the first frame is shown (start-up timing)
+    std::optional<int> level; // --level N: go straight to level N (1..kLastLevel)
+    std::string scriptFile;   // --script FILE: timed input (see InputScript.h)
+    bool autoplay = false;    // --autoplay: the pilot plays (headless)
+    int firstLevel = 1;       // --levels A-B: the levels the pilot plays
     int lastLevel = game::PPs::TOTAL_LEVEL;
     bool levelsGiven = false;
-    int rounds = 1;                    // --rounds N: the pilot plays the range N times over
-    std::optional<int> weapon;         // --weapon N: 0 pistol, 1..3 rifles
+    int rounds = 1;            // --rounds N: the pilot plays the range N times over
+    std::optional<int> weapon; // --weapon N: 0 pistol, 1..3 rifles
     // The pilot's pace and repeats.
-    std::string pace = "fast";         // --pace fast|human|idle
-    int runs = 1;                      // --runs K: seeds --seed, --seed + 1, ...
+    std::string pace = "fast"; // --pace fast|human|idle
+    int runs = 1;              // --runs K: seeds --seed, --seed + 1, ...
 };
 
 // The game's last level (LevelShortcut.cpp checks that it is the one --level starts).

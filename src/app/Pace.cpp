@@ -46,8 +46,8 @@ ViewAngles PaceKeeper::DrawError() {
     return {size * std::cos(turn), size * std::sin(turn)};
 }
 
-ViewAngles PaceKeeper::Aim(const engine::GameObject& target, ViewAngles exact,
-                           float fieldOfView, float turn) {
+ViewAngles PaceKeeper::Aim(const engine::GameObject& target, ViewAngles exact, float fieldOfView,
+                           float turn) {
     if (!pace_.human) return exact;
     if (target_.Get() != &target) {
         target_ = engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&target));

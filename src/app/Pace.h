@@ -33,8 +33,8 @@ struct Pace {
     double reactionMin = 0.8; // seconds from one target to the next shot
     double reactionMax = 1.2;
     double secondsPerDegree = 0.01; // finding a target: a tenth of a second per 10 degrees of turn
-    float aimErrorPixels = 5.0f; // at 720 pixels of screen height: the radius that holds...
-    float onTargetShare = 0.9f;  // ...this share of aims
+    float aimErrorPixels = 5.0f;    // at 720 pixels of screen height: the radius that holds...
+    float onTargetShare = 0.9f;     // ...this share of aims
     unsigned seed = 1;
 
     // "fast", "human" or "idle"; nullopt for anything else.
@@ -72,9 +72,9 @@ private:
     Pace pace_;
     std::mt19937 dice_;
     engine::Ref<engine::GameObject> target_;
-    ViewAngles error_{};            // this target's error, degrees
-    float unit_ = 0.0f;             // degrees of error per unit of a draw, for this target
-    std::optional<double> since_;   // unscaled time the reaction started from
+    ViewAngles error_{};          // this target's error, degrees
+    float unit_ = 0.0f;           // degrees of error per unit of a draw, for this target
+    std::optional<double> since_; // unscaled time the reaction started from
     double reaction_ = 0.0;
 };
 

@@ -334,8 +334,8 @@ void Pilot::StepPlay(engine::World& world) {
     if (!choice) return;
     auto& [bottle, aim] = *choice;
     const ViewAngles have = rig->angles();
-    aim.angles = pace_.Aim(*bottle, aim.angles, FieldOfViewOf(*rig),
-                           TurnSize(Difference(aim.angles, have)));
+    aim.angles =
+        pace_.Aim(*bottle, aim.angles, FieldOfViewOf(*rig), TurnSize(Difference(aim.angles, have)));
     if (TurnSize(Difference(aim.angles, have)) > 0.02f) {
         if (level_.aimedAt.Get() == bottle) {
             ++level_.aimAttempts;

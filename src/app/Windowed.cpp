@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -20,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMaxFrameSeconds = 0.1;       // a stall (window dragged, debugger) is not a leap
+constexpr double kMaxFrameSeconds = 0.1; // a stall (window dragged, debugger) is not a leap
 constexpr double kOffscreenFrameSeconds = 1.0 / 60.0;
 
 std::string JoinPath(const std::string& dir, const std::string& file) {
@@ -54,13 +54,18 @@ public:
         : engine_(engine), renderer_(renderer), o_(o), window_(*renderer.window()) {
         screenshotRun_ = !o.screenshotDir.empty() || !o.shotAt.empty();
         shots_ = o.shotAt;
-        // Without times, a screenshot run saves its last frame when it has a set end, else its first.
+        // Without times, a screenshot run saves its last frame when it has a set end, else its
+        // first.
         finalShot_ = screenshotRun_ && shots_.empty() && (o.frames || o.seconds);
         if (screenshotRun_ && shots_.empty() && !finalShot_) shots_.push_back(0.0);
         fixedStep_ = window_.offscreen() && screenshotRun_;
         events_.quit = [this] { engine_.RequestQuit(0); };
-        events_.screenshot = [this] { renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ScreenshotName())); };
-        events_.input = [](const SDL_Event& e, int windowHeight) { engine::Input::FeedSdlEvent(e, windowHeight); };
+        events_.screenshot = [this] {
+            renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ScreenshotName()));
+        };
+        events_.input = [](const SDL_Event& e, int windowHeight) {
+            engine::Input::FeedSdlEvent(e, windowHeight);
+        };
     }
 
     int Run() {
@@ -72,7 +77,8 @@ public:
             const auto now = Clock::now();
             double dt = o_.fixedDt;
             if (!fixedStep_) {
-                dt = frames_ == 0 ? kOffscreenFrameSeconds : std::chrono::duration<double>(now - last).count();
+                dt = frames_ == 0 ? kOffscreenFrameSeconds
+                                  : std::chrono::duration<double>(now - last).count();
                 dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
             }
             last = now;
@@ -80,9 +86,11 @@ public:
             engine_.Frame(static_cast<float>(dt));
             ++frames_;
             if (o_.exitAfterFirstFrame) ExitNow();
-            // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a second.
+            // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a
+            // second.
             if (window_.offscreen() && !fixedStep_) {
-                nextPaced += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kOffscreenFrameSeconds));
+                nextPaced += std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(kOffscreenFrameSeconds));
                 std::this_thread::sleep_until(nextPaced);
             }
         }
@@ -103,20 +111,22 @@ private:
         if (o_.frames && frames_ >= *o_.frames) return true;
         if (o_.seconds && engine::Time::UnscaledNow() + 1e-9 >= *o_.seconds) return true;
         // A screenshot run with nothing else to wait for ends with its last picture.
-        if (screenshotRun_ && !finalShot_ && nextShot_ >= shots_.size() && !o_.frames && !o_.seconds) return true;
+        if (screenshotRun_ && !finalShot_ && nextShot_ >= shots_.size() && !o_.frames &&
+            !o_.seconds)
+            return true;
         return false;
     }
 
-    void PollEvents() {
-        pump_->Poll(events_);
-    }
+    void PollEvents() { pump_->Poll(events_); }
 
     // Shots are taken by running time: the frame that reaches each asked-for time is saved.
     void QueueShots(double dt) {
         const double after = static_cast<double>(engine::Time::unscaledTime()) + dt;
         bool queued = false;
         while (nextShot_ < shots_.size() && after + 1e-6 >= shots_[nextShot_]) {
-            if (!queued) renderer_.RequestScreenshot(JoinPath(o_.screenshotDir, ShotFileName(shots_[nextShot_])));
+            if (!queued)
+                renderer_.RequestScreenshot(
+                    JoinPath(o_.screenshotDir, ShotFileName(shots_[nextShot_])));
             queued = true;
             ++nextShot_;
         }

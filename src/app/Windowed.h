@@ -1,10 +1,10 @@
 // Windowed: the frame loop of a run that draws — in a desktop window, or offscreen when there is
 // no display or when a headless run saves screenshots. The platform's event pump
 // (engine/platform/EventPump.h) feeds input (mouse = finger, Escape = back key), toggles
-// fullscreen on F11; here F12 saves a screenshot and closing the window quits. Frame time comes from the wall clock
-// (clamped), except in offscreen screenshot runs, which step --fixed-dt per frame so that the
-// saved frames fall on the asked-for times.
-// Depends on: engine (RenderSystem, Input, Time, EventPump), Options.
+// fullscreen on F11; here F12 saves a screenshot and closing the window quits. Frame time comes
+// from the wall clock (clamped), except in offscreen screenshot runs, which step --fixed-dt per
+// frame so that the saved frames fall on the asked-for times. Depends on: engine (RenderSystem,
+// Input, Time, EventPump), Options.
 #pragma once
 
 #include "app/Options.h"

@@ -21,7 +21,8 @@ void InstallSystems(Engine& engine, const SystemOptions& options) {
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     InstallAnimationSystem(engine);
     InstallAudioSystem(engine, options.headless);
-    if (!options.headless) engine.AddSystem(std::make_unique<RenderSystem>(options.windowWidth, options.windowHeight));
+    if (!options.headless)
+        engine.AddSystem(std::make_unique<RenderSystem>(options.windowWidth, options.windowHeight));
 }
 
 } // namespace engine

@@ -9,8 +9,8 @@ namespace engine {
 class Engine;
 
 struct SystemOptions {
-    bool headless = true;       // no window, no rendering, silent audio
-    int windowWidth = 1280;     // used when windowed
+    bool headless = true;   // no window, no rendering, silent audio
+    int windowWidth = 1280; // used when windowed
     int windowHeight = 720;
     // The HTTP client. A run without it (tests that do not talk to a server) ends every request
     // at once, unsent.

@@ -11,7 +11,8 @@ namespace {
 
 template <class F> void Walk(engine::GameObject& object, const F& visit) {
     visit(object);
-    for (const auto& child : object.children()) Walk(*child, visit);
+    for (const auto& child : object.children())
+        Walk(*child, visit);
 }
 
 // A press may load another scene at once: the click plays from an object of its own that outlives
@@ -41,7 +42,8 @@ void ButtonClicks::Start() {
 }
 
 void ButtonClicks::Register() {
-    engine::ClassRegistry::Register<ButtonClicks>("ButtonClicks").Field("click", &ButtonClicks::click);
+    engine::ClassRegistry::Register<ButtonClicks>("ButtonClicks")
+        .Field("click", &ButtonClicks::click);
 }
 
 } // namespace game

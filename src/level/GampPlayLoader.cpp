@@ -22,7 +22,9 @@
 namespace game {
 namespace {
 
-engine::GameObject* Find(const std::string& name) { return engine::World::Current()->Find(name); }
+engine::GameObject* Find(const std::string& name) {
+    return engine::World::Current()->Find(name);
+}
 
 bool SetLabel(engine::GameObject* label, int count) {
     engine::Text* text = label ? label->GetComponent<engine::Text>() : nullptr;
@@ -161,19 +163,43 @@ void GampPlayLoader::AssigneLevel4() {
 }
 
 // Levels 5 to 15 only show their bottle count: difficulty, sky and fog stay as they are.
-void GampPlayLoader::AssigneLevel5() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel6() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel7() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel8() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel9() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel10() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel11() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel12() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel13() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel14() { ShowBottleCountByName(CountBottles()); }
-void GampPlayLoader::AssigneLevel15() { ShowBottleCountByName(CountBottles()); }
+void GampPlayLoader::AssigneLevel5() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel6() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel7() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel8() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel9() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel10() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel11() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel12() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel13() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel14() {
+    ShowBottleCountByName(CountBottles());
+}
+void GampPlayLoader::AssigneLevel15() {
+    ShowBottleCountByName(CountBottles());
+}
 
-void GampPlayLoader::ResetShared() { timer = 0.0f; }
+void GampPlayLoader::ResetShared() {
+    timer = 0.0f;
+}
 
 void GampPlayLoader::Register() {
     engine::ClassRegistry::Register<GampPlayLoader>("GampPlayLoader")

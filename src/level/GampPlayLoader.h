@@ -4,7 +4,8 @@
 // the level catalogue (AssigneLevel1 .. AssigneLevel15): the bottle count in the play overlay and,
 // for the first levels, the difficulty, the sky and the fog colour.
 // Depends on: GameLoader (current level, rule tables), GameOver, PlayerTendency and
-// EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky, fog).
+// EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky,
+// fog).
 #pragma once
 
 #include "engine/core/Component.h"

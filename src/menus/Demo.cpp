@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Demo::Register() { engine::ClassRegistry::Register<Demo>("Demo"); }
+void Demo::Register() {
+    engine::ClassRegistry::Register<Demo>("Demo");
+}
 
 } // namespace game

@@ -10,7 +10,8 @@ namespace game {
 void Panel_Cantroal::Awake() {
     rectTransform = gameObject().GetComponent<engine::RectTransform>();
     if (!rectTransform) {
-        engine::Log::Warn("menus", "Panel_Cantroal on \"" + gameObject().name() + "\" has no RectTransform");
+        engine::Log::Warn("menus",
+                          "Panel_Cantroal on \"" + gameObject().name() + "\" has no RectTransform");
         return;
     }
     safeArea = engine::Screen::safeArea();
@@ -26,6 +27,8 @@ void Panel_Cantroal::Awake() {
     rectTransform->anchorMax = maxAnchor;
 }
 
-void Panel_Cantroal::Register() { engine::ClassRegistry::Register<Panel_Cantroal>("Panel_Cantroal"); }
+void Panel_Cantroal::Register() {
+    engine::ClassRegistry::Register<Panel_Cantroal>("Panel_Cantroal");
+}
 
 } // namespace game

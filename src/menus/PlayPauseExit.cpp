@@ -40,6 +40,8 @@ void PlayPauseExit::Update() {
     if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit(0);
 }
 
-void PlayPauseExit::Register() { engine::ClassRegistry::Register<PlayPauseExit>("PlayPauseExit"); }
+void PlayPauseExit::Register() {
+    engine::ClassRegistry::Register<PlayPauseExit>("PlayPauseExit");
+}
 
 } // namespace game

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 
 #include <string>
 
@@ -17,7 +17,8 @@ engine::GameObject* PanelOf(std::string_view root) {
         return nullptr;
     }
     engine::GameObject* panel = object->GetChild(0);
-    if (!panel) engine::Log::Warn("menus", "screen root \"" + std::string(root) + "\" has no panel");
+    if (!panel)
+        engine::Log::Warn("menus", "screen root \"" + std::string(root) + "\" has no panel");
     return panel;
 }
 
@@ -40,6 +41,8 @@ engine::GameObject* FindBelow(const engine::GameObject& parent, std::string_view
     return nullptr;
 }
 
-bool SceneIs(std::string_view name) { return engine::SceneManager::Get().activeSceneName() == name; }
+bool SceneIs(std::string_view name) {
+    return engine::SceneManager::Get().activeSceneName() == name;
+}
 
 } // namespace game::screens

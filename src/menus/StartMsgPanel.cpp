@@ -16,9 +16,12 @@ void StartMsgPanel::Start() {
     engine::Time::SetTimeScale(0.0f);
     const int level = GameLoader::CurretnLevel;
     SetLabel("txtStartLevel", "LEVEL " + std::to_string(level));
-    SetLabel("txtStartTime", std::to_string(GameLoader::LevelRule(GameLoader::LevelFinishTime, level)) + " s");
-    SetLabel("txtStartBottles", std::to_string(GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, level)));
-    SetLabel("txtStartBullets", std::to_string(GameLoader::LevelRule(GameLoader::LevelGivenBullet, level)));
+    SetLabel("txtStartTime",
+             std::to_string(GameLoader::LevelRule(GameLoader::LevelFinishTime, level)) + " s");
+    SetLabel("txtStartBottles",
+             std::to_string(GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, level)));
+    SetLabel("txtStartBullets",
+             std::to_string(GameLoader::LevelRule(GameLoader::LevelGivenBullet, level)));
 }
 
 void StartMsgPanel::SetLabel(const char* child, const std::string& text) const {

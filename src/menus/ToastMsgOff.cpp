@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ToastMsgOff::OnEnable() { StartRoutine(LetMeleaveFor(giveMeLife_inSeconds)); }
+void ToastMsgOff::OnEnable() {
+    StartRoutine(LetMeleaveFor(giveMeLife_inSeconds));
+}
 
 engine::Routine ToastMsgOff::LetMeleaveFor(float thistime) {
     co_await engine::wait(thistime);

@@ -4,8 +4,8 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "menus/ScreenSwitch.h"
@@ -26,7 +26,8 @@ engine::GameObject* UILevels::Buttons() const {
     engine::GameObject* first = gameObject().GetChild(0);
     engine::GameObject* outer = first ? first->FindChild("btnb") : nullptr;
     engine::GameObject* inner = outer ? outer->FindChild("btnb") : nullptr;
-    if (!inner) engine::Log::Warn("menus", "level selection has no button container (child 0/btnb/btnb)");
+    if (!inner)
+        engine::Log::Warn("menus", "level selection has no button container (child 0/btnb/btnb)");
     return inner;
 }
 
@@ -34,7 +35,8 @@ void UILevels::setLevelAccessible() {
     engine::GameObject* buttons = Buttons();
     if (!buttons) return;
     for (int i = 0; i < GameLoader::MaxLevel && i < static_cast<int>(buttons->childCount()); ++i)
-        if (engine::Button* b = buttons->GetChild(i)->GetComponent<engine::Button>()) b->interactable = true;
+        if (engine::Button* b = buttons->GetChild(i)->GetComponent<engine::Button>())
+            b->interactable = true;
 }
 
 void UILevels::setAllLFalse() {
@@ -48,7 +50,9 @@ void UILevels::setAllLFalse() {
     }
 }
 
-void UILevels::OnclickBack() { screens::Switch("MainMneuCanv", gameObject()); }
+void UILevels::OnclickBack() {
+    screens::Switch("MainMneuCanv", gameObject());
+}
 
 void UILevels::OnClickLevelSelection(int Levelno) {
     GameLoader::CurretnLevel = Levelno;

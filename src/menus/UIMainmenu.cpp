@@ -19,7 +19,9 @@ void UIMainmenu::Start() {
     StartRoutine(wait2EnableMoreGamesBtn());
 }
 
-engine::Routine UIMainmenu::wait2EnableMoreGamesBtn() { co_await engine::wait(2.0f); }
+engine::Routine UIMainmenu::wait2EnableMoreGamesBtn() {
+    co_await engine::wait(2.0f);
+}
 
 void UIMainmenu::ShowAudio(bool on) const {
     engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
@@ -29,7 +31,9 @@ void UIMainmenu::ShowAudio(bool on) const {
     if (image) image->sprite = on ? sprtOnAudio : sprtOffAudio;
 }
 
-void UIMainmenu::SetAudioToggle() { ShowAudio(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1); }
+void UIMainmenu::SetAudioToggle() {
+    ShowAudio(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1);
+}
 
 void UIMainmenu::OnClickAudioToggle() {
     const int stored = engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE);
@@ -40,20 +44,38 @@ void UIMainmenu::OnClickAudioToggle() {
     engine::Prefs::Save();
 }
 
-void UIMainmenu::OnClickPlay() { screens::Switch("WeaponSelectionMenu", gameObject()); }
-void UIMainmenu::OnClickww() { screens::Switch("CanvLevels", gameObject()); }
-void UIMainmenu::OnClickLevels() { screens::Switch("CanvLevels", gameObject()); }
-void UIMainmenu::OnClickInfo() { screens::Switch("CanInfo", gameObject()); }
-void UIMainmenu::OnClickAchivements() { screens::Switch("CanvMissionAchivements", gameObject()); }
-void UIMainmenu::OnClickExit() { screens::Switch("CanvMoreApps", gameObject()); }
-void UIMainmenu::OnClickSettingButton() { screens::Switch("CansSetting", gameObject()); }
-void UIMainmenu::OnClickinfo_Close() { screens::Switch("MainMneuCanv", gameObject()); }
+void UIMainmenu::OnClickPlay() {
+    screens::Switch("WeaponSelectionMenu", gameObject());
+}
+void UIMainmenu::OnClickww() {
+    screens::Switch("CanvLevels", gameObject());
+}
+void UIMainmenu::OnClickLevels() {
+    screens::Switch("CanvLevels", gameObject());
+}
+void UIMainmenu::OnClickInfo() {
+    screens::Switch("CanInfo", gameObject());
+}
+void UIMainmenu::OnClickAchivements() {
+    screens::Switch("CanvMissionAchivements", gameObject());
+}
+void UIMainmenu::OnClickExit() {
+    screens::Switch("CanvMoreApps", gameObject());
+}
+void UIMainmenu::OnClickSettingButton() {
+    screens::Switch("CansSetting", gameObject());
+}
+void UIMainmenu::OnClickinfo_Close() {
+    screens::Switch("MainMneuCanv", gameObject());
+}
 
 void UIMainmenu::OnClickRateUs() {
     engine::OpenLink::Open(engine::Settings::Text("store_app_details") + PPs::BNDLID);
 }
 
-void UIMainmenu::OnClickMoreApps() { engine::OpenLink::Open(engine::Settings::Text("store_developer_page")); }
+void UIMainmenu::OnClickMoreApps() {
+    engine::OpenLink::Open(engine::Settings::Text("store_developer_page"));
+}
 
 void UIMainmenu::Register() {
     engine::ClassRegistry::Register<UIMainmenu>("UIMainmenu")

@@ -4,8 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/platform/OpenLink.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/ScreenSwitch.h"
 #include "progress/PPs.h"
 
@@ -25,7 +25,9 @@ void UIMoreApps::OnClickBack() {
     engine::SceneManager::Get().LoadScene("Gameplay");
 }
 
-void UIMoreApps::onClickNo() { screens::Switch("MainMneuCanv", gameObject()); }
+void UIMoreApps::onClickNo() {
+    screens::Switch("MainMneuCanv", gameObject());
+}
 
 void UIMoreApps::Register() {
     engine::ClassRegistry::Register<UIMoreApps>("UIMoreApps")

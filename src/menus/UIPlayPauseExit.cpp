@@ -4,9 +4,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "menus/ScreenSwitch.h"
 #include "progress/PPs.h"
 
@@ -21,7 +21,9 @@ void RestoreVolume() {
 
 } // namespace
 
-void UIPlayPauseExit::Start() { engine::Time::SetTimeScale(0.0f); }
+void UIPlayPauseExit::Start() {
+    engine::Time::SetTimeScale(0.0f);
+}
 
 void UIPlayPauseExit::OnClickPlay() {
     engine::Time::SetTimeScale(1.0f);

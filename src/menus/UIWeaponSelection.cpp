@@ -58,7 +58,8 @@ void UIWeaponSelection::ShowRewardImage(bool shown) const {
     if (engine::Image* image = btnreward_.Get()) image->gameObject().SetActive(shown);
 }
 
-void UIWeaponSelection::SetButton(const engine::Ref<engine::Button>& button, bool interactable) const {
+void UIWeaponSelection::SetButton(const engine::Ref<engine::Button>& button,
+                                  bool interactable) const {
     if (engine::Button* b = button.Get()) b->interactable = interactable;
 }
 
@@ -77,7 +78,8 @@ void UIWeaponSelection::UpdateString() {
     }
     if (selectWeapon < 1 || selectWeapon > 3) return;
     engine::Button* b = btnreward.Get();
-    if (engine::Image* image = b ? b->gameObject().GetComponent<engine::Image>() : nullptr) image->sprite = Board;
+    if (engine::Image* image = b ? b->gameObject().GetComponent<engine::Image>() : nullptr)
+        image->sprite = Board;
     strSelectionMsg = kLocked[selectWeapon - 1].first;
     strSelectionMsg_ = kLocked[selectWeapon - 1].second;
     UnlockWeaponProced();
@@ -89,11 +91,16 @@ bool UIWeaponSelection::Unlocked(int index, int videos1, int videos2) {
         return needed > 0 && engine::Prefs::GetInt(key) >= needed;
     };
     switch (index) {
-    case 0: return true;
-    case 1: return highest >= kLevel2 || byVideos(PPs::PPUNLOCK_WP_RIFLE1, videos1);
-    case 2: return highest >= kLevel5 || byVideos(PPs::PPUNLOCK_WP_RIFLE2, videos2);
-    case 3: return highest >= kLevel10;
-    default: return false;
+    case 0:
+        return true;
+    case 1:
+        return highest >= kLevel2 || byVideos(PPs::PPUNLOCK_WP_RIFLE1, videos1);
+    case 2:
+        return highest >= kLevel5 || byVideos(PPs::PPUNLOCK_WP_RIFLE2, videos2);
+    case 3:
+        return highest >= kLevel10;
+    default:
+        return false;
     }
 }
 
@@ -101,7 +108,8 @@ void UIWeaponSelection::UnlockWeaponProced() {
     if (selectWeapon < 1 || selectWeapon > 3) return;
     const int thresholds[] = {level2, level5, level10};
     const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
-    engine::Log::Line(std::to_string(highest) + " >= " + std::to_string(thresholds[selectWeapon - 1]));
+    engine::Log::Line(std::to_string(highest) +
+                      " >= " + std::to_string(thresholds[selectWeapon - 1]));
     if (!Unlocked(selectWeapon, vidViewForRifle1, vidViewForRifle2)) {
         setWeaponUNAvailabile();
         if (selectWeapon == 1) {
@@ -129,7 +137,8 @@ void UIWeaponSelection::setWeaponUNAvailabile() {
 }
 
 void UIWeaponSelection::setAllOff_weaponParant() {
-    for (int i = 0; i < tot_waepon; ++i) ShowWeapon(i, false);
+    for (int i = 0; i < tot_waepon; ++i)
+        ShowWeapon(i, false);
 }
 
 void UIWeaponSelection::onClickNext() {
@@ -156,7 +165,8 @@ void UIWeaponSelection::onClickPrev() {
 
 void UIWeaponSelection::rewardThingsToPlayer() {
     if (selectWeapon == 1 || selectWeapon == 2) {
-        const std::string& key = selectWeapon == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2;
+        const std::string& key =
+            selectWeapon == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2;
         engine::Prefs::SetInt(key, engine::Prefs::GetInt(key) + 1);
     }
     engine::Prefs::Save();
@@ -187,7 +197,8 @@ void UIWeaponSelection::onClickReward() {
 
 void UIWeaponSelection::LoadSpecifiedLevel() {
     screens::Show("CanvLevels");
-    if (engine::GameObject* panel = screens::PanelOf("WeaponSelectionMenu")) panel->SetActive(false);
+    if (engine::GameObject* panel = screens::PanelOf("WeaponSelectionMenu"))
+        panel->SetActive(false);
 }
 
 void UIWeaponSelection::onClickSelectAndGo() {
@@ -197,8 +208,12 @@ void UIWeaponSelection::onClickSelectAndGo() {
     if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
 }
 
-void UIWeaponSelection::onclickDirectLevel() { screens::Switch("CanvLevels", gameObject()); }
-void UIWeaponSelection::onClickBackToMenu() { screens::Switch("MainMneuCanv", gameObject()); }
+void UIWeaponSelection::onclickDirectLevel() {
+    screens::Switch("CanvLevels", gameObject());
+}
+void UIWeaponSelection::onClickBackToMenu() {
+    screens::Switch("MainMneuCanv", gameObject());
+}
 
 void UIWeaponSelection::Register() {
     engine::ClassRegistry::Register<UIWeaponSelection>("UIWeaponSelection")

@@ -22,7 +22,7 @@ namespace game {
 class UIWeaponSelection : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> weaponParantObj; // children: the displays of weapons 0..3
-    static inline int selectWeapon = 0;               // the weapon on display
+    static inline int selectWeapon = 0;              // the weapon on display
     engine::Ref<engine::Button> btnPrev;
     engine::Ref<engine::Button> btnNxt;
     engine::Ref<engine::Button> btnselection; // select and go: only for an unlocked weapon

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void msg_off::Start() { StartRoutine(message_Off()); }
+void msg_off::Start() {
+    StartRoutine(message_Off());
+}
 
 engine::Routine msg_off::message_Off() {
     co_await engine::wait(static_cast<float>(timerCount1));

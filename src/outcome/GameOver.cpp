@@ -84,7 +84,8 @@ void GameOver::OnEnable() {
     timeText = timeLabel ? timeLabel->GetComponent<engine::Text>() : nullptr;
     if (!timeText) return Missing(logtag::kOutcome, "GameOver::OnEnable", "time text");
 
-    GampPlayLoader::timer = static_cast<float>(GameLoader::CurrentLevelRule(GameLoader::LevelFinishTime));
+    GampPlayLoader::timer =
+        static_cast<float>(GameLoader::CurrentLevelRule(GameLoader::LevelFinishTime));
     tmr = GampPlayLoader::timer;
     timeText->text = "Time : " + Shortest(tmr);
 }
@@ -112,7 +113,8 @@ void GameOver::CheckForTimeUp() {
 }
 
 void GameOver::CheckForLevelFinish() {
-    if (ScoreCollectin::score < GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot)) return;
+    if (ScoreCollectin::score < GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot))
+        return;
     PlayOnce(levelfinishSound);
     isLevelFinish = true;
     PrepareGameOver();
@@ -121,11 +123,13 @@ void GameOver::CheckForLevelFinish() {
 // While the allowance is spent and the level undecided, every frame starts another check; each
 // one decides on its own when its wait ends.
 void GameOver::checkForBulletFinish() {
-    if (PlayerTendency::playerBulletCount < GameLoader::CurrentLevelRule(GameLoader::LevelGivenBullet))
+    if (PlayerTendency::playerBulletCount <
+        GameLoader::CurrentLevelRule(GameLoader::LevelGivenBullet))
         return;
     StartRoutine(_waittocheckifPlayerDead());
     engine::GameObject* shoot = OverlayChild(PlayOverlayByIndex(), "btnshoot");
-    if (auto* button = shoot ? shoot->GetComponent<engine::Button>() : nullptr) button->interactable = false;
+    if (auto* button = shoot ? shoot->GetComponent<engine::Button>() : nullptr)
+        button->interactable = false;
 }
 
 engine::Routine GameOver::_waittocheckifPlayerDead() {
@@ -157,7 +161,9 @@ void GameOver::enemyShoots() {
     }
 }
 
-void GameOver::CheckForManDead() { StartRoutine(man_dead()); }
+void GameOver::CheckForManDead() {
+    StartRoutine(man_dead());
+}
 
 engine::Routine GameOver::man_dead() {
     co_await engine::wait(3.0f);
@@ -203,7 +209,8 @@ void GameOver::OnClickOffAlarm() {
     engine::AudioSource* alarm = timeupsound.Get();
     if (!alarm || !alarm->isPlaying()) return;
     alarm->Stop();
-    if (engine::GameObject* button = OverlayChild(PlayOverlayByIndex(), "btnOffAlarm")) button->SetActive(false);
+    if (engine::GameObject* button = OverlayChild(PlayOverlayByIndex(), "btnOffAlarm"))
+        button->SetActive(false);
 }
 
 void GameOver::PlayOnce(const engine::AudioClip& clip) {
@@ -211,7 +218,8 @@ void GameOver::PlayOnce(const engine::AudioClip& clip) {
         source->PlayOneShot(clip);
         return;
     }
-    engine::Log::Warn("outcome", "\"" + gameObject().name() + "\" has no AudioSource; the referee's sound is not played");
+    engine::Log::Warn("outcome", "\"" + gameObject().name() +
+                                     "\" has no AudioSource; the referee's sound is not played");
 }
 
 void GameOver::ResetShared() {

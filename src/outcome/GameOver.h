@@ -31,8 +31,8 @@ public:
     float tmr = 0.0f;
     engine::Ref<engine::Text> timeText; // "txttimner", found at the enable step
     // Editor fields.
-    engine::AudioClip levelfinishSound;        // played once when the level is finished
-    engine::AudioClip playerDead;              // played once when a gunman's bullet hits
+    engine::AudioClip levelfinishSound;           // played once when the level is finished
+    engine::AudioClip playerDead;                 // played once when a gunman's bullet hits
     engine::Ref<engine::AudioSource> timeupsound; // the time alarm (a looping source)
 
     // The alarm starts when this many seconds are left.

@@ -40,7 +40,8 @@ void HitFeedback::Update() {
     if (score > lastScore_) {
         Show(marker.Get(), true);
         markerUntil_ = now + markerSeconds;
-        if (auto* source = gameObject().GetComponent<engine::AudioSource>(); source && click.valid())
+        if (auto* source = gameObject().GetComponent<engine::AudioSource>();
+            source && click.valid())
             source->PlayOneShot(click);
     }
     lastScore_ = score;

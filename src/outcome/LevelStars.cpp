@@ -73,7 +73,8 @@ void LevelStars::Note() {
         noted_.timeLeft = std::max(0.0f, referee->tmr);
     if (level_ >= 1 && level_ <= PPs::TOTAL_LEVEL) {
         const size_t i = static_cast<size_t>(level_ - 1);
-        if (i < GameLoader::LevelGivenBullet.size()) noted_.bulletsGiven = GameLoader::LevelGivenBullet[i];
+        if (i < GameLoader::LevelGivenBullet.size())
+            noted_.bulletsGiven = GameLoader::LevelGivenBullet[i];
         if (i < GameLoader::LevelFinishNeedShoot.size())
             noted_.bulletsNeeded = GameLoader::LevelFinishNeedShoot[i];
     }

@@ -41,7 +41,8 @@ public:
     static int Best(int level);
     static std::string KeyFor(int level);
     // Shows (or hides) three star images, gold for the `earned` first, dim for the rest.
-    static void Paint(const std::vector<engine::Ref<engine::GameObject>>& images, int earned, bool visible);
+    static void Paint(const std::vector<engine::Ref<engine::GameObject>>& images, int earned,
+                      bool visible);
     // What the player reads under the result panel's text.
     static std::string FriendlyLine(bool finished, const std::string& reason, int stars);
 

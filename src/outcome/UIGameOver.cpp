@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "level/GampPlayLoader.h"
@@ -124,7 +124,9 @@ void UIGameOver::OnClickReplayBtn() {
     engine::SceneManager::Get().LoadScene("GamePlay");
 }
 
-void UIGameOver::OnClickNextLvl() { engine::SceneManager::Get().LoadScene("GamePlay"); }
+void UIGameOver::OnClickNextLvl() {
+    engine::SceneManager::Get().LoadScene("GamePlay");
+}
 
 void UIGameOver::OnClickMainMenu() {
     engine::SceneManager::Get().LoadScene("MainMenu");
@@ -162,7 +164,8 @@ void UIGameOver::ResetAll() {
     if (engine::GameObject* overlay = inputCanvas->GetChild(0)) {
         overlay->SetActive(true);
         if (engine::GameObject* fire = overlay->FindChild("btnshoot"))
-            if (engine::Button* button = fire->GetComponent<engine::Button>()) button->interactable = true;
+            if (engine::Button* button = fire->GetComponent<engine::Button>())
+                button->interactable = true;
     }
     PlayerTendency::playerBulletCount = 0;
     ScoreCollectin::score = 0;
@@ -183,7 +186,8 @@ void UIGameOver::ResetAll() {
     gameObject().SetActive(false);
 }
 
-std::string UIGameOver::ResultLine(int level, const std::string& greeting, const std::string& result) {
+std::string UIGameOver::ResultLine(int level, const std::string& greeting,
+                                   const std::string& result) {
     return "result: level " + std::to_string(level) + ", greeting \"" + Escaped(greeting) +
            "\", result \"" + Escaped(result) + "\"";
 }

@@ -24,8 +24,8 @@ public:
     // Interstitial cadence (class-wide, kept across scene loads).
     static inline int incrementShowAds = 0; // result screens since the last interstitial request
     static inline int min1 = 1;             // lower bound (included) of the cadence draw
-    static inline int max1 = 2;             // upper bound (excluded), and the count that always asks
-    static inline int isAdsTurn = 1;        // turn counter 1 -> 2 -> 3 -> 1, for the log only
+    static inline int max1 = 2;      // upper bound (excluded), and the count that always asks
+    static inline int isAdsTurn = 1; // turn counter 1 -> 2 -> 3 -> 1, for the log only
 
     // Headless runs print one "result: ..." line each time the panel opens (set by the app).
     static inline bool printResultLines = false;
@@ -47,7 +47,8 @@ public:
 
     // The headless report of one result: `result: level N, greeting "...", result "..."`, with
     // line breaks written as \n.
-    static std::string ResultLine(int level, const std::string& greeting, const std::string& result);
+    static std::string ResultLine(int level, const std::string& greeting,
+                                  const std::string& result);
 
     static void ResetShared();
     static void Register();

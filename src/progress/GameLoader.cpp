@@ -3,8 +3,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "progress/LevelRules.h"
 #include "progress/PPs.h"
 #include "weapon/Touch_ScreenMove.h"
@@ -109,7 +109,8 @@ int GameLoader::LevelRule(const std::vector<int>& table, int level) {
            &table == &LevelGivenBullet);
     if (table.size() != static_cast<size_t>(PPs::TOTAL_LEVEL)) {
         // The gameplay scene was entered without passing the main menu (a test, a shortcut).
-        engine::Log::Warn("progress", "the level rules were read before the game start; building them now");
+        engine::Log::Warn("progress",
+                          "the level rules were read before the game start; building them now");
         CreateLevelTables();
         AssignLevelFinshTime();
         if (table.size() != static_cast<size_t>(PPs::TOTAL_LEVEL)) return 0; // not a rule table
@@ -118,13 +119,15 @@ int GameLoader::LevelRule(const std::vector<int>& table, int level) {
     if (used != level && level != lastBadLevel_) {
         lastBadLevel_ = level;
         engine::Log::Warn("progress", "level " + std::to_string(level) + " is outside 1 to " +
-                                          std::to_string(PPs::TOTAL_LEVEL) + "; its rules are those of level " +
-                                          std::to_string(used));
+                                          std::to_string(PPs::TOTAL_LEVEL) +
+                                          "; its rules are those of level " + std::to_string(used));
     }
     return table[static_cast<size_t>(used - 1)];
 }
 
-void GameLoader::OnClickBackToMM() { engine::SceneManager::Get().LoadScene(0); }
+void GameLoader::OnClickBackToMM() {
+    engine::SceneManager::Get().LoadScene(0);
+}
 
 void GameLoader::ResetShared() {
     CurretnLevel = 0;

@@ -32,7 +32,9 @@ public:
     // level outside 1..PPs::TOTAL_LEVEL reads the nearest level's entry (with a log line the
     // first time that value turns up), and tables read before any game start are built first.
     static int LevelRule(const std::vector<int>& table, int level);
-    static int CurrentLevelRule(const std::vector<int>& table) { return LevelRule(table, CurretnLevel); }
+    static int CurrentLevelRule(const std::vector<int>& table) {
+        return LevelRule(table, CurretnLevel);
+    }
 
     void Start() override;
 
@@ -51,7 +53,8 @@ private:
     void AssignInputSettings();
     void AssignCameraTogg();
 
-    static inline std::optional<int> lastBadLevel_; // the out-of-range level last reported by LevelRule
+    static inline std::optional<int>
+        lastBadLevel_; // the out-of-range level last reported by LevelRule
 };
 
 } // namespace game

@@ -27,6 +27,8 @@ void PPs::ResetShared() {
     moreAppsLink_.reset();
 }
 
-void PPs::Register() { engine::ClassRegistry::Register<PPs>("PPs"); }
+void PPs::Register() {
+    engine::ClassRegistry::Register<PPs>("PPs");
+}
 
 } // namespace game

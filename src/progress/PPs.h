@@ -17,11 +17,12 @@ public:
     // Bundle identifier; every stored key but "IsCanShow" is this followed by a suffix.
     static inline const std::string BNDLID = "com.game.shardwick";
     static inline const std::string PPAUDIO_TOGGLE = BNDLID + ".auio_toggle"; // sound 1 on, 0 off
-    static inline const std::string PPINPUT_TOGGLE = BNDLID + ".input_toggle"; // seeded 0; 1 inverts the drag
-    static inline const std::string PPCURR_LEVEL = BNDLID + ".curr_level";     // level played next
-    static inline const std::string PPMAX_LEVEL = BNDLID + ".max_level";       // highest unlocked
-    static inline const std::string PPSHSCORECMN = BNDLID + ".hsl";            // seeded 1, unused
-    static inline const std::string PPCAMERA_TOG = BNDLID + ".camtogl";        // never stored
+    static inline const std::string PPINPUT_TOGGLE =
+        BNDLID + ".input_toggle"; // seeded 0; 1 inverts the drag
+    static inline const std::string PPCURR_LEVEL = BNDLID + ".curr_level";      // level played next
+    static inline const std::string PPMAX_LEVEL = BNDLID + ".max_level";        // highest unlocked
+    static inline const std::string PPSHSCORECMN = BNDLID + ".hsl";             // seeded 1, unused
+    static inline const std::string PPCAMERA_TOG = BNDLID + ".camtogl";         // never stored
     static inline const std::string PPINTALLCOUNT = BNDLID + ".ppinstallcount"; // install sent
     static inline const std::string PPMORETHENPLAY = BNDLID + ".more_then_play"; // never stored
     // The weapon reward counts have no dot before their suffix, unlike every other key.

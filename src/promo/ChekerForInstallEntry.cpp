@@ -2,9 +2,9 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/net/LogText.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpForm.h"
+#include "engine/net/LogText.h"
 #include "engine/prefs/PrefStore.h"
 #include "progress/PPs.h"
 

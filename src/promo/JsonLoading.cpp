@@ -36,6 +36,8 @@ engine::Routine JsonLoading::SwitchOnButtons() {
     if (auto* buttons = gameObject().GetComponent<ReadJson2Btn>()) buttons->SetEnabled(true);
 }
 
-void JsonLoading::Register() { engine::ClassRegistry::Register<JsonLoading>("JsonLoading"); }
+void JsonLoading::Register() {
+    engine::ClassRegistry::Register<JsonLoading>("JsonLoading");
+}
 
 } // namespace game

@@ -19,14 +19,14 @@ namespace game {
 
 class JsonStoreImg : public engine::Behaviour {
 public:
-    std::string JsonTxt;              // the catalogue text that was parsed
-    engine::JsonNode itemdata;        // the parsed catalogue
-    engine::HttpRequest wwwpath;      // the picture request in flight
-    std::vector<std::string> STRUTL;  // each entry's full picture address
+    std::string JsonTxt;                        // the catalogue text that was parsed
+    engine::JsonNode itemdata;                  // the parsed catalogue
+    engine::HttpRequest wwwpath;                // the picture request in flight
+    std::vector<std::string> STRUTL;            // each entry's full picture address
     engine::Ref<engine::GameObject> sprGameObj; // the holder made last
-    int totalDatafromJSON = 0;        // number of catalogue entries
-    bool canLoad = true;              // the download has not started yet
-    engine::Texture placeholder;      // shown by the holder of a picture that did not come
+    int totalDatafromJSON = 0;                  // number of catalogue entries
+    bool canLoad = true;                        // the download has not started yet
+    engine::Texture placeholder; // shown by the holder of a picture that did not come
 
     static inline engine::Ref<JsonStoreImg> json_store; // the live instance
 

@@ -66,7 +66,8 @@ void ReadJson::Start() {
                 if (p == 1)
                     Part<engine::Text>(Child(*tile, "Text"), "label").text = value.Text();
                 else if (p == 2)
-                    AddListener(Part<engine::Button>(Child(*tile, "Button"), "button"), value.Text());
+                    AddListener(Part<engine::Button>(Child(*tile, "Button"), "button"),
+                                value.Text());
             }
         }
         engine::GameObject* store = gameObject().parent();
@@ -99,8 +100,9 @@ void ReadJson::SizeTile(engine::GameObject& tile) const {
     // The title keeps the template's proportion to its box, so that it grows and shrinks with
     // the tile instead of staying one size on every screen.
     if (auto* text = label.GetComponent<engine::Text>(); text && box.sizeDelta.y > 0.0f)
-        text->fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
-                                                                 textSize_.y / box.sizeDelta.y)));
+        text->fontSize =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) *
+                                                     textSize_.y / box.sizeDelta.y)));
     box.sizeDelta = textSize_;
 }
 
@@ -108,7 +110,9 @@ void ReadJson::AddListener(engine::Button& button, const std::string& value) {
     button.AddListener([this, value] { OnClick_Buttons(value); });
 }
 
-void ReadJson::OnClick_Buttons(const std::string& app_BundalId) { OpenPromoLink(app_BundalId); }
+void ReadJson::OnClick_Buttons(const std::string& app_BundalId) {
+    OpenPromoLink(app_BundalId);
+}
 
 void ReadJson::Register() {
     engine::ClassRegistry::Register<ReadJson>("ReadJson").Field("btnd", &ReadJson::btnd);

@@ -3,7 +3,8 @@
 // order, sized from the screen width: the title below, a press that opens the entry's link, and
 // the entry's picture from the picture store (child i + 1 of "CanvMoreApps" for entry i). Built
 // once per life of the dialog; a failure is logged and leaves what was made.
-// Depends on: JsonLoading, PromoLink, menus (ScreenSwitch), engine core, assets (Template), engine net (JsonNode), ui.
+// Depends on: JsonLoading, PromoLink, menus (ScreenSwitch), engine core, assets (Template), engine
+// net (JsonNode), ui.
 #pragma once
 
 #include "engine/assets/Template.h"
@@ -26,9 +27,9 @@ public:
     std::string JsonTxt;       // the catalogue text that was parsed
     engine::JsonNode itemdata; // the parsed catalogue
     engine::Template btnd;     // the tile: a child "Button" (button and image), a child "Text"
-    std::vector<std::string> STRUTL;             // one place per entry; stays empty
+    std::vector<std::string> STRUTL;                 // one place per entry; stays empty
     std::vector<engine::Ref<engine::GameObject>> bt; // the tiles, in entry order
-    int totalDatafromJSON = 0; // number of catalogue entries
+    int totalDatafromJSON = 0;                       // number of catalogue entries
 
     void Start() override;
     // Opens the given address (the platform's open-address operation, through OpenPromoLink).

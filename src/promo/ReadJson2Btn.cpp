@@ -3,9 +3,9 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/net/LogText.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* kMainMenuScene = "Mainmenu";
 
-bool InMainMenu() { return engine::SceneManager::Get().activeSceneName() == kMainMenuScene; }
+bool InMainMenu() {
+    return engine::SceneManager::Get().activeSceneName() == kMainMenuScene;
+}
 
 void OpenOnPress(engine::GameObject* object, const std::string& link) {
     if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
@@ -75,10 +77,13 @@ engine::Routine ReadJson2Btn::ShowPictures() {
     ShowHolder(btng2.Get(), store->GetChild(2));
 }
 
-void ReadJson2Btn::OnClick_Buttons(const std::string& app_BundalId) { OpenPromoLink(app_BundalId); }
+void ReadJson2Btn::OnClick_Buttons(const std::string& app_BundalId) {
+    OpenPromoLink(app_BundalId);
+}
 
 void ReadJson2Btn::Register() {
-    engine::ClassRegistry::Register<ReadJson2Btn>("ReadJson2Btn").Field("maxbtn", &ReadJson2Btn::maxbtn);
+    engine::ClassRegistry::Register<ReadJson2Btn>("ReadJson2Btn")
+        .Field("maxbtn", &ReadJson2Btn::maxbtn);
 }
 
 } // namespace game

@@ -3,7 +3,8 @@
 // entry's link and, two seconds later, the button shows the entry's picture from the picture
 // store. Starts switched off; JsonLoading switches it on. Sits beside JsonLoading on the
 // surviving "CanvMoreApps".
-// Depends on: JsonLoading, PromoLink, menus (ScreenSwitch), engine core, engine net (JsonNode), ui (Button, Image).
+// Depends on: JsonLoading, PromoLink, menus (ScreenSwitch), engine core, engine net (JsonNode), ui
+// (Button, Image).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -14,7 +14,8 @@ namespace {
 
 template <class F> void EachObject(engine::GameObject& object, const F& visit) {
     visit(object);
-    for (const auto& child : object.children()) EachObject(*child, visit);
+    for (const auto& child : object.children())
+        EachObject(*child, visit);
 }
 
 } // namespace
@@ -25,7 +26,8 @@ void BottleDestroy::ShardsLike(engine::GameObject& shards) const {
     const auto* glass = gameObject().GetComponent<engine::MeshRenderer>();
     if (!glass) return;
     EachObject(shards, [&](engine::GameObject& piece) {
-        for (engine::MeshRenderer* r : piece.GetComponents<engine::MeshRenderer>()) r->material = glass->material;
+        for (engine::MeshRenderer* r : piece.GetComponents<engine::MeshRenderer>())
+            r->material = glass->material;
     });
 }
 
@@ -41,7 +43,8 @@ void BottleDestroy::OnTriggerEnter(engine::Collider& other) {
     source->Play();
 
     engine::Transform& place = transform();
-    engine::GameObject* shards = engine::Instantiate(glass_breck, place.position(), place.rotation());
+    engine::GameObject* shards =
+        engine::Instantiate(glass_breck, place.position(), place.rotation());
     if (shards) ShardsLike(*shards);
     world.Destroy(gameObject());
 }

@@ -39,11 +39,14 @@ bool LookAlong(const glm::vec3& direction, glm::quat& out) {
 
 } // namespace
 
-void EnemyTendency::Start() { playerTrans = FindActive("Player"); }
+void EnemyTendency::Start() {
+    playerTrans = FindActive("Player");
+}
 
 void EnemyTendency::OnEnable() {
     targetToShootTrans = FindActive("bulletRoundFig");
-    if (!targetToShootTrans) return Missing(logtag::kTargets, "EnemyTendency::OnEnable", "target to shoot trans");
+    if (!targetToShootTrans)
+        return Missing(logtag::kTargets, "EnemyTendency::OnEnable", "target to shoot trans");
     MoveAimPoint();
     engine::Log::Line("Enable..");
     TakeAimToPlayer();
@@ -69,7 +72,8 @@ engine::Routine EnemyTendency::WaittoSetShoot() {
 }
 
 void EnemyTendency::Update() {
-    if (!targetToShootTrans) return Missing(logtag::kTargets, "EnemyTendency::Update", "target to shoot trans");
+    if (!targetToShootTrans)
+        return Missing(logtag::kTargets, "EnemyTendency::Update", "target to shoot trans");
     TurnTowardAim();
     if (PlayerTendency::canEnemyShoot) {
         PlayerTendency::canEnemyShoot = false;
@@ -90,11 +94,14 @@ void EnemyTendency::TurnTowardAim() {
 void EnemyTendency::shoot_gunLogic() {
     engine::GameObject* muzzle = enemyStartBulletTrans.Get();
     engine::GameObject* aim = targetToShootTrans.Get();
-    if (!muzzle) return Missing(logtag::kTargets, "EnemyTendency::shoot_gunLogic", "muzzle (enemyStartBulletTrans)");
+    if (!muzzle)
+        return Missing(logtag::kTargets, "EnemyTendency::shoot_gunLogic",
+                       "muzzle (enemyStartBulletTrans)");
     if (!aim) return; // OnEnable said so
     glm::quat heading(1.0f, 0.0f, 0.0f, 0.0f);
     LookAlong(aim->transform().position() - transform().position(), heading);
-    engine::GameObject* shot = engine::Instantiate(enemyBullet, muzzle->transform().position(), heading);
+    engine::GameObject* shot =
+        engine::Instantiate(enemyBullet, muzzle->transform().position(), heading);
     if (!shot) return;
 
     shot->AddComponent<engine::AudioSource>()->PlayOneShot(ebulletSound1);

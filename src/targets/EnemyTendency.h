@@ -23,10 +23,10 @@ namespace game {
 
 class EnemyTendency : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> playerTrans;           // "Player", taken at the first run
-    engine::Ref<engine::GameObject> targetToShootTrans;    // the aim point, taken at every activation
-    glm::vec3 lookPos{0.0f};                               // level direction to the aim point
-    engine::Template enemyBullet;                          // tag "Enemybullet", rigid body, trigger
+    engine::Ref<engine::GameObject> playerTrans;        // "Player", taken at the first run
+    engine::Ref<engine::GameObject> targetToShootTrans; // the aim point, taken at every activation
+    glm::vec3 lookPos{0.0f};                            // level direction to the aim point
+    engine::Template enemyBullet;                       // tag "Enemybullet", rigid body, trigger
     engine::Ref<engine::GameObject> enemyStartBulletTrans; // the muzzle: spawn point and push axis
     engine::Ref<engine::Animator> Enemy_anim;              // the gunman's own state machine
     engine::AudioClip ebulletSound1;                       // shot sound, played from the bullet

@@ -37,7 +37,8 @@ void MuzzleGlint::Update() {
     if (g->activeSelf() != show) g->SetActive(show);
     if (!show) return;
     // Three flashes a second, growing as the shot nears.
-    const float nearer = static_cast<float>(std::clamp((now - (due_ - warning)) / warning, 0.0, 1.0));
+    const float nearer =
+        static_cast<float>(std::clamp((now - (due_ - warning)) / warning, 0.0, 1.0));
     const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(now) * 18.85f);
     g->transform().SetLocalScale(glm::vec3((0.6f + 0.6f * nearer) * pulse));
 }

@@ -8,7 +8,8 @@
 
 namespace game {
 
-engine::Rect Crosshairs::CentredRect(int screenWidth, int screenHeight, int tw, int th, float scale) {
+engine::Rect Crosshairs::CentredRect(int screenWidth, int screenHeight, int tw, int th,
+                                     float scale) {
     const float width = scale * static_cast<float>(tw);
     const float height = scale * static_cast<float>(th);
     engine::Rect r;
@@ -40,15 +41,17 @@ void Crosshairs::OnGUI() {
                 CentredRect(W, H, picture.width(), picture.height(), ScopeScale), picture);
         }
     } else if (running && crosshairTexture.valid()) {
-        engine::GUI::DrawTexture(CentredRect(W, H, crosshairTexture.width(),
-                                             crosshairTexture.height(), crosshairScale),
-                                 crosshairTexture);
+        engine::GUI::DrawTexture(
+            CentredRect(W, H, crosshairTexture.width(), crosshairTexture.height(), crosshairScale),
+            crosshairTexture);
     }
     // A pause drops the scope request; the camera keeps whatever zoom it had.
     if (!running) Scope_On = false;
 }
 
-void Crosshairs::ResetShared() { Scope_On = false; }
+void Crosshairs::ResetShared() {
+    Scope_On = false;
+}
 
 void Crosshairs::Register() {
     engine::ClassRegistry::Register<Crosshairs>("Crosshairs")

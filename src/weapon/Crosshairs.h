@@ -17,12 +17,12 @@ namespace game {
 
 class Crosshairs : public engine::Behaviour {
 public:
-    engine::Texture crosshairTexture;              // the crosshair
+    engine::Texture crosshairTexture; // the crosshair
     // The models and scope pictures of the weapons with a scope, in weapon order (entry
     // ScopeIndex(n) for weapon n; kWeapons names the pictures).
     std::vector<engine::Ref<engine::GameObject>> Guns;
     std::vector<engine::Texture> Scope;
-    float crosshairScale = 0.09f;                  // crosshair size, fraction of its picture
+    float crosshairScale = 0.09f; // crosshair size, fraction of its picture
     // Scope size factor: whole multiples of 200 pixels of screen height when the object is made;
     // it does not follow later changes of the screen.
     float ScopeScale = static_cast<float>(engine::Screen::height() / 200);

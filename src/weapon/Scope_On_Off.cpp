@@ -16,8 +16,8 @@ namespace game {
 void Scope_On_Off::Start() {
     engine::Button* button = gameObject().GetComponent<engine::Button>();
     if (!button) {
-        engine::Log::Warn("Scope_On_Off", "no Button on \"" + gameObject().name() +
-                                              "\": the scope cannot be used");
+        engine::Log::Warn("Scope_On_Off",
+                          "no Button on \"" + gameObject().name() + "\": the scope cannot be used");
         return;
     }
     engine::Ref<Scope_On_Off> self(this);

@@ -18,7 +18,7 @@ namespace game {
 
 class Scope_On_Off : public engine::Behaviour {
 public:
-    engine::Ref<engine::Animator> mainCamera;                 // camera state machine with the zooms
+    engine::Ref<engine::Animator> mainCamera; // camera state machine with the zooms
     // The models and scope picture objects of the weapons with a scope, in weapon order
     // (entry ScopeIndex(n) for weapon n).
     std::vector<engine::Ref<engine::GameObject>> Guns;

@@ -42,8 +42,8 @@ void Touch_ScreenMove::LateUpdate() {
     secondpoint = glm::vec3(touch.position.x, touch.position.y, 0.0f);
     // The player's inverted-drag setting flips the drag itself, so the limits hold either way.
     const glm::vec3 drag = invertDrag ? firstpoint - secondpoint : secondpoint - firstpoint;
-    xAngle = Clamp(xAngTemp + -drag.x * kYawPerWidth / static_cast<float>(width), -kYawLimit,
-                   kYawLimit);
+    xAngle =
+        Clamp(xAngTemp + -drag.x * kYawPerWidth / static_cast<float>(width), -kYawLimit, kYawLimit);
     yAngle = Clamp(yAngTemp + drag.y * kPitchPerHeight / static_cast<float>(height), kPitchUp,
                    kPitchDown);
     transform().SetEulerAngles(glm::vec3(yAngle, xAngle, 0.0f));

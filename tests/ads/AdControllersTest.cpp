@@ -1,10 +1,10 @@
 // The game's advert controllers over the stand-in network, on small scenes that hold them as the
 // game's scenes do.
 #include "ads/AdsManager.h"
-#include "app/SceneLookup.h"
 #include "ads/Ads_Cantroal.h"
 #include "ads/GameIDsnLinks.h"
 #include "ads/Relay_Ads_Cantroal.h"
+#include "app/SceneLookup.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SecondAdAgent.h"
@@ -96,7 +96,9 @@ struct ShowCase {
     bool offline;
     int shownBySecondCall; // the advert on the screen after both calls, by handle (0: none)
 };
-void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TwoQuickCalls : public Adverts, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -123,11 +125,13 @@ TEST_P(TwoQuickCalls, ShowInterstitialShowsWhatIsReadyAndAlwaysAsksAgain) {
     EXPECT_EQ(second->state(), engine::AdUnit::State::Loading); // dropped, still loading
     const std::optional<engine::AdNetwork::Showing> shown = network().showing();
     EXPECT_EQ(shown.has_value(), GetParam().shownBySecondCall == 1);
-    EXPECT_EQ(first->state(), GetParam().offline ? engine::AdUnit::State::Failed : engine::AdUnit::State::Showing);
+    EXPECT_EQ(first->state(),
+              GetParam().offline ? engine::AdUnit::State::Failed : engine::AdUnit::State::Showing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, TwoQuickCalls,
-                         ::testing::Values(ShowCase{"online", false, 1}, ShowCase{"offline", true, 0}),
+                         ::testing::Values(ShowCase{"online", false, 1},
+                                           ShowCase{"offline", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Adverts, ASecondCopyRemovesItselfAndLeavesTheFirstControllersAdvertsAlone) {
@@ -174,9 +178,11 @@ TEST_F(Adverts, ARewardedVideoWatchedToTheEndRewardsThenClosesEachStartingAFresh
     ASSERT_TRUE(h.Tap(engine::AdOverlay::kCloseButtonName));
     h.Step();
     EXPECT_NE(ads.rewardedAd, afterReward); // the close replaced the reward's handle
-    EXPECT_EQ(Lines("HandleRewarded"), (std::vector<std::string>{
-        "HandleRewardedAdLoaded event received", "HandleRewardedAdOpening event received",
-        "HandleRewardedAdRewarded event received for 1 reward", "HandleRewardedAdClosed event received"}));
+    EXPECT_EQ(Lines("HandleRewarded"),
+              (std::vector<std::string>{"HandleRewardedAdLoaded event received",
+                                        "HandleRewardedAdOpening event received",
+                                        "HandleRewardedAdRewarded event received for 1 reward",
+                                        "HandleRewardedAdClosed event received"}));
     h.StepSeconds(0.6f);
     EXPECT_TRUE(ads.rewardedAd->IsLoaded());
     EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 1);
@@ -192,7 +198,8 @@ TEST_F(Adverts, ThePlaceholdersCloseButtonStaysInsideTheSafeArea) {
     controller().Show_Interstitial();
     h.Step();
     ASSERT_TRUE(network().showing());
-    const engine::Button* close = app::FindActiveButton(h.world(), engine::AdOverlay::kCloseButtonName);
+    const engine::Button* close =
+        app::FindActiveButton(h.world(), engine::AdOverlay::kCloseButtonName);
     ASSERT_NE(close, nullptr);
     const engine::Rect r = close->ScreenRect();
     EXPECT_GE(r.x, safe.x);
@@ -213,7 +220,9 @@ struct FailCase {
     bool fill;
     const char* message;
 };
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedRewardedLoad : public Adverts, public ::testing::WithParamInterface<FailCase> {};
 
@@ -237,9 +246,10 @@ TEST_P(FailedRewardedLoad, LeavesShowRewardedAdInertForTheRun) {
     EXPECT_EQ(Lines("HandleRewarded").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Network, FailedRewardedLoad, ::testing::Values(
-    FailCase{"offline", true, true, engine::AdNetwork::kOfflineMessage},
-    FailCase{"no_fill", false, false, engine::AdNetwork::kNoFillMessage}),
+INSTANTIATE_TEST_SUITE_P(
+    Network, FailedRewardedLoad,
+    ::testing::Values(FailCase{"offline", true, true, engine::AdNetwork::kOfflineMessage},
+                      FailCase{"no_fill", false, false, engine::AdNetwork::kNoFillMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GateCase {
@@ -248,7 +258,9 @@ struct GateCase {
     const char* logged;
     bool shows;
 };
-void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Gate : public Adverts, public ::testing::WithParamInterface<GateCase> {};
 
@@ -281,11 +293,11 @@ TEST_P(Gate, ShowInterstitialShowsAndReloadsOnlyForAnExactYes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(IsCanShow, Gate, ::testing::Values(
-    GateCase{"Yes", "Yes", "Tovin : Yes", true},
-    GateCase{"lower_case_yes", "yes", "Tovin : yes", false},
-    GateCase{"missing", std::nullopt, "Tovin : No", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(IsCanShow, Gate,
+                         ::testing::Values(GateCase{"Yes", "Yes", "Tovin : Yes", true},
+                                           GateCase{"lower_case_yes", "yes", "Tovin : yes", false},
+                                           GateCase{"missing", std::nullopt, "Tovin : No", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Adverts, TheManagerRecordsTheRewardTypeAndNothingElse) {
     Start(kManagerScene);
@@ -313,7 +325,8 @@ TEST_F(Adverts, ShowInsAdTwiceWithinTwoSecondsSchedulesALoadTwoSecondsAfterEach)
     h.Step();
     engine::SecondAdAgent& agent = engine::SecondAdAgent::Get();
     EXPECT_TRUE(agent.initialised());
-    EXPECT_EQ(agent.formats(), (std::vector<std::string>{"rewardedvideo", "interstitial", "offerwall", "banner"}));
+    EXPECT_EQ(agent.formats(),
+              (std::vector<std::string>{"rewardedvideo", "interstitial", "offerwall", "banner"}));
     h.StepSeconds(3.9f);
     EXPECT_EQ(network().loadRequests(), 0);
     h.StepSeconds(0.2f);
@@ -338,7 +351,8 @@ TEST_F(Adverts, ShowInsAdTwiceWithinTwoSecondsSchedulesALoadTwoSecondsAfterEach)
 TEST_F(Adverts, TheRelayTakesTheAppKeyFromTheSettingsWhenTheSceneLeavesItEmpty) {
     ASSERT_TRUE(h.LoadText(kRelayScene));
     h.Step();
-    EXPECT_EQ(game::Relay_Ads_Cantroal::Instant->App_Id, engine::Settings::Text("ads.second_sdk_app_key"));
+    EXPECT_EQ(game::Relay_Ads_Cantroal::Instant->App_Id,
+              engine::Settings::Text("ads.second_sdk_app_key"));
     h.StepSeconds(4.6f);
     EXPECT_TRUE(engine::SecondAdAgent::Get().interstitialReady());
     game::Relay_Ads_Cantroal::Instant->Show_Ins_Ad();
@@ -351,10 +365,16 @@ struct LineCase {
     void (*raise)();
     const char* line;
 };
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-game::Ads_Cantroal& Live() { return *game::Ads_Cantroal::Instant.Get(); }
-game::AdsManager& Manager() { return *game::AdsManager::Instance.Get(); }
+game::Ads_Cantroal& Live() {
+    return *game::Ads_Cantroal::Instant.Get();
+}
+game::AdsManager& Manager() {
+    return *game::AdsManager::Instance.Get();
+}
 
 class EventLines : public Adverts, public ::testing::WithParamInterface<LineCase> {};
 
@@ -367,27 +387,44 @@ TEST_P(EventLines, EachHandlerWritesItsLine) {
     EXPECT_EQ(h.Logs().back(), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, EventLines, ::testing::Values(
-    LineCase{"rewarded_loaded", [] { Live().HandleRewardedAdLoaded(); }, "HandleRewardedAdLoaded event received"},
-    LineCase{"rewarded_failed_to_load", [] { Live().HandleRewardedAdFailedToLoad("No fill"); },
-             "HandleRewardedAdFailedToLoad event received with message: No fill"},
-    LineCase{"rewarded_opening", [] { Live().HandleRewardedAdOpening(); }, "HandleRewardedAdOpening event received"},
-    LineCase{"rewarded_failed_to_show", [] { Live().HandleRewardedAdFailedToShow("busy"); },
-             "HandleRewardedAdFailedToShow event received with message: busy"},
-    LineCase{"rewarded_reward_whole", [] { Live().HandleUserEarnedReward({"coins", 10}); },
-             "HandleRewardedAdRewarded event received for 10 coins"},
-    LineCase{"rewarded_reward_fraction", [] { Live().HandleUserEarnedReward({"Bullet", 2.5}); },
-             "HandleRewardedAdRewarded event received for 2.5 Bullet"},
-    LineCase{"rewarded_reward_large", [] { Live().HandleUserEarnedReward({"gold", 1e7}); },
-             "HandleRewardedAdRewarded event received for 10000000 gold"},
-    LineCase{"rewarded_closed", [] { Live().HandleRewardedAdClosed(); }, "HandleRewardedAdClosed event received"},
-    LineCase{"manager_loaded", [] { Manager().HandleOnAdLoaded(); }, "HandleAdLoaded event received"},
-    LineCase{"manager_failed", [] { Manager().HandleOnAdFailedToLoad("Network error"); },
-             "HandleFailedToReceiveAd event received with message: Network error"},
-    LineCase{"manager_opened", [] { Manager().HandleOnAdOpened(); }, "HandleAdOpened event received"},
-    LineCase{"manager_closed", [] { Manager().HandleOnAdClosed(); }, "HandleAdClosed event received"},
-    LineCase{"manager_leaving", [] { Manager().HandleOnAdLeavingApplication(); },
-             "HandleAdLeavingApplication event received"}),
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, EventLines,
+    ::testing::Values(
+        LineCase{"rewarded_loaded", [] { Live().HandleRewardedAdLoaded(); },
+                 "HandleRewardedAdLoaded event received"},
+        LineCase{"rewarded_failed_to_load", [] { Live().HandleRewardedAdFailedToLoad("No fill"); },
+                 "HandleRewardedAdFailedToLoad event received with message: No fill"},
+        LineCase{"rewarded_opening", [] { Live().HandleRewardedAdOpening(); },
+                 "HandleRewardedAdOpening event received"},
+        LineCase{"rewarded_failed_to_show", [] { Live().HandleRewardedAdFailedToShow("busy"); },
+                 "HandleRewardedAdFailedToShow event received with message: busy"},
+        LineCase{"rewarded_reward_whole",
+                 [] {
+                     Live().HandleUserEarnedReward({"coins", 10});
+                 },
+                 "HandleRewardedAdRewarded event received for 10 coins"},
+        LineCase{"rewarded_reward_fraction",
+                 [] {
+                     Live().HandleUserEarnedReward({"Bullet", 2.5});
+                 },
+                 "HandleRewardedAdRewarded event received for 2.5 Bullet"},
+        LineCase{"rewarded_reward_large",
+                 [] {
+                     Live().HandleUserEarnedReward({"gold", 1e7});
+                 },
+                 "HandleRewardedAdRewarded event received for 10000000 gold"},
+        LineCase{"rewarded_closed", [] { Live().HandleRewardedAdClosed(); },
+                 "HandleRewardedAdClosed event received"},
+        LineCase{"manager_loaded", [] { Manager().HandleOnAdLoaded(); },
+                 "HandleAdLoaded event received"},
+        LineCase{"manager_failed", [] { Manager().HandleOnAdFailedToLoad("Network error"); },
+                 "HandleFailedToReceiveAd event received with message: Network error"},
+        LineCase{"manager_opened", [] { Manager().HandleOnAdOpened(); },
+                 "HandleAdOpened event received"},
+        LineCase{"manager_closed", [] { Manager().HandleOnAdClosed(); },
+                 "HandleAdClosed event received"},
+        LineCase{"manager_leaving", [] { Manager().HandleOnAdLeavingApplication(); },
+                 "HandleAdLeavingApplication event received"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Adverts, CallersAreSafeWithoutAControllerAndBeforeItsFirstFrame) {

@@ -26,13 +26,15 @@ protected:
         height_ = 720;
     }
     static bool Near(glm::u8vec4 pixel, glm::vec3 colour) {
-        return std::abs(pixel.r - colour.r * 255.0f) < 6 && std::abs(pixel.g - colour.g * 255.0f) < 6 &&
+        return std::abs(pixel.r - colour.r * 255.0f) < 6 &&
+               std::abs(pixel.g - colour.g * 255.0f) < 6 &&
                std::abs(pixel.b - colour.b * 255.0f) < 6;
     }
     // Pixels of a row (top-left origin) within [x0, x1) near the colour.
     static int CountNear(const engine::Bitmap& frame, int y, int x0, int x1, glm::vec3 colour) {
         int n = 0;
-        for (int x = x0; x < x1; ++x) n += Near(frame.At(x, y), colour) ? 1 : 0;
+        for (int x = x0; x < x1; ++x)
+            n += Near(frame.At(x, y), colour) ? 1 : 0;
         return n;
     }
 };
@@ -63,7 +65,8 @@ TEST_F(AdFrames, TheRewardedCountdownCoversTheScreenAndTheBannerSitsBottomLeft) 
     // The countdown's gold letters, a little below the middle.
     const int countdownRow = 360 + static_cast<int>(50 * 720 / engine::AdOverlay::kReferenceHeight);
     int gold = 0;
-    for (int y = countdownRow - 12; y <= countdownRow + 12; ++y) gold += CountNear(frame, y, 440, 840, {1.0f, 0.8f, 0.3f});
+    for (int y = countdownRow - 12; y <= countdownRow + 12; ++y)
+        gold += CountNear(frame, y, 440, 840, {1.0f, 0.8f, 0.3f});
     EXPECT_GT(gold, 50);
     EXPECT_EQ(h_->Label("AdCountdown"), "Reward in 5 s");
 }

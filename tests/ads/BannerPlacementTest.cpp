@@ -24,16 +24,19 @@ struct Shape {
     std::optional<engine::Rect> safeArea;
 };
 
-void EachButton(const engine::GameObject& object, const std::function<void(const engine::GameObject&)>& fn) {
+void EachButton(const engine::GameObject& object,
+                const std::function<void(const engine::GameObject&)>& fn) {
     if (object.GetComponent<engine::Button>()) fn(object);
-    for (const auto& child : object.children()) EachButton(*child, fn);
+    for (const auto& child : object.children())
+        EachButton(*child, fn);
 }
 
 // Shows every object, so that each screen has fitted itself to the safe area as it does when it
 // first shows.
 void ShowAll(engine::GameObject& object) {
     if (!object.activeSelf()) object.SetActive(true);
-    for (const auto& child : object.children()) ShowAll(*child);
+    for (const auto& child : object.children())
+        ShowAll(*child);
 }
 
 std::string PathOf(const engine::GameObject& object) {
@@ -41,18 +44,23 @@ std::string PathOf(const engine::GameObject& object) {
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 // Every button of the scene, on every screen of the scene whether it shows now or not. The scene
 // is loaded afresh for each shape, since the screens fit themselves to the safe area as they load.
 void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
-    const Shape shapes[] = {{1280, 720, {}},  {1024, 768, {}},  {800, 600, {}},
-                            {1920, 1080, {}}, {2400, 1080, {}}, {2960, 1440, {}},
+    const Shape shapes[] = {{1280, 720, {}},
+                            {1024, 768, {}},
+                            {800, 600, {}},
+                            {1920, 1080, {}},
+                            {2400, 1080, {}},
+                            {2960, 1440, {}},
                             {2400, 1080, engine::Rect{132, 0, 2136, 1040}}};
     for (const Shape& s : shapes) {
-        SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height) +
-                     (s.safeArea ? " with a safe area" : ""));
+        SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.width) + "x" +
+                     std::to_string(s.height) + (s.safeArea ? " with a safe area" : ""));
         engine::Screen::SetSize(s.width, s.height);
         if (s.safeArea) engine::Screen::SetSafeArea(*s.safeArea);
         testsupport::Harness h;
@@ -60,12 +68,14 @@ void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
         const float dp = static_cast<float>(s.height) / engine::AdOverlay::kReferenceHeight;
         const engine::AdSize banner = engine::AdSize::Banner();
         const engine::Rect strip{0, 0, banner.width * dp, banner.height * dp};
-        for (const auto& root : h.world().roots()) ShowAll(*root);
+        for (const auto& root : h.world().roots())
+            ShowAll(*root);
         int buttons = 0;
         for (const auto& root : h.world().roots()) {
             EachButton(*root, [&](const engine::GameObject& button) {
                 ++buttons;
-                EXPECT_FALSE(Overlap(strip, engine::RectTransform::ScreenRectOf(button))) << PathOf(button);
+                EXPECT_FALSE(Overlap(strip, engine::RectTransform::ScreenRectOf(button)))
+                    << PathOf(button);
             });
         }
         EXPECT_GT(buttons, 0);
@@ -74,9 +84,13 @@ void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
     engine::Screen::SetSize(1280, 720);
 }
 
-TEST(BannerPlacement, TheBannerCoversNoGameplayButtonOnAnyScreenShape) { ExpectTheBannerToCoverNoButtonOf("GamePlay"); }
+TEST(BannerPlacement, TheBannerCoversNoGameplayButtonOnAnyScreenShape) {
+    ExpectTheBannerToCoverNoButtonOf("GamePlay");
+}
 
 // The main-menu scene: every menu screen, the loading screen and the pause panel.
-TEST(BannerPlacement, TheBannerCoversNoMenuButtonOnAnyScreenShape) { ExpectTheBannerToCoverNoButtonOf("Mainmenu"); }
+TEST(BannerPlacement, TheBannerCoversNoMenuButtonOnAnyScreenShape) {
+    ExpectTheBannerToCoverNoButtonOf("Mainmenu");
+}
 
 } // namespace

@@ -34,7 +34,8 @@ public:
             return;
         }
         engine::World* world = engine::World::Current();
-        engine::GameObject* close = world ? world->Find(engine::AdOverlay::kCloseButtonName) : nullptr;
+        engine::GameObject* close =
+            world ? world->Find(engine::AdOverlay::kCloseButtonName) : nullptr;
         engine::Button* button = close ? close->GetComponent<engine::Button>() : nullptr;
         if (!button || !button->pressable()) return;
         const engine::Rect r = button->ScreenRect();
@@ -59,8 +60,9 @@ struct Played {
 
 Played PlayLevels(bool online, int last) {
     static int counter = 0;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("shardwick-adplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("shardwick-adplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     engine::Prefs::Open((dir / "prefs.json").string());
     engine::Screen::SetSize(1280, 720);
@@ -70,7 +72,8 @@ Played PlayLevels(bool online, int last) {
         engine::AdNetworkConfig config = engine::AdNetwork::FromSettings();
         config.offline = !online;
         engine::AdNetwork::Get().Configure(config);
-        auto& closer = static_cast<ClosesAdverts&>(h.engine().AddSystem(std::make_unique<ClosesAdverts>()));
+        auto& closer =
+            static_cast<ClosesAdverts&>(h.engine().AddSystem(std::make_unique<ClosesAdverts>()));
         EXPECT_TRUE(h.LoadScene("Mainmenu"));
         // One pilot a level, each starting its level the way level selection does, so that both
         // runs reach every level along the same road; online, the previous result's interstitial
@@ -78,14 +81,16 @@ Played PlayLevels(bool online, int last) {
         for (int level = 1; level <= last; ++level) {
             app::PilotOptions options;
             options.firstLevel = options.lastLevel = level;
-            auto& pilot = static_cast<app::Pilot&>(h.engine().AddSystem(std::make_unique<app::Pilot>(
-                options, [](int n) { app::LevelShortcut(n).EndFrame(); }, nullptr)));
+            auto& pilot =
+                static_cast<app::Pilot&>(h.engine().AddSystem(std::make_unique<app::Pilot>(
+                    options, [](int n) { app::LevelShortcut(n).EndFrame(); }, nullptr)));
             for (int frame = 0; frame < 60 * 60 && !pilot.done(); ++frame) {
                 h.Step();
                 played.shownAny = played.shownAny || engine::AdNetwork::Get().showing().has_value();
             }
             EXPECT_TRUE(pilot.done()) << "level " << level;
-            for (const app::LevelResult& r : pilot.results()) played.results.push_back(r);
+            for (const app::LevelResult& r : pilot.results())
+                played.results.push_back(r);
             h.StepSeconds(0.5f); // the result screen, and its advert
         }
         played.advertsClosed = closer.closed;

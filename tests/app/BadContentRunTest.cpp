@@ -34,7 +34,8 @@ fs::path AssetsWith(const fs::path& root, const std::string& spoilt, const std::
     const fs::path folder = fs::path(spoilt).parent_path();
     fs::create_directories(root / folder);
     for (const auto& entry : fs::directory_iterator(shipped))
-        if (entry.path().filename() != folder) fs::create_symlink(entry.path(), root / entry.path().filename());
+        if (entry.path().filename() != folder)
+            fs::create_symlink(entry.path(), root / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(shipped / folder))
         if (entry.path().filename() != fs::path(spoilt).filename())
             fs::create_symlink(entry.path(), root / folder / entry.path().filename());
@@ -60,13 +61,14 @@ TEST(BadContentRun, ABadFileAtStartUpOrAtLevelStartEndsTheRunWithStatusThree) {
         {"1e400 in the bottle template, read as the level starts", "prefabs/bottle.json",
          "\"scale\": [", "1e400, ",
          "prefabs/bottle.json: /object/transform/scale/0: number overflow parsing '1e400'"},
-        {"the bottle template naming itself as a child", "prefabs/bottle.json", "\"tag\": \"bullet\",",
-         " \"children\": [{\"template\": \"prefabs/bottle.json\"}],",
+        {"the bottle template naming itself as a child", "prefabs/bottle.json",
+         "\"tag\": \"bullet\",", " \"children\": [{\"template\": \"prefabs/bottle.json\"}],",
          "prefabs/bottle.json: /object/children/0/template: template cycle: prefabs/bottle.json -> "
          "prefabs/bottle.json"},
     };
     const fs::path shipped = engine::AssetRoot();
-    const fs::path root = fs::temp_directory_path() / ("shardwick-assets-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("shardwick-assets-" + std::to_string(::getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string assets = AssetsWith(root, c.file, c.after, c.insert).string();

@@ -49,8 +49,9 @@ public:
     // (environment settings, a time limit).
     Outcome Run(const std::string& args, const std::string& before = "") {
         const std::string err = (dir / "stderr.txt").string();
-        const std::string command = before + " '" + binary + "' --prefs '" + (dir / "prefs.json").string() +
-                                    "' " + args + " 2>'" + err + "'";
+        const std::string command = before + " '" + binary + "' --prefs '" +
+                                    (dir / "prefs.json").string() + "' " + args + " 2>'" + err +
+                                    "'";
         Outcome o;
         std::FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return o;
@@ -122,23 +123,23 @@ TEST_F(Program, BadPilotOptionsAreCommandLineErrors) {
         const char* args;
         const char* message;
     };
-    for (const Case& c : {Case{"--autoplay --levels 9-3", "--levels needs"},
-                          Case{"--autoplay --levels 0-4", "--levels needs"},
-                          Case{"--autoplay --levels 16", "--levels needs"},
-                          Case{"--levels 1-3", "--levels is for --autoplay"},
-                          Case{"--autoplay --rounds 0", "--rounds needs"},
-                          Case{"--autoplay --rounds 1001", "--rounds needs"},
-                          Case{"--rounds 2", "--rounds is for --autoplay"},
-                          Case{"--autoplay --weapon 4", "--weapon needs"},
-                          Case{"--autoplay --level 3", "cannot take --level"},
-                          Case{"--autoplay --script x.txt", "cannot be combined"},
-                          Case{"--autoplay --pace slow", "--pace needs fast, human or idle"},
-                          Case{"--autoplay --pace", "--pace needs a value"},
-                          Case{"--autoplay --runs 0", "--runs needs"},
-                          Case{"--autoplay --runs 99999999999999999999", "--runs needs"},
-                          Case{"--autoplay --runs ' 3'", "--runs needs"},
-                          Case{"--pace human", "are for --autoplay"},
-                          Case{"--runs 3", "are for --autoplay"}}) {
+    for (const Case& c :
+         {Case{"--autoplay --levels 9-3", "--levels needs"},
+          Case{"--autoplay --levels 0-4", "--levels needs"},
+          Case{"--autoplay --levels 16", "--levels needs"},
+          Case{"--levels 1-3", "--levels is for --autoplay"},
+          Case{"--autoplay --rounds 0", "--rounds needs"},
+          Case{"--autoplay --rounds 1001", "--rounds needs"},
+          Case{"--rounds 2", "--rounds is for --autoplay"},
+          Case{"--autoplay --weapon 4", "--weapon needs"},
+          Case{"--autoplay --level 3", "cannot take --level"},
+          Case{"--autoplay --script x.txt", "cannot be combined"},
+          Case{"--autoplay --pace slow", "--pace needs fast, human or idle"},
+          Case{"--autoplay --pace", "--pace needs a value"},
+          Case{"--autoplay --runs 0", "--runs needs"},
+          Case{"--autoplay --runs 99999999999999999999", "--runs needs"},
+          Case{"--autoplay --runs ' 3'", "--runs needs"},
+          Case{"--pace human", "are for --autoplay"}, Case{"--runs 3", "are for --autoplay"}}) {
         SCOPED_TRACE(c.args);
         const Outcome o = Run(c.args);
         EXPECT_EQ(o.status, 2);
@@ -160,7 +161,8 @@ TEST_F(Program, RoundsPlayTheRangeOverAgainInOneRun) {
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
     std::string order;
     const std::regex line("level (\\d+): finished");
-    for (auto it = std::sregex_iterator(o.out.begin(), o.out.end(), line); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(o.out.begin(), o.out.end(), line);
+         it != std::sregex_iterator(); ++it)
         order += (*it)[1].str() + " ";
     EXPECT_EQ(order, "14 15 14 15 14 15 ") << o.out;
     EXPECT_NE(o.out.find("pilot: 6 of 6 levels finished\n"), std::string::npos) << o.out;
@@ -176,7 +178,9 @@ struct RunCase {
 };
 
 // Test listings show the case's name, not its bytes.
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommandLineCheck : public Program, public ::testing::WithParamInterface<RunCase> {};
 
@@ -191,7 +195,9 @@ TEST_P(CommandLineCheck, EndsWithTheDocumentedStatusAndOneLine) {
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<RunCase>& info) {
+    return info.param.name;
+}
 
 const RunCase kRunCases[] = {
     {"FixedDtTooSmallToEverEnd", "", "--headless --fixed-dt 1e-300", 2, "--fixed-dt needs"},
@@ -202,20 +208,29 @@ const RunCase kRunCases[] = {
     {"FixedDtInfinite", "", "--headless --fixed-dt inf", 2, "--fixed-dt needs"},
     {"FixedDtShortestFrame", "", "--headless --fixed-dt 0.0001 --frames 3", 0, ""},
     {"FixedDtLongestFrame", "", "--headless --fixed-dt 1 --seconds 3", 0, ""},
-    {"AssetsGivenFolderMissing", "", "--headless --assets /nowhere", 3, "no asset folder at /nowhere (from --assets)"},
-    {"AssetsGivenFileNotFolder", "", "--headless --assets /etc/hostname", 3, "no asset folder at /etc/hostname"},
-    {"AssetsEnvironmentFolderMissing", "SHARDWICK_ASSETS=/nowhere", "--headless --frames 1", 3, "no asset folder at /nowhere (from SHARDWICK_ASSETS)"},
-    {"AssetsOptionBeatsEnvironment", "SHARDWICK_ASSETS=/nowhere", "--headless --frames 1 --assets /nowhere/else", 3, "/nowhere/else (from --assets)"},
-    {"SafeAreaWiderThanTheWindow", "", "--headless --safe-area 0,0,1281,720", 2, "does not lie inside the 1280x720 window"},
-    {"SafeAreaAboveTheWindow", "", "--headless --safe-area 0,100,1280,700", 2, "does not lie inside"},
-    {"SafeAreaOutsideASmallerWindow", "", "--headless --safe-area 0,0,1280,720 --window 800x600", 2, "does not lie inside the 800x600 window"},
+    {"AssetsGivenFolderMissing", "", "--headless --assets /nowhere", 3,
+     "no asset folder at /nowhere (from --assets)"},
+    {"AssetsGivenFileNotFolder", "", "--headless --assets /etc/hostname", 3,
+     "no asset folder at /etc/hostname"},
+    {"AssetsEnvironmentFolderMissing", "SHARDWICK_ASSETS=/nowhere", "--headless --frames 1", 3,
+     "no asset folder at /nowhere (from SHARDWICK_ASSETS)"},
+    {"AssetsOptionBeatsEnvironment", "SHARDWICK_ASSETS=/nowhere",
+     "--headless --frames 1 --assets /nowhere/else", 3, "/nowhere/else (from --assets)"},
+    {"SafeAreaWiderThanTheWindow", "", "--headless --safe-area 0,0,1281,720", 2,
+     "does not lie inside the 1280x720 window"},
+    {"SafeAreaAboveTheWindow", "", "--headless --safe-area 0,100,1280,700", 2,
+     "does not lie inside"},
+    {"SafeAreaOutsideASmallerWindow", "", "--headless --safe-area 0,0,1280,720 --window 800x600", 2,
+     "does not lie inside the 800x600 window"},
     {"SafeAreaThreeNumbers", "", "--headless --safe-area 0,0,100", 2, "--safe-area needs"},
     {"SafeAreaNegative", "", "--headless --safe-area -1,0,100,100", 2, "--safe-area needs"},
     {"SafeAreaEmptyArea", "", "--headless --safe-area 0,0,0,100", 2, "--safe-area needs"},
-    {"SafeAreaFractionOfAPixel", "", "--headless --safe-area 0.5,0,100,100", 2, "--safe-area needs"},
+    {"SafeAreaFractionOfAPixel", "", "--headless --safe-area 0.5,0,100,100", 2,
+     "--safe-area needs"},
     {"SafeAreaWords", "", "--headless --safe-area left", 2, "--safe-area needs"},
     {"SafeAreaInsideTheWindow", "", "--headless --frames 2 --safe-area 40,0,1200,680", 0, ""},
-    {"SafeAreaWholeSmallerWindowGivenAfter", "", "--headless --frames 2 --safe-area 0,0,800,600 --window 800x600", 0, ""},
+    {"SafeAreaWholeSmallerWindowGivenAfter", "",
+     "--headless --frames 2 --safe-area 0,0,800,600 --window 800x600", 0, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Checks, CommandLineCheck, ::testing::ValuesIn(kRunCases), CaseName);
@@ -224,9 +239,11 @@ TEST_F(Program, SecondsCountRunningTimeSoAPausedResultScreenStillEnds) {
     // Level 1 runs out of time well before 40 seconds; its result panel stops game time. The
     // script only starts the level: it would end the run when it runs out, but --seconds decides.
     const std::string script = File("start.txt", "0.2 tap btnStart\n");
-    const Outcome o = Run("--headless --seconds 40 --level 1 --script '" + script + "'", "timeout 120");
+    const Outcome o =
+        Run("--headless --seconds 40 --level 1 --script '" + script + "'", "timeout 120");
     EXPECT_EQ(o.status, 0) << "124 is the time limit: the run did not end\n" << Tail(o.err);
-    EXPECT_NE(o.err.find("result: level 1, greeting \"\", result \"Time UP\""), std::string::npos) << Tail(o.err);
+    EXPECT_NE(o.err.find("result: level 1, greeting \"\", result \"Time UP\""), std::string::npos)
+        << Tail(o.err);
 }
 
 // A copy of the game's files whose gameplay scene leaves the shot counter's label out of the
@@ -236,14 +253,17 @@ std::string BrokenAssets(const testsupport::TempFolder& folder) {
     const fs::path real = engine::AssetRoot();
     const fs::path copy = folder.MakeFolder("assets");
     for (const auto& entry : fs::directory_iterator(real))
-        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
     for (const char* scene : {"mainmenu.scene.json", "gameplay.scene.json"}) {
         std::ifstream in(real / "scenes" / scene);
         nlohmann::json json = nlohmann::json::parse(in);
         std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& node) {
-            if (node.is_object() && node.value("type", "") == "PlayerTendency") node.erase("txtShootCount");
+            if (node.is_object() && node.value("type", "") == "PlayerTendency")
+                node.erase("txtShootCount");
             if (node.is_structured())
-                for (auto& child : node) drop(child);
+                for (auto& child : node)
+                    drop(child);
         };
         drop(json);
         folder.Write(std::string("assets/scenes/") + scene, json.dump());
@@ -254,7 +274,8 @@ std::string BrokenAssets(const testsupport::TempFolder& folder) {
 TEST_F(Program, ABrokenSceneIsFoundInTheLogFileAndPlaysOn) {
     const std::string assets = BrokenAssets(folder);
     const std::string log = (dir / "run.log").string();
-    const Outcome o = Run("--headless --level 1 --seconds 2 --assets '" + assets + "' --log '" + log + "'");
+    const Outcome o =
+        Run("--headless --level 1 --seconds 2 --assets '" + assets + "' --log '" + log + "'");
     EXPECT_EQ(o.status, 0) << Tail(o.err);
     std::ifstream in(log);
     std::stringstream text;
@@ -268,9 +289,10 @@ TEST_F(Program, ABrokenSceneIsFoundInTheLogFileAndPlaysOn) {
 TEST_F(Program, RunsReportEachLevelsWinsOverTheRuns) {
     const Outcome o = Run("--autoplay --levels 1-2 --pace human --runs 3 --seed 40");
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
-    for (const char* line : {"run 1 of 3 (seed 40)\n", "run 3 of 3 (seed 42)\n",
-                             "pilot, human pace: levels finished in 3 runs (seeds 40-42)\n",
-                             "level 1: 3 of 3 finished, shot in 0\n", "level 2: 3 of 3 finished, shot in 0\n"})
+    for (const char* line :
+         {"run 1 of 3 (seed 40)\n", "run 3 of 3 (seed 42)\n",
+          "pilot, human pace: levels finished in 3 runs (seeds 40-42)\n",
+          "level 1: 3 of 3 finished, shot in 0\n", "level 2: 3 of 3 finished, shot in 0\n"})
         EXPECT_NE(o.out.find(line), std::string::npos) << line << o.out;
     // A person takes about a second a bottle: six bottles are not broken in three seconds.
     const size_t first = o.out.find("level 1: finished in ");
@@ -294,14 +316,16 @@ TEST_F(Program, HostileFilesEndTheRunWithTheirStatusAndOneLine) {
     const std::string huge = File("huge.json", R"({"ads": {"latency_seconds": 1e400}})");
     const std::string deep = File("deep.json", "{\"ads\": " + std::string(100000, '[') + "}");
     std::string zeros; // the path down the nested arrays to where the 65th level begins
-    for (int i = 0; i < 63; ++i) zeros += "/0";
+    for (int i = 0; i < 63; ++i)
+        zeros += "/0";
     const std::string blank = File("blank.txt", "\v\n\f\n \v\f\t\r\n0.2\vback\f\n");
     const std::vector<Case> cases = {
         {"a folder as the script", "--headless --script '" + folder + "'", 2,
          "shardwick: cannot read script " + folder + ": it is a folder"},
         {"lines of vertical tabs and form feeds", "--headless --script '" + blank + "'", 0, ""},
         {"1e400 in the settings", "--headless --frames 2 --config '" + huge + "'", 3,
-         "shardwick: settings file " + huge + ": /ads/latency_seconds: number overflow parsing '1e400'"},
+         "shardwick: settings file " + huge +
+             ": /ads/latency_seconds: number overflow parsing '1e400'"},
         {"settings nested 100000 deep", "--headless --frames 2 --config '" + deep + "'", 3,
          "settings file " + deep + ": /ads" + zeros + ": nested deeper than 64 levels"},
         {"a folder as the settings", "--headless --frames 2 --config '" + folder + "'", 3,
@@ -325,30 +349,36 @@ TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
     auto deep = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
     struct Case {
         const char* what;
-        std::string file;      // the preference file's bytes; empty: made by `make`
-        const char* line;      // in standard error
-        const char* keptText;  // still in the file afterwards
+        std::string file;     // the preference file's bytes; empty: made by `make`
+        const char* line;     // in standard error
+        const char* keptText; // still in the file afterwards
         bool fifo = false, zeroLink = false;
     };
     const std::vector<Case> cases = {
-        {"100k deep under an unknown member", R"({"version": 1, "junk": )" + deep(100000) +
-             R"(, "int": {)" + progress + R"(}, "text": {}})",
+        {"100k deep under an unknown member",
+         R"({"version": 1, "junk": )" + deep(100000) + R"(, "int": {)" + progress +
+             R"(}, "text": {}})",
          "member \"junk\" (unknown member)", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
-        {"100k deep under int", R"({"version": 1, "int": {"deep": )" + deep(100000) + ", " + progress +
+        {"100k deep under int",
+         R"({"version": 1, "int": {"deep": )" + deep(100000) + ", " + progress +
              R"(}, "text": {}})",
          "int \"deep\" (nested deeper than 64 levels)", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
-        {"40k deep, 80 KB", R"({"version": 1, "int": {)" + progress + R"(}, "text": {}, "x": )" +
-             deep(40000) + "}",
+        {"40k deep, 80 KB",
+         R"({"version": 1, "int": {)" + progress + R"(}, "text": {}, "x": )" + deep(40000) + "}",
          "member \"x\" (unknown member)", "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
-        {"one value 1e400", R"({"version": 1, "int": {"com.game.shardwick.hsl": 1e400, )" + progress +
+        {"one value 1e400",
+         R"({"version": 1, "int": {"com.game.shardwick.hsl": 1e400, )" + progress +
              R"(}, "text": {}})",
          "int \"com.game.shardwick.hsl\" (number overflow parsing '1e400')", "1e400"},
-        {"a level written as 7.0", R"({"version": 1, "int": {"com.game.shardwick.curr_level": 7.0, )"
-             R"("com.game.shardwick.max_level": 9e0}, "text": {}})",
+        {"a level written as 7.0",
+         R"({"version": 1, "int": {"com.game.shardwick.curr_level": 7.0, )"
+         R"("com.game.shardwick.max_level": 9e0}, "text": {}})",
          "", ""},
-        {"a FIFO", "", "is damaged (not a regular file but a FIFO); recovered the values from", "", true},
-        {"a link to /dev/zero", "", "is damaged (not a regular file but a device); recovered the values from",
-         "", false, true},
+        {"a FIFO", "", "is damaged (not a regular file but a FIFO); recovered the values from", "",
+         true},
+        {"a link to /dev/zero", "",
+         "is damaged (not a regular file but a device); recovered the values from", "", false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,6 +407,7 @@ TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
         std::stringstream bytes;
         bytes << in.rdbuf();
         EXPECT_NE(bytes.str().find(c.keptText), std::string::npos);
-        EXPECT_LE(bytes.str().size(), c.file.size() + 200) << "the file only grows by what the game seeds";
+        EXPECT_LE(bytes.str().size(), c.file.size() + 200)
+            << "the file only grows by what the game seeds";
     }
 }

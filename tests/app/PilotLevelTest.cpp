@@ -2,8 +2,8 @@
 // touch input, never shoots through a person, and reports the outcome.
 #include "app/Pilot.h"
 
-#include "engine/core/Component.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "game/GameClasses.h"

@@ -10,8 +10,8 @@ namespace {
 TEST(SafeAreaOption, IsTheScreensSafeAreaForTheRun) {
     testsupport::TempFolder folder{"shardwick-safe-area"};
     engine::Screen::ClearSafeArea();
-    ASSERT_EQ(app::Run({"--headless", "--frames", "2", "--prefs", folder / "prefs.json", "--safe-area",
-                        "44,21,1192,678"}),
+    ASSERT_EQ(app::Run({"--headless", "--frames", "2", "--prefs", folder / "prefs.json",
+                        "--safe-area", "44,21,1192,678"}),
               0);
     const engine::Rect area = engine::Screen::safeArea();
     EXPECT_EQ(area.x, 44);

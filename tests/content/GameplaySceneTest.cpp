@@ -6,7 +6,6 @@
 // Also the main-menu scene and every object template.
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Template.h"
@@ -22,6 +21,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +33,7 @@
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "support/Harness.h"
+#include "support/TempFolder.h"
 #include "targets/BottleDestroy.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/Crosshairs.h"
@@ -40,8 +41,6 @@
 #include "weapon/Scope_On_Off.h"
 #include "weapon/Touch_ScreenMove.h"
 #include "weapon/Weapons.h"
-#include "support/Harness.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,8 @@ protected:
     std::vector<std::string> EngineComplaints() const {
         std::vector<std::string> out;
         for (const std::string& line : h.Logs())
-            if (line.rfind("[", 0) == 0 || line.find("Error") != std::string::npos) out.push_back(line);
+            if (line.rfind("[", 0) == 0 || line.find("Error") != std::string::npos)
+                out.push_back(line);
         return out;
     }
 
@@ -94,7 +94,8 @@ private:
 
 void Collect(GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {
     if (o.tag() == tag) out.push_back(&o);
-    for (const auto& child : o.children()) Collect(*child, tag, out);
+    for (const auto& child : o.children())
+        Collect(*child, tag, out);
 }
 
 std::vector<GameObject*> Tagged(GameObject& root, std::string_view tag) {
@@ -105,7 +106,8 @@ std::vector<GameObject*> Tagged(GameObject& root, std::string_view tag) {
 
 int CountNamed(const GameObject& o, std::string_view name) {
     int count = o.name() == name && o.activeInHierarchy() ? 1 : 0;
-    for (const auto& child : o.children()) count += CountNamed(*child, name);
+    for (const auto& child : o.children())
+        count += CountNamed(*child, name);
     return count;
 }
 
@@ -138,15 +140,16 @@ GameObject* ResultPanel(testsupport::Harness& h) {
 std::vector<std::string> ShownButtonsNotOverlapping(const GameObject& panel) {
     std::vector<const GameObject*> shown;
     for (const auto& child : panel.children())
-        if (child->activeInHierarchy() && child->GetComponent<engine::Button>()) shown.push_back(child.get());
+        if (child->activeInHierarchy() && child->GetComponent<engine::Button>())
+            shown.push_back(child.get());
     std::vector<std::string> names;
     for (size_t i = 0; i < shown.size(); ++i) {
         names.push_back(shown[i]->name());
         const engine::Rect a = engine::RectTransform::ScreenRectOf(*shown[i]);
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const engine::Rect b = engine::RectTransform::ScreenRectOf(*shown[j]);
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                               b.y + b.height <= a.y;
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                               a.y + a.height <= b.y || b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << shown[i]->name() << " covers " << shown[j]->name();
         }
     }
@@ -182,9 +185,11 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->isTrigger());
     // The shot ray starts at the eye and looks where the crosshair does.
-    EXPECT_NEAR(glm::distance(holder->transform().position(), camera->transform().position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(holder->transform().position(), camera->transform().position()), 0.0f,
+                1e-4f);
     ASSERT_TRUE(weapon->golistartpos.Get());
-    EXPECT_GT(glm::dot(weapon->golistartpos->transform().forward(), holder->transform().forward()), 0.999f);
+    EXPECT_GT(glm::dot(weapon->golistartpos->transform().forward(), holder->transform().forward()),
+              0.999f);
 
     const char* weapons[] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i) {
@@ -196,10 +201,14 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
         for (const char* partName : {"Character", "Gun", "Hand", "Dummy02"})
             EXPECT_NE(model->FindChild(partName), nullptr) << weapons[i] << "/" << partName;
     }
-    struct ClipCase { const char* model; const char* clip; };
+    struct ClipCase {
+        const char* model;
+        const char* clip;
+    };
     for (const ClipCase c : {ClipCase{"1", "Pistol"}, ClipCase{"2", "Gun2"}, ClipCase{"3", "Gun2"},
                              ClipCase{"4", "Shoot"}, ClipCase{"4", "Bolt"}, ClipCase{"4", "Idle"}})
-        EXPECT_NE(holder->FindChild(c.model)->GetComponent<engine::Animation>()->GetClip(c.clip), nullptr)
+        EXPECT_NE(holder->FindChild(c.model)->GetComponent<engine::Animation>()->GetClip(c.clip),
+                  nullptr)
             << c.model << " " << c.clip;
 
     // The play overlay, by name and by index; the result panel waits hidden.
@@ -216,7 +225,9 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
         EXPECT_NE(o->GetComponent<engine::Text>(), nullptr) << label;
     }
     for (const char* button : {"btnshoot", "btnOffAlarm", "btnScope"})
-        EXPECT_NE(panel->FindChild(button) ? panel->FindChild(button)->GetComponent<engine::Button>() : nullptr,
+        EXPECT_NE(panel->FindChild(button)
+                      ? panel->FindChild(button)->GetComponent<engine::Button>()
+                      : nullptr,
                   nullptr)
             << button;
     EXPECT_EQ(h.Label("txtlevelno"), " 1");
@@ -226,7 +237,8 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result->GetChild(0), nullptr);
     EXPECT_FALSE(result->GetChild(0)->activeSelf());
-    for (const char* child : {"txtgreeting", "txtresult", "btnreplay", "btnnextLevel", "btnMainMenu"})
+    for (const char* child :
+         {"txtgreeting", "txtresult", "btnreplay", "btnnextLevel", "btnMainMenu"})
         EXPECT_NE(result->GetChild(0)->FindChild(child), nullptr) << child;
 
     GameObject* scripts = h.Find("Scripts");
@@ -236,8 +248,9 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
     EXPECT_EQ(loader->maincam4sky.Get(), camera);
     EXPECT_EQ(loader->suns_sky.data()->shader, engine::Shader::Sky);
 
-    auto* music = h.Find("Bakcground_musics") ? h.Find("Bakcground_musics")->GetComponent<engine::AudioSource>()
-                                              : nullptr;
+    auto* music = h.Find("Bakcground_musics")
+                      ? h.Find("Bakcground_musics")->GetComponent<engine::AudioSource>()
+                      : nullptr;
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->loop);
     EXPECT_TRUE(music->isPlaying());
@@ -252,7 +265,8 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
     GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
     ASSERT_NE(holder, nullptr);
     std::vector<GameObject*> rifles;
-    for (const char* name : {"2", "3", "4"}) rifles.push_back(holder->FindChild(name));
+    for (const char* name : {"2", "3", "4"})
+        rifles.push_back(holder->FindChild(name));
 
     // The scope button listens to its own button; the overlay knows the same three rifles.
     GameObject* scopeButton = h.Find("CanvasInput/Canvas/Panel/btnScope");
@@ -292,12 +306,15 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
     // bearing through him: a gunman out in front on that bearing, in the opening view, faces
     // the player for most draws of its offset.
     int aimPoints = 0;
-    for (const auto& root : h.world().roots()) aimPoints += CountNamed(*root, "bulletRoundFig");
+    for (const auto& root : h.world().roots())
+        aimPoints += CountNamed(*root, "bulletRoundFig");
     EXPECT_EQ(aimPoints, 1);
-    const glm::vec3 toPlayer = camera->transform().position() - h.Find("bulletRoundFig")->transform().position();
+    const glm::vec3 toPlayer =
+        camera->transform().position() - h.Find("bulletRoundFig")->transform().position();
     EXPECT_GT(glm::length(toPlayer), 100.0f);
     EXPECT_NEAR(toPlayer.y, 0.0f, 0.3f);
-    EXPECT_LT(std::abs(glm::degrees(std::atan2(toPlayer.x, toPlayer.z))), 30.0f) << "into the opening view";
+    EXPECT_LT(std::abs(glm::degrees(std::atan2(toPlayer.x, toPlayer.z))), 30.0f)
+        << "into the opening view";
 
     // The result panel waits hidden, with its behaviour and every button bound to it.
     GameObject* panel = ResultPanel(h);
@@ -305,9 +322,13 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_NE(panel->GetComponent<game::UIGameOver>(), nullptr);
     const std::string owner = panel->name() + "#";
-    struct Bound { const char* button; const char* operation; };
-    for (const Bound b : {Bound{"btnreplay", "OnClickReplayBtn"}, Bound{"btnnextLevel", "OnClickNextLvl"},
-                          Bound{"btnMainMenu", "OnClickMainMenu"}, Bound{"btnMoreGames", "OnClickMoreGames"}}) {
+    struct Bound {
+        const char* button;
+        const char* operation;
+    };
+    for (const Bound b :
+         {Bound{"btnreplay", "OnClickReplayBtn"}, Bound{"btnnextLevel", "OnClickNextLvl"},
+          Bound{"btnMainMenu", "OnClickMainMenu"}, Bound{"btnMoreGames", "OnClickMoreGames"}}) {
         GameObject* button = panel->FindChild(b.button);
         ASSERT_NE(button, nullptr) << b.button;
         EXPECT_EQ(BoundTo(*button), std::vector<std::string>{owner + b.operation}) << b.button;
@@ -326,7 +347,12 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
 // Each rifle's scope magnifies as its name says, and hides what would block the view; the pistol
 // has none and shows a note instead.
 TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
-    struct Case { int weapon; const char* parameter; float magnification; std::vector<const char*> hidden; };
+    struct Case {
+        int weapon;
+        const char* parameter;
+        float magnification;
+        std::vector<const char*> hidden;
+    };
     const Case cases[] = {{1, "2xZoom", 2.0f, {"Character"}},
                           {2, "4xZoom", 4.0f, {"Gun", "Character"}},
                           {3, "8xZom", 8.0f, {"Hand", "Dummy02"}}};
@@ -336,21 +362,25 @@ TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
         game::PPs::sttcSelectedWaeponNumber = c.weapon;
         StartLevel(1);
         GameObject* camera = h.Find("Player/Main Camera");
-        GameObject* rifle = h.Find("Player/Main Camera/GunAndHands/" + std::to_string(c.weapon + 1));
+        GameObject* rifle =
+            h.Find("Player/Main Camera/GunAndHands/" + std::to_string(c.weapon + 1));
         ASSERT_NE(rifle, nullptr);
         ASSERT_TRUE(h.Tap("btnScope"));
         h.StepSeconds(0.5f);
         EXPECT_TRUE(camera->GetComponent<engine::Animator>()->GetBool(c.parameter));
         EXPECT_TRUE(game::Crosshairs::Scope_On);
         const float fov = camera->GetComponent<engine::Camera>()->fieldOfView;
-        EXPECT_NEAR(unzoomed / std::tan(glm::radians(fov) / 2.0f), c.magnification, 0.01f * c.magnification);
-        for (const char* part : c.hidden) EXPECT_FALSE(rifle->FindChild(part)->activeSelf()) << part;
+        EXPECT_NEAR(unzoomed / std::tan(glm::radians(fov) / 2.0f), c.magnification,
+                    0.01f * c.magnification);
+        for (const char* part : c.hidden)
+            EXPECT_FALSE(rifle->FindChild(part)->activeSelf()) << part;
 
         ASSERT_TRUE(h.Tap("btnScope"));
         h.StepSeconds(0.5f);
         EXPECT_FALSE(game::Crosshairs::Scope_On);
         EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
-        for (const char* part : c.hidden) EXPECT_TRUE(rifle->FindChild(part)->activeSelf()) << part;
+        for (const char* part : c.hidden)
+            EXPECT_TRUE(rifle->FindChild(part)->activeSelf()) << part;
     }
 
     game::PPs::sttcSelectedWaeponNumber = 0;
@@ -358,7 +388,8 @@ TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
     ASSERT_TRUE(h.Tap("btnScope"));
     h.Step();
     EXPECT_NE(h.Find("NotePistol"), nullptr);
-    EXPECT_FLOAT_EQ(h.Find("Player/Main Camera")->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
+    EXPECT_FLOAT_EQ(h.Find("Player/Main Camera")->GetComponent<engine::Camera>()->fieldOfView,
+                    60.0f);
     EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
 }
 
@@ -435,7 +466,8 @@ bool WithinReach(const glm::vec3& direction) {
     const float yaw = std::atan2(d.x, d.z) * 57.2958f;
     const float pitch = -std::asin(d.y) * 57.2958f;
     return std::abs(yaw) <= game::Touch_ScreenMove::kYawLimit - 1.0f &&
-           pitch >= game::Touch_ScreenMove::kPitchUp + 1.0f && pitch <= game::Touch_ScreenMove::kPitchDown - 1.0f;
+           pitch >= game::Touch_ScreenMove::kPitchUp + 1.0f &&
+           pitch <= game::Touch_ScreenMove::kPitchDown - 1.0f;
 }
 
 TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
@@ -453,7 +485,8 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
 
     const int needed = game::GameLoader::LevelFinishNeedShoot[n - 1];
     std::vector<GameObject*> bottles = Tagged(content, "bullet");
-    EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), bottles.size()) << "bottles outside L" << n;
+    EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), bottles.size())
+        << "bottles outside L" << n;
     EXPECT_EQ(h.Label("TotalBottle"), " " + std::to_string(bottles.size()));
     if (n == game::PPs::TOTAL_LEVEL) {
         EXPECT_EQ(bottles.size(), 4u) << "the last level: four bottles for four bullets";
@@ -490,7 +523,8 @@ TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
     }
     const std::vector<GameObject*> stone = Tagged(content, "StoneMate");
     EXPECT_FALSE(stone.empty());
-    for (GameObject* s : stone) EXPECT_NE(s->GetComponent<engine::Collider>(), nullptr) << s->name();
+    for (GameObject* s : stone)
+        EXPECT_NE(s->GetComponent<engine::Collider>(), nullptr) << s->name();
     EXPECT_TRUE(EngineComplaints().empty()) << EngineComplaints().front();
 }
 
@@ -519,8 +553,10 @@ TEST_P(EveryLevel, ItsGunmenShootAPlayerWhoWaits) {
     // What the player's volume covers, however the view is tilted.
     GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
     const auto* volume = holder->GetComponent<engine::CapsuleCollider>();
-    const float tilt = glm::radians(std::max(-game::Touch_ScreenMove::kPitchUp, game::Touch_ScreenMove::kPitchDown));
-    const float reach = (volume->height() / 2.0f - volume->radius()) * std::cos(tilt) + volume->radius();
+    const float tilt = glm::radians(
+        std::max(-game::Touch_ScreenMove::kPitchUp, game::Touch_ScreenMove::kPitchDown));
+    const float reach =
+        (volume->height() / 2.0f - volume->radius()) * std::cos(tilt) + volume->radius();
     const float eye = holder->transform().TransformPoint(volume->center()).y;
 
     h.StepSeconds(9.5f); // aimed, the shot not yet due
@@ -579,10 +615,12 @@ TEST_P(EveryLevel, IsWonWithThePistol) {
         options, [](int level) { app::LevelShortcut(level).EndFrame(); }, out)));
     ASSERT_TRUE(h.LoadScene("Mainmenu")) << LastLog();
     const int limit = 60 * (game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, n) + 20);
-    for (int frame = 0; frame < limit && !pilot.done(); ++frame) h.Step();
+    for (int frame = 0; frame < limit && !pilot.done(); ++frame)
+        h.Step();
     std::rewind(out);
     std::string printed;
-    for (int c; (c = std::fgetc(out)) != EOF;) printed += static_cast<char>(c);
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        printed += static_cast<char>(c);
     std::fclose(out);
     ASSERT_TRUE(pilot.done()) << printed;
     ASSERT_EQ(pilot.results().size(), 1u) << printed;
@@ -632,7 +670,8 @@ TEST_F(Content, TheMainMenuStartsTheGame) {
 TEST_F(Content, EveryTemplateSpawnsCleanly) {
     ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": []})"));
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(engine::AssetRoot() + "/prefabs")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine::AssetRoot() + "/prefabs")) {
         if (entry.path().extension() != ".json") continue;
         const std::string file = "prefabs/" + entry.path().filename().string();
         SCOPED_TRACE(file);

@@ -1,9 +1,9 @@
 // Every button clicks: a tap plays the click from an object of its own, which outlives a scene
 // change and goes when the click has ended; the button's own action still runs.
+#include "game/ButtonClicks.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/ButtonClicks.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
 

@@ -25,7 +25,9 @@ struct Options {
     const char* firstRoot = "Player"; // "Player" or "CanvasInput": which one the scene lists first
 };
 
-inline int BottlesIn(int level) { return level % 4; }
+inline int BottlesIn(int level) {
+    return level % 4;
+}
 
 using testsupport::ButtonAt;
 using testsupport::Label;
@@ -35,20 +37,25 @@ inline std::string Text(const Options& o = {}) {
     using nlohmann::json;
     const json sky = {{"shader", "sky"}, {"sky_top", {0.1, 0.2, 0.3}}};
     const json suns = {{"shader", "sky"}, {"sky_top", {0.9, 0.8, 0.2}}};
-    json holder = Obj("GunAndHands",
-                      {{{"type", "AudioSource"}, {"play_on_awake", false}},
-                       {{"type", "CapsuleCollider"}, {"trigger", true}, {"enabled", o.volumeEnabled}},
-                       {{"type", "GameOver"},
-                        {"levelfinishSound", "sounds/level_finish.wav"},
-                        {"playerDead", "sounds/level_lost.wav"},
-                        {"timeupsound", "@./Alarm#AudioSource"}}},
-                      {Obj("Alarm", {{{"type", "AudioSource"}, {"clip", "sounds/time_alarm.wav"},
-                                      {"loop", true}, {"play_on_awake", false}}})});
-    json player = Obj("Player", json::array(),
-                      {Obj("Rig"),
-                       Obj("Main Camera", {{{"type", "Camera"}}, {{"type", "Skybox"}, {"material", sky}}},
-                           {holder})});
-    json input = testsupport::PlayOverlay({"@Player/Main Camera/GunAndHands#GameOver.OnClickOffAlarm"});
+    json holder =
+        Obj("GunAndHands",
+            {{{"type", "AudioSource"}, {"play_on_awake", false}},
+             {{"type", "CapsuleCollider"}, {"trigger", true}, {"enabled", o.volumeEnabled}},
+             {{"type", "GameOver"},
+              {"levelfinishSound", "sounds/level_finish.wav"},
+              {"playerDead", "sounds/level_lost.wav"},
+              {"timeupsound", "@./Alarm#AudioSource"}}},
+            {Obj("Alarm", {{{"type", "AudioSource"},
+                            {"clip", "sounds/time_alarm.wav"},
+                            {"loop", true},
+                            {"play_on_awake", false}}})});
+    json player =
+        Obj("Player", json::array(),
+            {Obj("Rig"),
+             Obj("Main Camera", {{{"type", "Camera"}}, {{"type", "Skybox"}, {"material", sky}}},
+                 {holder})});
+    json input =
+        testsupport::PlayOverlay({"@Player/Main Camera/GunAndHands#GameOver.OnClickOffAlarm"});
     json result = Obj("Result");
     result["active"] = false;
 
@@ -61,10 +68,13 @@ inline std::string Text(const Options& o = {}) {
         objects.push_back(input);
     }
     objects.push_back(Obj("CanvasGameOver", json::array(), {result}));
-    objects.push_back(Obj("Scripts", {{{"type", "GampPlayLoader"}, {"maincam4sky", "@Player/Main Camera"},
+    objects.push_back(Obj("Scripts", {{{"type", "GampPlayLoader"},
+                                       {"maincam4sky", "@Player/Main Camera"},
                                        {"suns_sky", suns}}}));
-    objects.push_back(Obj("Bakcground_musics", {{{"type", "AudioSource"}, {"clip", "sounds/music_loop.wav"},
-                                                 {"loop", true}, {"play_on_awake", true}}}));
+    objects.push_back(Obj("Bakcground_musics", {{{"type", "AudioSource"},
+                                                 {"clip", "sounds/music_loop.wav"},
+                                                 {"loop", true},
+                                                 {"play_on_awake", true}}}));
     for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n) {
         json content = Obj("L" + std::to_string(n));
         content["active"] = false;
@@ -91,8 +101,9 @@ public:
 
     // The game start, as the main-menu scene runs it.
     void StartGame() {
-        h.LoadText(R"({"scene": "Mainmenu", "objects": [{"name": "GameStart", "components": [{"type": "GameLoader"}]}]})",
-                   "Mainmenu");
+        h.LoadText(
+            R"({"scene": "Mainmenu", "objects": [{"name": "GameStart", "components": [{"type": "GameLoader"}]}]})",
+            "Mainmenu");
         h.Step();
     }
     // Level `n` chosen and its scene loaded (its objects awake, no frame run yet).

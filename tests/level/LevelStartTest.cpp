@@ -31,7 +31,8 @@ struct Difficulty {
     bool operator==(const Difficulty&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Difficulty& d) {
-    return os << "{" << d.aimFocus << ", " << d.firstShot << ", " << d.offsetMin << ", " << d.offsetMax << "}";
+    return os << "{" << d.aimFocus << ", " << d.firstShot << ", " << d.offsetMin << ", "
+              << d.offsetMax << "}";
 }
 Difficulty CurrentDifficulty() {
     return {PlayerTendency::Time_EnemyTakeShootPos, EnemyTendency::Time_EnemeStartShoot,
@@ -40,10 +41,16 @@ Difficulty CurrentDifficulty() {
 constexpr Difficulty kInitial{1.0f, 10.0f, 10.0f, 10.0f};
 
 const glm::vec4 kSceneFog{0.3f, 0.26f, 0.25f, 1.0f};
-glm::vec4 Fog(int r, int g, int b) { return glm::vec4(r, g, b, 255) / 255.0f; }
+glm::vec4 Fog(int r, int g, int b) {
+    return glm::vec4(r, g, b, 255) / 255.0f;
+}
 
-engine::GameObject* Holder(testsupport::Harness& h) { return h.Find("Player/Main Camera/GunAndHands"); }
-GameOver& Referee(testsupport::Harness& h) { return *Holder(h)->GetComponent<GameOver>(); }
+engine::GameObject* Holder(testsupport::Harness& h) {
+    return h.Find("Player/Main Camera/GunAndHands");
+}
+GameOver& Referee(testsupport::Harness& h) {
+    return *Holder(h)->GetComponent<GameOver>();
+}
 float SkyTop(testsupport::Harness& h) {
     return h.Find("Player/Main Camera")->GetComponent<engine::Skybox>()->material.data()->skyTop.r;
 }
@@ -76,7 +83,9 @@ TEST(LevelStart, Level7StartsUndecidedWithItsTimeAndContent) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(Holder(run.h)->GetComponent<engine::CapsuleCollider>()->enabled());
     for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n) {
-        const bool active = run.h.Find("Level" + std::to_string(n))->FindChild("L" + std::to_string(n))->activeSelf();
+        const bool active = run.h.Find("Level" + std::to_string(n))
+                                ->FindChild("L" + std::to_string(n))
+                                ->activeSelf();
         EXPECT_EQ(active, n == 7) << "L" << n;
     }
     EXPECT_EQ(run.h.Label("TotalBottle"), " 3");
@@ -145,7 +154,8 @@ TEST(LevelStart, DifficultyCarriesOverFromTheLastOfLevelsOneToThree) {
         EXPECT_EQ(CurrentDifficulty(), c.difficulty);
         EXPECT_FLOAT_EQ(SkyTop(run.h), c.skyTop);
         // The fog is the freshly loaded scene's.
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(engine::RenderSettings::fogColor, kSceneFog, 1e-6f)));
+        EXPECT_TRUE(
+            glm::all(glm::epsilonEqual(engine::RenderSettings::fogColor, kSceneFog, 1e-6f)));
     }
 }
 
@@ -184,7 +194,9 @@ TEST(LevelStart, CurrentLevelOutsideTheGameSetsUpNoLevel) {
 
     EXPECT_FLOAT_EQ(GampPlayLoader::timer, 15.0f); // read at the nearest level's entry
     for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n)
-        EXPECT_FALSE(run.h.Find("Level" + std::to_string(n))->FindChild("L" + std::to_string(n))->activeSelf());
+        EXPECT_FALSE(run.h.Find("Level" + std::to_string(n))
+                         ->FindChild("L" + std::to_string(n))
+                         ->activeSelf());
     EXPECT_EQ(CurrentDifficulty(), kInitial);
 }
 

@@ -16,10 +16,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace menutest {
@@ -55,7 +55,8 @@ protected:
             ads.latencySeconds = 0.5f;
             engine::AdNetwork::Get().Configure(ads);
         }
-        for (const auto& [key, value] : stored) engine::Prefs::SetInt(key, value);
+        for (const auto& [key, value] : stored)
+            engine::Prefs::SetInt(key, value);
         ASSERT_TRUE(h->LoadScene("Mainmenu"));
         h->Step();
     }

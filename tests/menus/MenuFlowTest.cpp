@@ -4,8 +4,8 @@
 #include "ads/Ads_Cantroal.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Settings.h"
-#include "engine/platform/OpenLink.h"
 #include "engine/core/World.h"
+#include "engine/platform/OpenLink.h"
 #include "engine/ui/Slider.h"
 #include "menus/Loding_Screen.h"
 #include "menus/PlayPauseExit.h"
@@ -44,10 +44,12 @@ TEST_F(MenuTest, AFreshStartPlaysLevelOneThroughWeaponAndLevelSelection) {
     engine::Button* locked = ButtonNamed("btnLevel2");
     ASSERT_NE(locked, nullptr);
     EXPECT_FALSE(locked->interactable);
-    const engine::Sprite& lock = FindAnywhere("LevelsPanel")->GetComponent<game::UILevels>()->levelLock;
+    const engine::Sprite& lock =
+        FindAnywhere("LevelsPanel")->GetComponent<game::UILevels>()->levelLock;
     ASSERT_TRUE(lock.valid());
     EXPECT_TRUE(locked->gameObject().GetComponent<engine::Image>()->sprite == lock);
-    EXPECT_FALSE(ButtonNamed("btnLevel1")->gameObject().GetComponent<engine::Image>()->sprite == lock);
+    EXPECT_FALSE(ButtonNamed("btnLevel1")->gameObject().GetComponent<engine::Image>()->sprite ==
+                 lock);
     h->Tap("btnLevel2");
     EXPECT_FALSE(Showing("CanvLoader"));
 
@@ -62,9 +64,10 @@ TEST_F(MenuTest, AFreshStartPlaysLevelOneThroughWeaponAndLevelSelection) {
     // The start message holds the clock, telling the level's rules.
     EXPECT_EQ(h->Label("txtStartLevel"), "LEVEL 1");
     EXPECT_EQ(h->Label("txtStartTime"),
-              std::to_string(game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, 1)) + " s");
-    EXPECT_EQ(h->Label("txtStartBottles"),
-              std::to_string(game::GameLoader::LevelRule(game::GameLoader::LevelFinishNeedShoot, 1)));
+              std::to_string(game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, 1)) +
+                  " s");
+    EXPECT_EQ(h->Label("txtStartBottles"), std::to_string(game::GameLoader::LevelRule(
+                                               game::GameLoader::LevelFinishNeedShoot, 1)));
     EXPECT_EQ(h->Label("txtStartBullets"),
               std::to_string(game::GameLoader::LevelRule(game::GameLoader::LevelGivenBullet, 1)));
 }
@@ -114,7 +117,11 @@ TEST_F(MenuTest, TheSoundToggleIsStoredAndKeptAcrossARestart) {
 
 // Each screen is reached from the main menu and leads back to it.
 TEST_F(MenuTest, EveryScreenOpensFromTheMainMenuAndReturns) {
-    struct Case { const char* open; const char* screen; const char* back; };
+    struct Case {
+        const char* open;
+        const char* screen;
+        const char* back;
+    };
     const Case cases[] = {{"btnPlay", "WeaponSelectionMenu", "btnBack"},
                           {"btnLevels", "CanvLevels", "btnBack"},
                           {"btnInfo", "CanInfo", "btnInfoBack"},
@@ -134,7 +141,10 @@ TEST_F(MenuTest, EveryScreenOpensFromTheMainMenuAndReturns) {
 }
 
 TEST_F(MenuTest, StoreButtonsOpenTheirAddressesAndTheExitDialogQuits) {
-    struct Case { std::vector<const char*> taps; std::string opened; };
+    struct Case {
+        std::vector<const char*> taps;
+        std::string opened;
+    };
     const Case cases[] = {
         {{"btnRateUs"}, engine::Settings::Text("store_app_details") + "com.game.shardwick"},
         {{"btnMoreApps"}, engine::Settings::Text("store_developer_page")},
@@ -176,14 +186,16 @@ TEST_F(MenuTest, MissionsShowTheRealProgress) {
 // The back key: what it does on each screen of both scenes.
 TEST_F(MenuTest, TheBackKeyQuitsOnlyFromTheMainMenuItself) {
     LaunchPastLoading();
-    for (const char* screen : {"btnPlay", "btnLevels", "btnInfo", "btnSettings", "btnAchivements", "btnExit"}) {
+    for (const char* screen :
+         {"btnPlay", "btnLevels", "btnInfo", "btnSettings", "btnAchivements", "btnExit"}) {
         SCOPED_TRACE(screen);
         ASSERT_TRUE(h->Tap(screen));
         h->PressBack();
         h->Step();
         EXPECT_FALSE(h->engine().quitRequested());
         ASSERT_TRUE(h->Tap(std::string(screen) == "btnExit" ? "btnNo" : "btnBack") ||
-                    h->Tap("btnInfoBack") || h->Tap("btnSettingsBack") || h->Tap("btnMissionsBack"));
+                    h->Tap("btnInfoBack") || h->Tap("btnSettingsBack") ||
+                    h->Tap("btnMissionsBack"));
     }
     EXPECT_TRUE(Showing("MainMneuCanv"));
     h->PressBack();
@@ -193,7 +205,10 @@ TEST_F(MenuTest, TheBackKeyQuitsOnlyFromTheMainMenuItself) {
 }
 
 TEST_F(MenuTest, TheBackKeyPausesALevelAndThePausePanelResumesOrLeaves) {
-    struct Case { int sound; float volumeWhilePaused; };
+    struct Case {
+        int sound;
+        float volumeWhilePaused;
+    };
     for (const Case c : {Case{1, 0.0f}, Case{0, 0.0f}}) {
         SCOPED_TRACE(c.sound);
         LaunchPastLoading({{PPs::PPAUDIO_TOGGLE, c.sound}});
@@ -270,8 +285,9 @@ TEST_F(MenuTest, TheStartMessageHoldsTheClockUntilStartIsTapped) {
     ASSERT_NE(referee, nullptr);
     // Only the level's first frame, which began before the message stopped time, counted.
     const float held = referee->tmr;
-    EXPECT_NEAR(held, static_cast<float>(game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, 3)),
-                h->frameSeconds * 1.01f);
+    EXPECT_NEAR(
+        held, static_cast<float>(game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, 3)),
+        h->frameSeconds * 1.01f);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     h->StepSeconds(3.0f);
     EXPECT_EQ(referee->tmr, held);

@@ -26,11 +26,14 @@ std::string LevelsScene(int buttons) {
     }
     return R"({"scene": "Test", "objects": [{"name": "Panel", "components": [{"type": "UILevels",
         "levelLock": "textures/ui/icon_lock.png"}], "children": [{"name": "Holder", "children": [
-        {"name": "btnb", "children": [{"name": "btnb", "children": [)" + list + "]}]}]}]}]}";
+        {"name": "btnb", "children": [{"name": "btnb", "children": [)" +
+           list + "]}]}]}]}]}";
 }
 
 TEST_F(MenuTest, LevelButtonsOpenUpToTheHighestLevelAndLeaveASixteenthAlone) {
-    struct Case { int highest, buttons, open; };
+    struct Case {
+        int highest, buttons, open;
+    };
     for (const Case c : {Case{1, 15, 1}, Case{15, 16, 15}, Case{9, 15, 9}, Case{15, 4, 4}}) {
         SCOPED_TRACE(std::to_string(c.highest) + " of " + std::to_string(c.buttons));
         Fresh();
@@ -44,7 +47,9 @@ TEST_F(MenuTest, LevelButtonsOpenUpToTheHighestLevelAndLeaveASixteenthAlone) {
             const bool open = i < c.open;
             EXPECT_EQ(b->GetComponent<engine::Button>()->interactable, open) << i;
             // Past the level count a button keeps its own picture, open or not.
-            EXPECT_EQ(b->GetComponent<engine::Image>()->sprite == lock, !open && i < PPs::TOTAL_LEVEL) << i;
+            EXPECT_EQ(b->GetComponent<engine::Image>()->sprite == lock,
+                      !open && i < PPs::TOTAL_LEVEL)
+                << i;
         }
     }
 }
@@ -80,7 +85,8 @@ TEST_F(MenuTest, AStoredSoundValueOtherThanZeroOrOneIsSilentAndThePressOnlySaves
 TEST_F(MenuTest, ThePausePanelLeavesOnlyFromALevelAndGivesBackOnlyTheSoundItTook) {
     Fresh();
     ASSERT_TRUE(h->LoadText(R"({"scene": "Mainmenu", "objects": [
-        {"name": "Pause", "components": [{"type": "UIPlayPauseExit"}]}]})", "Mainmenu"));
+        {"name": "Pause", "components": [{"type": "UIPlayPauseExit"}]}]})",
+                            "Mainmenu"));
     h->Step();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f); // its first run stops time
     auto* pause = h->Find("Pause")->GetComponent<game::UIPlayPauseExit>();
@@ -88,7 +94,10 @@ TEST_F(MenuTest, ThePausePanelLeavesOnlyFromALevelAndGivesBackOnlyTheSoundItTook
     EXPECT_TRUE(h->Find("Pause") != nullptr);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
-    struct Case { int stored; float before, after; };
+    struct Case {
+        int stored;
+        float before, after;
+    };
     for (const Case c : {Case{1, 0.0f, 1.0f}, Case{1, 0.5f, 0.5f}, Case{0, 0.0f, 0.0f}}) {
         SCOPED_TRACE(c.before);
         engine::Prefs::SetInt(PPs::PPAUDIO_TOGGLE, c.stored);

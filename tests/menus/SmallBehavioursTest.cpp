@@ -46,10 +46,15 @@ TEST(Message, HidesItselfOnceAndStaysWhenShownAgain) {
 }
 
 TEST(SafeArea, APanelTakesTheSafeAreaAsItsAnchors) {
-    struct Case { int w, h; engine::Rect area; glm::vec2 min, max; };
-    const Case cases[] = {{2000, 1000, {100, 0, 1800, 1000}, {0.05f, 0.0f}, {0.95f, 1.0f}},
-                          {1280, 720, {0, 0, 1280, 720}, {0, 0}, {1, 1}},
-                          {2400, 1080, {132, 0, 2136, 1040}, {0.055f, 0}, {0.945f, 1040.0f / 1080.0f}}};
+    struct Case {
+        int w, h;
+        engine::Rect area;
+        glm::vec2 min, max;
+    };
+    const Case cases[] = {
+        {2000, 1000, {100, 0, 1800, 1000}, {0.05f, 0.0f}, {0.95f, 1.0f}},
+        {1280, 720, {0, 0, 1280, 720}, {0, 0}, {1, 1}},
+        {2400, 1080, {132, 0, 2136, 1040}, {0.055f, 0}, {0.945f, 1040.0f / 1080.0f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
         engine::Screen::SetSize(c.w, c.h);
@@ -69,7 +74,10 @@ TEST(SafeArea, APanelTakesTheSafeAreaAsItsAnchors) {
 }
 
 TEST(LevelButtons, BindTheirLevelAndRejectAMalformedOne) {
-    struct Case { const char* action; const char* error; };
+    struct Case {
+        const char* action;
+        const char* error;
+    };
     const Case cases[] = {{"OnClickLevelSelection(7)", nullptr},
                           {"OnClickLevelSelection", "takes a whole number"},
                           {"OnClickLevelSelection(x)", "one whole number"},
@@ -87,28 +95,35 @@ TEST(LevelButtons, BindTheirLevelAndRejectAMalformedOne) {
             EXPECT_TRUE(h.Logged(c.error)) << (h.Logs().empty() ? "" : h.Logs().back());
             continue;
         }
-        for (const engine::Action& a : h.Find("Levels")->GetComponent<engine::Button>()->onClick) a.Fire();
+        for (const engine::Action& a : h.Find("Levels")->GetComponent<engine::Button>()->onClick)
+            a.Fire();
         EXPECT_EQ(game::GameLoader::CurretnLevel, 7);
     }
 }
 
 TEST(OpenLink, OnlyWebAndStoreAddressesAreOpened) {
     testsupport::Harness h; // headless: nothing is handed to the system, only logged
-    struct Case { const char* address; bool opened; };
-    const Case cases[] = {{"https://play.store.example/store/apps/details?id=com.game.shardwick", true},
-                          {"HTTP://promo.example/x", true},
-                          {"market://search?q=pub:Korvanne", true},
-                          {"file:///etc/passwd", false},
-                          {"javascript:alert(1)", false},
-                          {"intent://x#Intent;end", false},
-                          {"no scheme at all", false},
-                          {"", false}};
+    struct Case {
+        const char* address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://play.store.example/store/apps/details?id=com.game.shardwick", true},
+        {"HTTP://promo.example/x", true},
+        {"market://search?q=pub:Korvanne", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://x#Intent;end", false},
+        {"no scheme at all", false},
+        {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         engine::OpenLink::Reset();
         EXPECT_EQ(engine::OpenLink::Open(c.address), c.opened);
         const auto& logs = h.Logs();
-        EXPECT_EQ(std::find(logs.begin(), logs.end(), std::string("open: ") + c.address) != logs.end(), c.opened);
+        EXPECT_EQ(std::find(logs.begin(), logs.end(), std::string("open: ") + c.address) !=
+                      logs.end(),
+                  c.opened);
         EXPECT_EQ(engine::OpenLink::last().empty(), !c.opened);
     }
     EXPECT_TRUE(h.Logged("[platform] not opening \"file:///etc/passwd\""));
@@ -117,8 +132,10 @@ TEST(OpenLink, OnlyWebAndStoreAddressesAreOpened) {
 TEST(OpenLink, MarketAddressesBecomeTheStoresWebPagesOnTheDesktop) {
     const std::string search = engine::Settings::Text("store_search");
     const std::string details = engine::Settings::Text("store_app_details");
-    EXPECT_EQ(engine::OpenLink::DesktopAddress("market://search?q=pub:Korvanne"), search + "Korvanne");
-    EXPECT_EQ(engine::OpenLink::DesktopAddress("market://details?id=com.game.other"), details + "com.game.other");
+    EXPECT_EQ(engine::OpenLink::DesktopAddress("market://search?q=pub:Korvanne"),
+              search + "Korvanne");
+    EXPECT_EQ(engine::OpenLink::DesktopAddress("market://details?id=com.game.other"),
+              details + "com.game.other");
     EXPECT_EQ(engine::OpenLink::DesktopAddress("https://x.example/a"), "https://x.example/a");
     EXPECT_FALSE(engine::OpenLink::DesktopAddress("market://collection/x").has_value());
 }

@@ -28,8 +28,9 @@ protected:
     }
     Shown Now() {
         h->Step(); // the lines are copied each frame
-        return {h->Label("txtSelectionMsg"), h->Label("txtSelectionMsg_"), ButtonNamed("btnSelect")->interactable,
-                ButtonNamed("btnReward")->interactable, FindAnywhere("imgRewardStar")->activeSelf()};
+        return {h->Label("txtSelectionMsg"), h->Label("txtSelectionMsg_"),
+                ButtonNamed("btnSelect")->interactable, ButtonNamed("btnReward")->interactable,
+                FindAnywhere("imgRewardStar")->activeSelf()};
     }
 };
 
@@ -43,22 +44,41 @@ TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
     const Shown locked1{"Finish 2nd Level", "....2x Zoom....", false, true, false};
     const Shown open1{"", "....2x Zoom....", true, false, true};
     const Case cases[] = {
-        {"M = 1", {{PPs::PPMAX_LEVEL, 1}},
-         {pistol, locked1, {"Finish 5th Level", "....4x Zoom....", false, true, false},
+        {"M = 1",
+         {{PPs::PPMAX_LEVEL, 1}},
+         {pistol,
+          locked1,
+          {"Finish 5th Level", "....4x Zoom....", false, true, false},
           {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
-        {"M = 3", {{PPs::PPMAX_LEVEL, 3}},
-         {pistol, open1, {"Finish 5th Level", "....4x Zoom....", false, true, true},
+        {"M = 3",
+         {{PPs::PPMAX_LEVEL, 3}},
+         {pistol,
+          open1,
+          {"Finish 5th Level", "....4x Zoom....", false, true, true},
           {"Finish 10th Level", "....8x Zoom....", false, true, true}}},
-        {"M = 11", {{PPs::PPMAX_LEVEL, 11}},
-         {pistol, open1, {"", "....4x Zoom....", true, false, true}, {"", "....8x Zoom....", true, false, true}}},
-        {"two rewards for weapon 1", {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 2}},
-         {pistol, open1, {"Finish 5th Level", "....4x Zoom....", false, true, true},
+        {"M = 11",
+         {{PPs::PPMAX_LEVEL, 11}},
+         {pistol,
+          open1,
+          {"", "....4x Zoom....", true, false, true},
+          {"", "....8x Zoom....", true, false, true}}},
+        {"two rewards for weapon 1",
+         {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 2}},
+         {pistol,
+          open1,
+          {"Finish 5th Level", "....4x Zoom....", false, true, true},
           {"Finish 10th Level", "....8x Zoom....", false, true, true}}},
-        {"three rewards for weapon 2", {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 3}},
-         {pistol, locked1, {"", "....4x Zoom....", true, false, false},
+        {"three rewards for weapon 2",
+         {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 3}},
+         {pistol,
+          locked1,
+          {"", "....4x Zoom....", true, false, false},
           {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
-        {"one reward short", {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 2}},
-         {pistol, locked1, {"Finish 5th Level", "....4x Zoom....", false, true, false},
+        {"one reward short",
+         {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 2}},
+         {pistol,
+          locked1,
+          {"Finish 5th Level", "....4x Zoom....", false, true, false},
           {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
     };
     for (const Case& c : cases) {
@@ -106,7 +126,7 @@ TEST_F(WeaponScreen, EarnedRewardsCountForTheWeaponOnDisplayAndUnlockItAtTwo) {
     Open({{PPs::PPMAX_LEVEL, 1}});
     ASSERT_TRUE(h->Tap("btnNext"));
     for (int earned = 1; earned <= 2; ++earned) {
-        ASSERT_TRUE(h->Tap("btnReward")); // no controller in this run: nothing to watch
+        ASSERT_TRUE(h->Tap("btnReward"));       // no controller in this run: nothing to watch
         game::Ads_Cantroal::pendingRewards = 1; // as the controller counts a watched video
         h->Step();
         EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 0);

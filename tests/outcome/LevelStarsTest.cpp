@@ -1,8 +1,8 @@
 // Stars for a finished level: the rules as a table, the stored best that never goes down, and
 // the friendly line under the result panel's own text.
+#include "outcome/LevelStars.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameClasses.h"
-#include "outcome/LevelStars.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ TEST(LevelStars, TheStoredBestNeverGoesDown) {
     engine::Prefs::Open(file.string());
     EXPECT_EQ(LevelStars::KeyFor(4), "com.game.shardwick.stars_level_4");
     EXPECT_EQ(LevelStars::Best(4), 0);
-    for (const auto& [earned, best] : {std::pair{2, 2}, std::pair{1, 2}, std::pair{3, 3}, std::pair{2, 3}}) {
+    for (const auto& [earned, best] :
+         {std::pair{2, 2}, std::pair{1, 2}, std::pair{3, 3}, std::pair{2, 3}}) {
         EXPECT_EQ(LevelStars::KeepBest(4, earned), best) << earned;
         EXPECT_EQ(LevelStars::Best(4), best);
     }

@@ -22,14 +22,30 @@ using game::PlayerTendency;
 using game::ScoreCollectin;
 using testsupport::Harness;
 
-engine::GameObject* Holder(Harness& h) { return h.Find("Player/Main Camera/GunAndHands"); }
-GameOver& Referee(Harness& h) { return *Holder(h)->GetComponent<GameOver>(); }
-engine::GameObject* Overlay(Harness& h) { return h.world().FindRoot("CanvasInput")->GetChild(0)->GetChild(0); }
-bool ResultOpen(Harness& h) { return h.world().FindRoot("CanvasGameOver")->GetChild(0)->activeSelf(); }
-bool Playing(Harness& h, const char* path) { return h.Find(path)->GetComponent<engine::AudioSource>()->isPlaying(); }
-bool AlarmOn(Harness& h) { return Playing(h, "Player/Main Camera/GunAndHands/Alarm"); }
-bool MusicOn(Harness& h) { return Playing(h, "Bakcground_musics"); }
-bool HolderSoundOn(Harness& h) { return Holder(h)->GetComponent<engine::AudioSource>()->isPlaying(); }
+engine::GameObject* Holder(Harness& h) {
+    return h.Find("Player/Main Camera/GunAndHands");
+}
+GameOver& Referee(Harness& h) {
+    return *Holder(h)->GetComponent<GameOver>();
+}
+engine::GameObject* Overlay(Harness& h) {
+    return h.world().FindRoot("CanvasInput")->GetChild(0)->GetChild(0);
+}
+bool ResultOpen(Harness& h) {
+    return h.world().FindRoot("CanvasGameOver")->GetChild(0)->activeSelf();
+}
+bool Playing(Harness& h, const char* path) {
+    return h.Find(path)->GetComponent<engine::AudioSource>()->isPlaying();
+}
+bool AlarmOn(Harness& h) {
+    return Playing(h, "Player/Main Camera/GunAndHands/Alarm");
+}
+bool MusicOn(Harness& h) {
+    return Playing(h, "Bakcground_musics");
+}
+bool HolderSoundOn(Harness& h) {
+    return Holder(h)->GetComponent<engine::AudioSource>()->isPlaying();
+}
 
 // Steps frames until `done` holds (or `limit` seconds pass); returns the seconds stepped.
 float StepUntil(Harness& h, const std::function<bool()>& done, float limit = 10.0f) {
@@ -78,7 +94,11 @@ TEST(RefereeCountdown, ShowsTheLevelAndTheLimitThenCountsDown) {
         fresh.h.Step();
         EXPECT_EQ(fresh.h.Label("txttimner"), c.afterFirstFrame);
         fresh.h.StepSeconds(1.0f);
-        EXPECT_NEAR(Referee(fresh.h).tmr, static_cast<float>(game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, c.level)) - 1.0f - 1.0f / 60.0f, 1e-3f);
+        EXPECT_NEAR(Referee(fresh.h).tmr,
+                    static_cast<float>(
+                        game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, c.level)) -
+                        1.0f - 1.0f / 60.0f,
+                    1e-3f);
     }
 }
 
@@ -89,8 +109,8 @@ TEST_F(RefereeTest, CountdownTextRoundsTheSeconds) {
         const char* text;
     };
     const Case cases[] = {{125.0f, " 02 : 05"}, {33.0f, " 00 : 33"}, {59.6f, " 00 : 60"},
-                          {60.0f, " 01 : 00"}, {61.4f, " 01 : 01"}, {9.5f, " 00 : 10"},
-                          {0.4f, " 00 : 00"}, {97.0f, " 01 : 37"}};
+                          {60.0f, " 01 : 00"},  {61.4f, " 01 : 01"}, {9.5f, " 00 : 10"},
+                          {0.4f, " 00 : 00"},   {97.0f, " 01 : 37"}};
     h.frameSeconds = 0.0f;
     for (const Case& c : cases) {
         Referee(h).tmr = c.left;
@@ -133,8 +153,8 @@ TEST(RefereeOutcome, EachOutcomeHidesTheOverlayAndOpensTheResultASecondLater) {
     };
     const Case cases[] = {
         {"time up", [](Harness& h) { Referee(h).tmr = 0.5f; }, 0.5f, true, "Time UP", false},
-        {"bullets spent", [](Harness&) { PlayerTendency::playerBulletCount = 10; }, 3.0f + 1.0f / 60.0f, true,
-         "Bullets Finished", false},
+        {"bullets spent", [](Harness&) { PlayerTendency::playerBulletCount = 10; },
+         3.0f + 1.0f / 60.0f, true, "Bullets Finished", false},
         {"person hit",
          [](Harness& h) {
              Referee(h).CheckForManDead();
@@ -142,7 +162,8 @@ TEST(RefereeOutcome, EachOutcomeHidesTheOverlayAndOpensTheResultASecondLater) {
          },
          3.0f, true, "civilance dead", false},
         {"gunman's bullet", GunmanBulletArrives, 0.0f, true, "Player Shot", true},
-        {"bottles broken", [](Harness&) { ScoreCollectin::score = 6; }, 1.0f / 60.0f, false, "from before", true},
+        {"bottles broken", [](Harness&) { ScoreCollectin::score = 6; }, 1.0f / 60.0f, false,
+         "from before", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +206,8 @@ TEST_F(RefereeTest, SpentBulletsTurnTheFireButtonOffAndABottleCanStillFinish) {
     Play(1);
     PlayerTendency::playerBulletCount = 10;
     h.Step();
-    EXPECT_FALSE(h.Find("CanvasInput/Canvas/Panel/btnshoot")->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(
+        h.Find("CanvasInput/Canvas/Panel/btnshoot")->GetComponent<engine::Button>()->interactable);
 
     h.StepSeconds(2.0f);
     EXPECT_FALSE(GameOver::isGameOver);
@@ -260,11 +282,13 @@ TEST(RefereeAlarm, StopsWhenTheLevelEnds) {
         std::function<void(Harness&)> end;
     };
     const Case cases[] = {
-        {"time up", [](Harness& h) {
+        {"time up",
+         [](Harness& h) {
              Referee(h).tmr = 0.5f;
              h.StepSeconds(1.0f);
          }},
-        {"finished", [](Harness& h) {
+        {"finished",
+         [](Harness& h) {
              ScoreCollectin::score = 6;
              h.Step();
          }},

@@ -1,24 +1,24 @@
 // The result screen: what it shows for each outcome, the progress it stores and saves, the
 // interstitial cadence, its buttons and the in-scene restart.
+#include "outcome/UIGameOver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
-#include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "promo/JsonLoading.h"
-#include "targets/ScoreCollectin.h"
 #include "support/Harness.h"
+#include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
 
 #include <gtest/gtest.h>
@@ -38,16 +38,20 @@ using game::UIGameOver;
 
 std::string Button(const char* name, const char* operation, int x) {
     return std::string(R"({"name": ")") + name + R"(", "components": [
-        {"type": "RectTransform", "anchored_position": [)" + std::to_string(x) + R"(, -200], "size_delta": [150, 80]},
-        {"type": "Image"}, {"type": "Button", "on_click": ["@CanvasGameOver/Panel#UIGameOver.)" + operation + R"("]}]})";
+        {"type": "RectTransform", "anchored_position": [)" +
+           std::to_string(x) + R"(, -200], "size_delta": [150, 80]},
+        {"type": "Image"}, {"type": "Button", "on_click": ["@CanvasGameOver/Panel#UIGameOver.)" +
+           operation + R"("]}]})";
 }
 
 // The result canvas with its panel (inactive, as during play) and the more-apps dialog root.
 std::string ResultCanvas() {
     return R"({"name": "CanvasGameOver", "components": [{"type": "Canvas"}], "children": [
     {"name": "Panel", "active": false, "components": [{"type": "UIGameOver"}], "children": [)" +
-           Button("btnreplay", "OnClickReplayBtn", -450) + "," + Button("btnnextLevel", "OnClickNextLvl", -150) + "," +
-           Button("btnmainmenu", "OnClickMainMenu", 150) + "," + Button("btnmoregames", "OnClickMoreGames", 450) + R"(,
+           Button("btnreplay", "OnClickReplayBtn", -450) + "," +
+           Button("btnnextLevel", "OnClickNextLvl", -150) + "," +
+           Button("btnmainmenu", "OnClickMainMenu", 150) + "," +
+           Button("btnmoregames", "OnClickMoreGames", 450) + R"(,
       {"name": "txtgreeting", "components": [{"type": "Text"}]},
       {"name": "txtresult", "components": [{"type": "Text"}]}]}]},
   {"name": "CanvMoreApps", "children": [{"name": "MoreAppsDialog", "active": false}]})";
@@ -59,7 +63,8 @@ protected:
         game::ResetSharedState();
         static int counter = 0;
         prefsPath = (std::filesystem::temp_directory_path() /
-                     ("shardwick-result-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json"))
+                     ("shardwick-result-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(counter++) + ".json"))
                         .string();
         engine::Prefs::Open(prefsPath);
         engine::Log::StopCapture(); // each story reads only its own lines
@@ -75,7 +80,8 @@ protected:
     }
 
     void Load(const std::string& extraObjects = "") {
-        ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": [)" + ResultCanvas() + extraObjects + "]}"));
+        ASSERT_TRUE(
+            h.LoadText(R"({"scene": "Test", "objects": [)" + ResultCanvas() + extraObjects + "]}"));
         h.Step();
     }
     engine::GameObject* Panel() { return h.world().FindRoot("CanvasGameOver")->GetChild(0); }
@@ -86,7 +92,9 @@ protected:
     }
     void Close() { Panel()->SetActive(false); }
     bool Shown(const char* child) { return Panel()->FindChild(child)->activeSelf(); }
-    std::string Text(const char* child) { return Panel()->FindChild(child)->GetComponent<engine::Text>()->text; }
+    std::string Text(const char* child) {
+        return Panel()->FindChild(child)->GetComponent<engine::Text>()->text;
+    }
     // The value saved on disk under `key`, read back as a later run would.
     std::optional<int> Saved(const std::string& key) const {
         engine::PrefStore disk(prefsPath);
@@ -118,15 +126,15 @@ struct Outcome {
 const Outcome kOutcomes[] = {
     {"first finish of level 3", 3, 3, false, true, "", 4, 4, 4, 4, "COMPLETED", "", false, true,
      R"(result: level 3, greeting "COMPLETED", result "")"},
-    {"finish of level 2 with 6 unlocked", 2, 6, false, true, "", 3, 6, 3, std::nullopt, "COMPLETED", "", false, true,
-     R"(result: level 2, greeting "COMPLETED", result "")"},
+    {"finish of level 2 with 6 unlocked", 2, 6, false, true, "", 3, 6, 3, std::nullopt, "COMPLETED",
+     "", false, true, R"(result: level 2, greeting "COMPLETED", result "")"},
     {"finish of the last level", 15, 15, false, true, "", 15, 15, std::nullopt, std::nullopt,
      "COMPLETED \n Wait for new levels", "", true, false,
      R"(result: level 15, greeting "COMPLETED \n Wait for new levels", result "")"},
-    {"loss by time", 4, 4, true, false, "Time UP", 4, 4, std::nullopt, std::nullopt, "", "Time UP", true, false,
-     R"(result: level 4, greeting "", result "Time UP")"},
-    {"both flags set", 5, 7, true, true, "Bullets Finished", 5, 7, std::nullopt, std::nullopt, "", "Bullets Finished",
-     true, false, R"(result: level 5, greeting "", result "Bullets Finished")"},
+    {"loss by time", 4, 4, true, false, "Time UP", 4, 4, std::nullopt, std::nullopt, "", "Time UP",
+     true, false, R"(result: level 4, greeting "", result "Time UP")"},
+    {"both flags set", 5, 7, true, true, "Bullets Finished", 5, 7, std::nullopt, std::nullopt, "",
+     "Bullets Finished", true, false, R"(result: level 5, greeting "", result "Bullets Finished")"},
 };
 
 TEST_F(ResultScreen, ShowsTheOutcomeAndStoresProgressOnlyAfterAFinish) {
@@ -174,7 +182,8 @@ TEST_F(ResultScreen, InterstitialCadence) {
         int min1, max1;
         const char* requests; // per opening: 1 an interstitial asked for, 0 not
     };
-    for (const Cadence c : {Cadence{1, 2, "1111"}, Cadence{5, 6, "000010000"}, Cadence{3, 3, "001001"}}) {
+    for (const Cadence c :
+         {Cadence{1, 2, "1111"}, Cadence{5, 6, "000010000"}, Cadence{3, 3, "001001"}}) {
         SCOPED_TRACE(c.requests);
         TearDown();
         SetUp();
@@ -294,7 +303,8 @@ TEST_F(ResultScreen, ResetAllRestartsTheLevelInTheScene) {
     EXPECT_FALSE(GameOver::isGameOver);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     ASSERT_TRUE(h.Find("CanvasInput/Canvas/Panel"));
-    EXPECT_TRUE(h.Find("CanvasInput/Canvas/Panel/btnshoot")->GetComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(
+        h.Find("CanvasInput/Canvas/Panel/btnshoot")->GetComponent<engine::Button>()->interactable);
     EXPECT_EQ(game::PlayerTendency::playerBulletCount, 0);
     EXPECT_EQ(game::ScoreCollectin::score, 0);
     EXPECT_GT(game::GampPlayLoader::timer, 0.0f);

@@ -23,14 +23,18 @@ using game::PPs;
 
 // Opens the run's store again, as the next launch of the application would.
 void Relaunch(const std::vector<std::pair<std::string, int>>& stored) {
-    for (const auto& [key, value] : stored) Prefs::SetInt(key, value);
+    for (const auto& [key, value] : stored)
+        Prefs::SetInt(key, value);
     Prefs::Save();
     Prefs::Open(Prefs::Store().Path());
 }
 
 std::vector<std::pair<std::string, int>> AllSeeded(int sound, int current, int highest) {
-    return {{PPs::PPAUDIO_TOGGLE, sound}, {PPs::PPCURR_LEVEL, current}, {PPs::PPMAX_LEVEL, highest},
-            {PPs::PPINPUT_TOGGLE, 0}, {PPs::PPSHSCORECMN, 1}};
+    return {{PPs::PPAUDIO_TOGGLE, sound},
+            {PPs::PPCURR_LEVEL, current},
+            {PPs::PPMAX_LEVEL, highest},
+            {PPs::PPINPUT_TOGGLE, 0},
+            {PPs::PPSHSCORECMN, 1}};
 }
 
 TEST(GameStart, KeysAreTheBundleIdentifierAndTheirSuffix) {
@@ -46,7 +50,8 @@ TEST(GameStart, KeysAreTheBundleIdentifierAndTheirSuffix) {
         {PPs::PPUNLOCK_WP_RIFLE1, "com.game.shardwickWeapons"},
         {PPs::PPUNLOCK_WP_RIFLE2, "com.game.shardwickWeapons2"},
     };
-    for (const auto& [key, expected] : keys) EXPECT_EQ(key, expected);
+    for (const auto& [key, expected] : keys)
+        EXPECT_EQ(key, expected);
 }
 
 TEST(GameStart, ServerAddressesAreTheSettingsOfTheRun) {
@@ -78,8 +83,8 @@ TEST(GameStart, FirstStartSeedsFiveKeysAndSavesAfterEach) {
     EXPECT_EQ(Prefs::GetInt(PPs::PPINPUT_TOGGLE, -1), 0);
     EXPECT_EQ(Prefs::GetInt(PPs::PPSHSCORECMN, -1), 1);
     EXPECT_EQ(Prefs::Store().SaveCount(), 5);
-    for (const std::string& key : {PPs::PPINTALLCOUNT, PPs::PPUNLOCK_WP_RIFLE1, PPs::PPUNLOCK_WP_RIFLE2,
-                                   std::string("IsCanShow")})
+    for (const std::string& key : {PPs::PPINTALLCOUNT, PPs::PPUNLOCK_WP_RIFLE1,
+                                   PPs::PPUNLOCK_WP_RIFLE2, std::string("IsCanShow")})
         EXPECT_FALSE(Prefs::HasKey(key)) << key;
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
     EXPECT_EQ(GameLoader::CurretnLevel, 1);
@@ -93,7 +98,8 @@ TEST(GameStart, StoredValuesAreAppliedWithoutWritingAnything) {
         float volume;
     };
     for (const Case c : {Case{0, 7, 9, 0.0f}, Case{1, 15, 15, 1.0f}, Case{1, 1, 1, 1.0f}}) {
-        SCOPED_TRACE(testing::Message() << "sound " << c.sound << ", levels " << c.current << "/" << c.highest);
+        SCOPED_TRACE(testing::Message()
+                     << "sound " << c.sound << ", levels " << c.current << "/" << c.highest);
         levelscene::Run run;
         Relaunch(AllSeeded(c.sound, c.current, c.highest));
         engine::AudioListener::SetVolume(0.5f);
@@ -111,7 +117,8 @@ TEST(GameStart, StoredValuesAreAppliedWithoutWritingAnything) {
 // The stored input toggle gives the touch aiming its direction: 1 inverts the drag, 0 and any
 // other value keep it as it is.
 TEST(GameStart, TheStoredInputToggleSetsTheDragDirection) {
-    for (const auto& [stored, inverted] : {std::pair{0, false}, std::pair{1, true}, std::pair{7, false}}) {
+    for (const auto& [stored, inverted] :
+         {std::pair{0, false}, std::pair{1, true}, std::pair{7, false}}) {
         SCOPED_TRACE(stored);
         levelscene::Run run;
         auto keys = AllSeeded(1, 1, 1);
@@ -155,7 +162,8 @@ TEST(GameStart, BuildsTheRuleTablesOfEveryLevel) {
     struct Case {
         int level, time, bottles, bullets;
     };
-    for (const Case c : {Case{1, 33, 6, 10}, Case{2, 33, 6, 10}, Case{13, 125, 19, 26}, Case{15, 15, 4, 4}}) {
+    for (const Case c :
+         {Case{1, 33, 6, 10}, Case{2, 33, 6, 10}, Case{13, 125, 19, 26}, Case{15, 15, 4, 4}}) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(GameLoader::LevelFinishTime[c.level - 1], c.time);
         EXPECT_EQ(GameLoader::LevelFinishNeedShoot[c.level - 1], c.bottles);
@@ -185,9 +193,11 @@ TEST(GameStart, RuleReadsNeverLeaveTheTables) {
     }
     // A bad value read every frame is reported once.
     GameLoader::CurretnLevel = 99;
-    for (int i = 0; i < 3; ++i) GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot);
+    for (int i = 0; i < 3; ++i)
+        GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot);
     int lines = 0;
-    for (const std::string& line : engine::Log::Captured()) lines += line.find("level 99") != std::string::npos;
+    for (const std::string& line : engine::Log::Captured())
+        lines += line.find("level 99") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 

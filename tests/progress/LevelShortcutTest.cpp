@@ -1,10 +1,10 @@
 // --level N: checked on the command line; the game start runs in the main menu's first frame,
 // then level N is chosen and stored, and the gameplay scene loads.
-#include "app/App.h"
 #include "app/LevelShortcut.h"
+#include "app/App.h"
 #include "app/Options.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "level/LevelScene.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
@@ -27,9 +27,9 @@ TEST(LevelOption, AcceptsTheGamesLevelsOnly) {
         int level; // 0: a command-line error
     };
     const std::vector<Case> cases = {
-        {{"--level", "1"}, 1}, {{"--level", "15"}, 15}, {{"--headless", "--level", "7"}, 7},
-        {{"--level", "0"}, 0}, {{"--level", "16"}, 0},  {{"--level", "-2"}, 0},
-        {{"--level", "3.5"}, 0}, {{"--level", "x"}, 0}, {{"--level"}, 0},
+        {{"--level", "1"}, 1},   {{"--level", "15"}, 15}, {{"--headless", "--level", "7"}, 7},
+        {{"--level", "0"}, 0},   {{"--level", "16"}, 0},  {{"--level", "-2"}, 0},
+        {{"--level", "3.5"}, 0}, {{"--level", "x"}, 0},   {{"--level"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -43,7 +43,8 @@ using testsupport::StepUntil;
 
 std::string PromoButton(const char* name, int x) {
     return std::string(R"({"name": ")") + name + R"(", "components": [
-        {"type": "RectTransform", "anchored_position": [)" + std::to_string(x) + R"(, -250], "size_delta": [160, 160]},
+        {"type": "RectTransform", "anchored_position": [)" +
+           std::to_string(x) + R"(, -250], "size_delta": [160, 160]},
         {"type": "Image"}, {"type": "Button"}]})";
 }
 
@@ -52,13 +53,15 @@ std::string PromoButton(const char* name, int x) {
 std::string MainMenu(const std::string& extra = "") {
     return R"({"scene": "Mainmenu", "objects": [
   {"name": "MainMneuCanv", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Panel", "children": [)" + PromoButton("btnOthergame1", -200) + "," + PromoButton("btnOthergame2", 200) + R"(]}]},
+    {"name": "Panel", "children": [)" +
+           PromoButton("btnOthergame1", -200) + "," + PromoButton("btnOthergame2", 200) + R"(]}]},
   {"name": "CanvMoreApps", "components": [{"type": "Canvas"}, {"type": "JsonStoreImg"}, {"type": "JsonLoading"},
       {"type": "ReadJson2Btn", "enabled": false}], "children": [
     {"name": "MoreAppsDialog", "active": false, "components": [{"type": "ReadJson", "btnd": "prefabs/moreapps_tile.json"}],
      "children": [{"name": "Panel", "children": [
        {"name": "Grid", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
-                                       {"type": "GridLayoutGroup"}]}]}]}]})" + extra + "]}";
+                                       {"type": "GridLayoutGroup"}]}]}]}]})" +
+           extra + "]}";
 }
 
 std::string Catalogue(int entries, const char* link = "https://store.example/app%d") {
@@ -66,8 +69,8 @@ std::string Catalogue(int entries, const char* link = "https://store.example/app
     for (int i = 0; i < entries; ++i) {
         char address[128];
         std::snprintf(address, sizeof address, link, i);
-        out += std::string(i ? "," : "") + "[\"img/" + std::to_string(i) + ".png\", \"Game " + std::to_string(i) +
-               "\", \"" + address + "\", \"extra\"]";
+        out += std::string(i ? "," : "") + "[\"img/" + std::to_string(i) + ".png\", \"Game " +
+               std::to_string(i) + "\", \"" + address + "\", \"extra\"]";
     }
     return out + "]}";
 }
@@ -77,30 +80,36 @@ protected:
     void SetUp() override {
         static int counter = 0;
         prefsPath = (std::filesystem::temp_directory_path() /
-                     ("shardwick-promo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json"))
+                     ("shardwick-promo-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(counter++) + ".json"))
                         .string();
         engine::Prefs::Open(prefsPath);
         testsupport::EnableNetwork(h);
         shipped = engine::Settings::Global();
         catalogue = Catalogue(3);
-        server.http().Post("/Moreapps/json.php", [this](const httplib::Request& req, httplib::Response& res) {
-            if (answer) return answer(req, res);
-            res.set_content(catalogue, "application/json");
-        });
+        server.http().Post("/Moreapps/json.php",
+                           [this](const httplib::Request& req, httplib::Response& res) {
+                               if (answer) return answer(req, res);
+                               res.set_content(catalogue, "application/json");
+                           });
         // Picture i is (10 + i) x 8 pixels, so each holder tells which entry it shows.
-        server.http().Get(R"(/Moreapps/img/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+        server.http().Get(R"(/Moreapps/img/(\d+)\.png)", [this](const httplib::Request& req,
+                                                                httplib::Response& res) {
             const int inFlight = ++picturesInFlight;
             maxPicturesInFlight = std::max(maxPicturesInFlight.load(), inFlight);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            res.set_content(testsupport::PngBytes(10 + std::stoi(req.matches[1]), 8, 50, 150, 250), "image/png");
+            res.set_content(testsupport::PngBytes(10 + std::stoi(req.matches[1]), 8, 50, 150, 250),
+                            "image/png");
             --picturesInFlight;
         });
-        server.http().Get("/Moreapps/img/page.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html>teapot</html>", "text/html");
-        });
-        server.http().Post("/gcm_server_php/customegcmusers1.php", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("registered", "text/plain");
-        });
+        server.http().Get("/Moreapps/img/page.png",
+                          [](const httplib::Request&, httplib::Response& res) {
+                              res.set_content("<html>teapot</html>", "text/html");
+                          });
+        server.http().Post("/gcm_server_php/customegcmusers1.php",
+                           [](const httplib::Request&, httplib::Response& res) {
+                               res.set_content("registered", "text/plain");
+                           });
     }
     void TearDown() override {
         engine::Settings::Install(shipped);
@@ -116,8 +125,9 @@ protected:
         server.Start();
         const std::string root = base.empty() ? server.Base() : base;
         engine::Settings local = shipped;
-        ASSERT_TRUE(local.ApplyJson(R"({"promotion_server": ")" + root + R"(/Moreapps/", "registration_address": ")" +
-                                        root + R"(/gcm_server_php/customegcmusers1.php"})",
+        ASSERT_TRUE(local.ApplyJson(R"({"promotion_server": ")" + root +
+                                        R"(/Moreapps/", "registration_address": ")" + root +
+                                        R"(/gcm_server_php/customegcmusers1.php"})",
                                     "test"));
         engine::Settings::Install(local);
         game::PPs::ResetShared();
@@ -125,7 +135,9 @@ protected:
 
     engine::GameObject* Store() const { return h.world().FindRoot("CanvMoreApps"); }
     size_t Holders() const { return Store() ? Store()->childCount() - 1 : 0; }
-    engine::GameObject* MenuButton(const char* name) const { return h.Find(std::string("MainMneuCanv/Panel/") + name); }
+    engine::GameObject* MenuButton(const char* name) const {
+        return h.Find(std::string("MainMneuCanv/Panel/") + name);
+    }
     const engine::Sprite& HolderSprite(size_t child) const {
         return Store()->GetChild(child)->GetComponent<engine::SpriteRenderer>()->sprite;
     }
@@ -136,7 +148,8 @@ protected:
     }
     size_t LogsStartingWith(const std::string& prefix) const {
         size_t n = 0;
-        for (const std::string& l : h.Logs()) n += l.rfind(prefix, 0) == 0;
+        for (const std::string& l : h.Logs())
+            n += l.rfind(prefix, 0) == 0;
         return n;
     }
     // Loads the main menu and lets the catalogue, the pictures and the buttons settle.
@@ -190,7 +203,8 @@ TEST_F(Promo, TheCatalogueRequestIsExactAndItsAnswerShared) {
 }
 
 TEST_F(Promo, PicturesComeOneAtATimeInEntryOrderAsHolders) {
-    catalogue = R"({"frontlink": [["img/0.png", "A", "https://a"], ["img/page.png", "B", "https://b"],
+    catalogue =
+        R"({"frontlink": [["img/0.png", "A", "https://a"], ["img/page.png", "B", "https://b"],
                                   ["img/missing.png", "C", "https://c"], ["img/3.png", "D", "https://d"]]})";
     StartServer();
     PlayMainMenu(4);
@@ -215,9 +229,11 @@ TEST_F(Promo, PicturesComeOneAtATimeInEntryOrderAsHolders) {
     std::vector<std::string> order;
     for (const auto& r : server.Seen())
         if (r.method == "GET") order.push_back(r.path);
-    EXPECT_EQ(order, (std::vector<std::string>{"/Moreapps/img/0.png", "/Moreapps/img/page.png",
-                                               "/Moreapps/img/missing.png", "/Moreapps/img/3.png"}));
-    EXPECT_TRUE(h.Logged("[net] GET " + server.Base() + "/Moreapps/img/page.png failed: not a PNG or JPEG"));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"/Moreapps/img/0.png", "/Moreapps/img/page.png",
+                                        "/Moreapps/img/missing.png", "/Moreapps/img/3.png"}));
+    EXPECT_TRUE(h.Logged("[net] GET " + server.Base() +
+                         "/Moreapps/img/page.png failed: not a PNG or JPEG"));
     // The menu buttons show entries 0 and 1.
     EXPECT_EQ(MenuButton("btnOthergame1")->GetComponent<engine::Image>()->sprite, HolderSprite(1));
     EXPECT_EQ(MenuButton("btnOthergame2")->GetComponent<engine::Image>()->sprite, HolderSprite(2));
@@ -228,7 +244,8 @@ TEST_F(Promo, TheMenuButtonsAreBoundAndPicturedOnEachVisit) {
     PlayMainMenu(3);
     ASSERT_TRUE(h.Tap("btnOthergame1"));
     ASSERT_TRUE(h.Tap("btnOthergame2"));
-    EXPECT_EQ(Opened(h), (std::vector<std::string>{"https://store.example/app0", "https://store.example/app1"}));
+    EXPECT_EQ(Opened(h), (std::vector<std::string>{"https://store.example/app0",
+                                                   "https://store.example/app1"}));
     const size_t requests = server.Seen().size();
 
     ASSERT_TRUE(h.LoadText(R"({"scene": "GamePlay", "objects": [{"name": "Level"}]})", "GamePlay"));
@@ -243,8 +260,9 @@ TEST_F(Promo, TheMenuButtonsAreBoundAndPicturedOnEachVisit) {
     EXPECT_EQ(MenuButton("btnOthergame2")->GetComponent<engine::Image>()->sprite, HolderSprite(2));
     engine::Log::StartCapture();
     ASSERT_TRUE(h.Tap("btnOthergame2"));
-    EXPECT_EQ(Opened(h), std::vector<std::string>{"https://store.example/app1"}); // bound once on this visit
-    EXPECT_EQ(server.Seen().size(), requests); // nothing fetched again
+    EXPECT_EQ(Opened(h),
+              std::vector<std::string>{"https://store.example/app1"}); // bound once on this visit
+    EXPECT_EQ(server.Seen().size(), requests);                         // nothing fetched again
 }
 
 // The exit dialog's grid from a catalogue already in hand, with `holders` pictures in the store.
@@ -257,20 +275,32 @@ struct Dialog {
         JsonLoading::steJSON = text;
         std::string scene = MainMenu();
         // Only the store and the dialog: no catalogue request, no buttons.
-        scene = std::regex_replace(scene, std::regex(R"(, \{"type": "JsonLoading"\},\s*\{"type": "ReadJson2Btn", "enabled": false\})"), "");
+        scene = std::regex_replace(
+            scene,
+            std::regex(
+                R"(, \{"type": "JsonLoading"\},\s*\{"type": "ReadJson2Btn", "enabled": false\})"),
+            "");
         EXPECT_TRUE(h.LoadText(scene, "Mainmenu"));
         h.Step();
         engine::GameObject* store = h.world().FindRoot("CanvMoreApps");
         for (int i = 0; i < holders; ++i)
             store->GetComponent<game::JsonStoreImg>()->AddSprite(
-                engine::Texture::FromPixels(4 + i, 4, std::vector<uint8_t>(static_cast<size_t>(4 + i) * 16, 255)), i);
+                engine::Texture::FromPixels(
+                    4 + i, 4, std::vector<uint8_t>(static_cast<size_t>(4 + i) * 16, 255)),
+                i);
         store->GetChild(0)->SetActive(true);
         h.Step();
         grid = store->GetChild(0)->FindChild("Panel/Grid");
     }
-    engine::GameObject* Tile(size_t i, const char* part) const { return grid->GetChild(i)->FindChild(part); }
+    engine::GameObject* Tile(size_t i, const char* part) const {
+        return grid->GetChild(i)->FindChild(part);
+    }
     const engine::Sprite& Holder(size_t entry) const {
-        return h.world().FindRoot("CanvMoreApps")->GetChild(entry + 1)->GetComponent<engine::SpriteRenderer>()->sprite;
+        return h.world()
+            .FindRoot("CanvMoreApps")
+            ->GetChild(entry + 1)
+            ->GetComponent<engine::SpriteRenderer>()
+            ->sprite;
     }
 };
 
@@ -290,9 +320,13 @@ TEST(MoreAppsGrid, IsSizedFromTheScreenWidth) {
         EXPECT_EQ(layout->spacing, c.spacing) << c.width;
         ASSERT_EQ(d.grid->childCount(), 3u) << c.width;
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(d.Tile(i, "Button")->GetComponent<engine::RectTransform>()->sizeDelta, c.button) << c.width;
-            EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::RectTransform>()->sizeDelta, c.text) << c.width;
-            EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->text, "Game " + std::to_string(i));
+            EXPECT_EQ(d.Tile(i, "Button")->GetComponent<engine::RectTransform>()->sizeDelta,
+                      c.button)
+                << c.width;
+            EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::RectTransform>()->sizeDelta, c.text)
+                << c.width;
+            EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->text,
+                      "Game " + std::to_string(i));
             EXPECT_EQ(d.Tile(i, "Button")->GetComponent<engine::Image>()->sprite, d.Holder(i));
             EXPECT_EQ(d.Tile(i, "Button")->GetComponent<engine::Button>()->listenerCount(), 1u);
         }
@@ -307,7 +341,8 @@ TEST(MoreAppsGrid, TitlesKeepTheTemplatesProportionToTheirBox) {
     // The template's title is 24 high in a box 72 high: a third of the box at every width.
     for (const auto& [width, font] : {std::pair{720, 16}, {1080, 24}, {1280, 28}, {2400, 53}}) {
         Dialog d(Catalogue(2), 2, width);
-        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->fontSize, font) << width;
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->fontSize, font) << width;
         game::ResetSharedState();
     }
     engine::Screen::SetSize(1280, 720);
@@ -318,18 +353,28 @@ TEST(MoreAppsGrid, KeepsWhatItMadeWhenTheCatalogueFallsShort) {
         const char* what;
         std::string text;
         int holders;
-        size_t tiles;     // made before the failure
-        size_t pictured;  // tiles given their entry's picture
-        const char* log;  // "" for none
+        size_t tiles;    // made before the failure
+        size_t pictured; // tiles given their entry's picture
+        const char* log; // "" for none
         std::vector<std::string> labels;
     } cases[] = {
         {"no catalogue", "", 0, 0, 0, "Error : malformed JSON", {}},
         {"an empty list", R"({"frontlink": []})", 0, 0, 0, "", {}},
         {"no frontlink", R"({"other": []})", 0, 0, 0, "Error : no member \"frontlink\"", {}},
         {"a null title", R"({"frontlink": [["img/0.png", null, "https://a"]]})", 1, 1, 1, "", {""}},
-        {"a short entry", R"({"frontlink": [["a", "A", "https://a"], ["b", "B"]]})", 2, 2, 0,
-         "Error : element 2 asked of an array of 2", {"A", "B"}},
-        {"pictures still coming", Catalogue(3), 1, 3, 1, "Error : no picture holder for entry 1",
+        {"a short entry",
+         R"({"frontlink": [["a", "A", "https://a"], ["b", "B"]]})",
+         2,
+         2,
+         0,
+         "Error : element 2 asked of an array of 2",
+         {"A", "B"}},
+        {"pictures still coming",
+         Catalogue(3),
+         1,
+         3,
+         1,
+         "Error : no picture holder for entry 1",
          {"Game 0", "Game 1", "Game 2"}},
         {"malformed text", R"({"frontlink": [["a", "A", )", 0, 0, 0, "Error : malformed JSON", {}},
     };
@@ -338,11 +383,14 @@ TEST(MoreAppsGrid, KeepsWhatItMadeWhenTheCatalogueFallsShort) {
         ASSERT_EQ(d.grid->childCount(), c.tiles) << c.what;
         for (size_t i = 0; i < c.tiles; ++i) {
             EXPECT_EQ(d.Tile(i, "Text")->GetComponent<engine::Text>()->text, c.labels[i]) << c.what;
-            const bool pictured = d.Tile(i, "Button")->GetComponent<engine::Image>()->sprite.valid();
+            const bool pictured =
+                d.Tile(i, "Button")->GetComponent<engine::Image>()->sprite.valid();
             EXPECT_EQ(pictured, i < c.pictured) << c.what << " tile " << i;
         }
-        if (*c.log) EXPECT_TRUE(d.h.Logged(c.log)) << c.what;
-        else EXPECT_FALSE(d.h.Logged("Error : ")) << c.what;
+        if (*c.log)
+            EXPECT_TRUE(d.h.Logged(c.log)) << c.what;
+        else
+            EXPECT_FALSE(d.h.Logged("Error : ")) << c.what;
         game::ResetSharedState();
     }
 }
@@ -357,15 +405,21 @@ void Press(testsupport::Harness& h, engine::GameObject& object) {
 }
 
 TEST(MoreAppsGrid, ATileOpensItsLinkAndOnlySafeSchemes) {
-    Dialog d(R"j({"frontlink": [["a", "A", "market://details?id=x"], ["b", "B", "javascript:alert(1)"],
+    Dialog d(
+        R"j({"frontlink": [["a", "A", "market://details?id=x"], ["b", "B", "javascript:alert(1)"],
                                ["c", "C", "file:///etc/passwd"], ["d", "D", "HTTPS://store.example/d"],
-                               ["e", "E", "store.example/e"], ["f", "F", "https://x\n[net] forged"]]})j", 6);
-    for (size_t i = 0; i < 6; ++i) Press(d.h, *d.Tile(i, "Button"));
-    EXPECT_EQ(Opened(d.h), (std::vector<std::string>{"market://details?id=x", "HTTPS://store.example/d"}));
-    EXPECT_TRUE(d.h.Logged("[platform] not opening \"javascript:alert(1)\": only https, http and market addresses are opened"));
+                               ["e", "E", "store.example/e"], ["f", "F", "https://x\n[net] forged"]]})j",
+        6);
+    for (size_t i = 0; i < 6; ++i)
+        Press(d.h, *d.Tile(i, "Button"));
+    EXPECT_EQ(Opened(d.h),
+              (std::vector<std::string>{"market://details?id=x", "HTTPS://store.example/d"}));
+    EXPECT_TRUE(d.h.Logged("[platform] not opening \"javascript:alert(1)\": only https, http and "
+                           "market addresses are opened"));
     EXPECT_TRUE(d.h.Logged("[platform] not opening \"file:///etc/passwd\""));
     EXPECT_TRUE(d.h.Logged("[platform] not opening \"store.example/e\""));
-    EXPECT_TRUE(d.h.Logged("[promo] not opening \"https://x\\n[net] forged\": it holds control characters"));
+    EXPECT_TRUE(d.h.Logged(
+        "[promo] not opening \"https://x\\n[net] forged\": it holds control characters"));
     game::ResetSharedState();
 }
 
@@ -375,7 +429,9 @@ TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
     ASSERT_TRUE(StepUntil(h, [&] { return Holders() == 3; }));
     h.StepSeconds(5.5f); // the loading screen, the buttons' switch-on and their picture step
     const auto picture = [&](const char* name) {
-        return h.Find(std::string("MainMneuCanv/MainMenuPanel/SafeArea/") + name)->GetComponent<engine::Image>()->sprite;
+        return h.Find(std::string("MainMneuCanv/MainMenuPanel/SafeArea/") + name)
+            ->GetComponent<engine::Image>()
+            ->sprite;
     };
     EXPECT_EQ(picture("btnOthergame1"), HolderSprite(1));
     EXPECT_EQ(picture("btnOthergame2"), HolderSprite(2));
@@ -388,15 +444,19 @@ TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->childCount(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(grid->GetChild(i)->FindChild("Text")->GetComponent<engine::Text>()->text, "Game " + std::to_string(i));
-        EXPECT_EQ(grid->GetChild(i)->FindChild("Button")->GetComponent<engine::Image>()->sprite, HolderSprite(i + 1));
+        EXPECT_EQ(grid->GetChild(i)->FindChild("Text")->GetComponent<engine::Text>()->text,
+                  "Game " + std::to_string(i));
+        EXPECT_EQ(grid->GetChild(i)->FindChild("Button")->GetComponent<engine::Image>()->sprite,
+                  HolderSprite(i + 1));
     }
     ASSERT_TRUE(h.Tap("btnNo"));
     EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 0u);
     ASSERT_TRUE(h.Tap("btnPlay"));
-    ASSERT_TRUE(StepUntil(h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
+    ASSERT_TRUE(StepUntil(
+        h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
     EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
-    for (const std::string& line : h.Logs()) EXPECT_EQ(line.rfind("[", 0), std::string::npos) << line;
+    for (const std::string& line : h.Logs())
+        EXPECT_EQ(line.rfind("[", 0), std::string::npos) << line;
 
     // Back from a level: the store that survived serves the fresh menu and its exit button.
     ASSERT_TRUE(h.LoadScene("GamePlay"));
@@ -413,10 +473,12 @@ TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
 
 TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
     StartServer();
-    const char* installer = R"(, {"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]})";
+    const char* installer =
+        R"(, {"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]})";
     ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
     h.Step();
-    ASSERT_TRUE(StepUntil(h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
+    ASSERT_TRUE(StepUntil(
+        h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
     for (const auto& r : server.Seen())
         if (r.path == "/gcm_server_php/customegcmusers1.php") {
             EXPECT_EQ(r.method, "POST");
@@ -444,7 +506,9 @@ TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
 
 TEST_F(Promo, ARegistrationThatCannotStartStillWritesTheMarker) {
     StartServer("ftp://127.0.0.1:1");
-    ASSERT_TRUE(h.LoadText(R"({"scene": "Mainmenu", "objects": [{"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]}]})", "Mainmenu"));
+    ASSERT_TRUE(h.LoadText(
+        R"({"scene": "Mainmenu", "objects": [{"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]}]})",
+        "Mainmenu"));
     h.Step(2);
     EXPECT_TRUE(h.Logged("Error in json gcm : only http and https addresses are fetched"));
     EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
@@ -454,43 +518,73 @@ TEST_F(Promo, ARegistrationThatCannotStartStillWritesTheMarker) {
 struct CatalogueCase {
     const char* what;
     std::function<void(const httplib::Request&, httplib::Response&)> answer;
-    bool loaded;               // isJsonLoaded at the end
+    bool loaded;                   // isJsonLoaded at the end
     std::vector<const char*> logs; // fragments that must be logged
     bool noServer = false;
 };
 
 TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
     auto content = [](std::string text) {
-        return [text](const httplib::Request&, httplib::Response& res) { res.set_content(text, "application/json"); };
+        return [text](const httplib::Request&, httplib::Response& res) {
+            res.set_content(text, "application/json");
+        };
     };
     const std::vector<CatalogueCase> cases = {
-        {"no server", nullptr, false,
-         {"[net] POST http://127.0.0.1:1/Moreapps/json.php? failed: Couldn't connect", "From Json Read2.. No Internet"},
+        {"no server",
+         nullptr,
+         false,
+         {"[net] POST http://127.0.0.1:1/Moreapps/json.php? failed: Couldn't connect",
+          "From Json Read2.. No Internet"},
          true},
-        {"an empty body", [](const httplib::Request&, httplib::Response& res) { res.status = 200; }, false,
+        {"an empty body",
+         [](const httplib::Request&, httplib::Response& res) { res.status = 200; },
+         false,
          {"From Json Read2.. No Internetmalformed JSON"}},
-        {"an empty frontlink", content(R"({"frontlink": []})"), true,
+        {"an empty frontlink",
+         content(R"({"frontlink": []})"),
+         true,
          {"From Json Read2.. No Internetelement 0 asked of an array of 0"}},
-        {"a short entry", content(R"({"frontlink": [["img/0.png", "A", "https://a"], ["img/1.png", "B"]]})"), true,
-         {"Error : element 2 asked of an array of 2", "From Json Read2.. No Internetelement 2 asked of an array of 2"}},
-        {"one entry", content(R"({"frontlink": [["img/0.png", "A", "https://a"]]})"), true,
+        {"a short entry",
+         content(R"({"frontlink": [["img/0.png", "A", "https://a"], ["img/1.png", "B"]]})"),
+         true,
+         {"Error : element 2 asked of an array of 2",
+          "From Json Read2.. No Internetelement 2 asked of an array of 2"}},
+        {"one entry",
+         content(R"({"frontlink": [["img/0.png", "A", "https://a"]]})"),
+         true,
          {"From Json Read2.. No Internetelement 1 asked of an array of 1"}},
-        {"malformed JSON", content(R"({"frontlink": [["img/0.png", )"), true,
+        {"malformed JSON",
+         content(R"({"frontlink": [["img/0.png", )"),
+         true,
          {"Error : malformed JSON", "From Json Read2.. No Internetmalformed JSON"}},
-        {"a server error page", [](const httplib::Request&, httplib::Response& res) {
+        {"a server error page",
+         [](const httplib::Request&, httplib::Response& res) {
              res.status = 500;
              res.set_content("<html>\n<b>oops</b>\x1b[2J</html>", "text/html");
-         }, true, {"JSON <html>\\n<b>oops</b>\\x1b[2J</html>", "Error : malformed JSON"}},
-        {"a 50 MiB body", content(std::string(size_t{50} << 20, ' ')), false,
+         },
+         true,
+         {"JSON <html>\\n<b>oops</b>\\x1b[2J</html>", "Error : malformed JSON"}},
+        {"a 50 MiB body",
+         content(std::string(size_t{50} << 20, ' ')),
+         false,
          {"failed: response body larger than 1048576 bytes", "From Json Read2.. No Internet"}},
-        {"a server that answers one byte a second", [](const httplib::Request&, httplib::Response& res) {
-             res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
-                 for (int i = 0; i < 20 && sink.is_writable(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                 return offset < 1000 && sink.write("{", 1);
-             });
-         }, false, {"failed: Timeout was reached", "From Json Read2.. No Internet"}},
-        {"a redirect to ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); },
-         false, {"[net] POST", "ftp", "From Json Read2.. No Internet"}},
+        {"a server that answers one byte a second",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_chunked_content_provider(
+                 "application/json", [](size_t offset, httplib::DataSink& sink) {
+                     for (int i = 0; i < 20 && sink.is_writable(); ++i)
+                         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                     return offset < 1000 && sink.write("{", 1);
+                 });
+         },
+         false,
+         {"failed: Timeout was reached", "From Json Read2.. No Internet"}},
+        {"a redirect to ftp",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_redirect("ftp://127.0.0.1/x");
+         },
+         false,
+         {"[net] POST", "ftp", "From Json Read2.. No Internet"}},
     };
     for (const CatalogueCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -498,13 +592,15 @@ TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
         testsupport::Harness run;
         testsupport::EnableNetwork(run);
         local.http().Post("/Moreapps/json.php", c.answer ? c.answer : content(""));
-        local.http().Get(R"(/Moreapps/img/(\d+)\.png)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(testsupport::PngBytes(4, 4, 1, 2, 3), "image/png");
-        });
+        local.http().Get(R"(/Moreapps/img/(\d+)\.png)",
+                         [](const httplib::Request&, httplib::Response& res) {
+                             res.set_content(testsupport::PngBytes(4, 4, 1, 2, 3), "image/png");
+                         });
         local.Start();
         const std::string base = c.noServer ? "http://127.0.0.1:1" : local.Base();
         engine::Settings settings = shipped;
-        ASSERT_TRUE(settings.ApplyJson(R"({"promotion_server": ")" + base + R"(/Moreapps/"})", "test"));
+        ASSERT_TRUE(
+            settings.ApplyJson(R"({"promotion_server": ")" + base + R"(/Moreapps/"})", "test"));
         engine::Settings::Install(settings);
         game::PPs::ResetShared();
         engine::HttpLimits limits;
@@ -512,7 +608,8 @@ TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
         engine::HttpClient::Current()->SetLimits(limits);
         ASSERT_TRUE(run.LoadText(MainMenu(), "Mainmenu"));
         ASSERT_TRUE(StepUntil(run, [&] {
-            for (const auto& l : run.Logs()) if (l.rfind("JSON ", 0) == 0) return true;
+            for (const auto& l : run.Logs())
+                if (l.rfind("JSON ", 0) == 0) return true;
             return false;
         }));
         run.StepSeconds(3.5f);
@@ -520,21 +617,27 @@ TEST_F(Promo, ACatalogueThatFailsKeepsTheGameRunning) {
         if (!c.loaded) {
             EXPECT_EQ(JsonLoading::steJSON, "");
         }
-        for (const char* fragment : c.logs) EXPECT_TRUE(run.Logged(fragment)) << fragment;
+        for (const char* fragment : c.logs)
+            EXPECT_TRUE(run.Logged(fragment)) << fragment;
         // The exit dialog opens on what there is and the game goes on.
         run.world().FindRoot("CanvMoreApps")->GetChild(0)->SetActive(true);
         run.Step(10);
         EXPECT_FALSE(run.engine().quitRequested());
         // Pictures are fetched only for a catalogue that reads whole.
-        EXPECT_TRUE(StepUntil(run, [&] {
-            return run.world().FindRoot("CanvMoreApps")->childCount() == 1u + local.SeenCount("/Moreapps/img/0.png");
-        }, 5.0));
+        EXPECT_TRUE(StepUntil(
+            run,
+            [&] {
+                return run.world().FindRoot("CanvMoreApps")->childCount() ==
+                       1u + local.SeenCount("/Moreapps/img/0.png");
+            },
+            5.0));
         game::ResetSharedState();
     }
 }
 
 TEST_F(Promo, AMenuButtonWithAForbiddenLinkOpensNothing) {
-    catalogue = R"j({"frontlink": [["img/0.png", "A", "javascript:alert(document.cookie)"], ["img/1.png", "B", "intent://x"]]})j";
+    catalogue =
+        R"j({"frontlink": [["img/0.png", "A", "javascript:alert(document.cookie)"], ["img/1.png", "B", "intent://x"]]})j";
     StartServer();
     PlayMainMenu(2);
     ASSERT_TRUE(h.Tap("btnOthergame1"));
@@ -548,7 +651,8 @@ TEST_F(Promo, AMenuButtonWithAForbiddenLinkOpensNothing) {
 
 // Moves the grid's content with drags inside its window until `target` stands in it whole, top
 // edge first; false when it cannot be brought there.
-bool DragIntoView(testsupport::Harness& h, const engine::ScrollRect& window, const engine::GameObject& target) {
+bool DragIntoView(testsupport::Harness& h, const engine::ScrollRect& window,
+                  const engine::GameObject& target) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         const engine::Rect view = window.viewport();
         const engine::Rect r = engine::RectTransform::ScreenRectOf(target);
@@ -573,18 +677,21 @@ TEST_F(Promo, TheExitDialogsGridKeepsToItsWindowAtEveryScreenShape) {
         std::optional<engine::Rect> safeArea;
     };
     const Shape shapes[] = {
-        {720, 405, {}}, {1080, 720, {}}, {1280, 720, {}}, {1024, 768, {}}, {1560, 720, {}},
-        {2400, 1080, engine::Rect{132, 0, 2136, 1040}},
+        {720, 405, {}},  {1080, 720, {}}, {1280, 720, {}},
+        {1024, 768, {}}, {1560, 720, {}}, {2400, 1080, engine::Rect{132, 0, 2136, 1040}},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         engine::Screen::SetSize(s.width, s.height);
-        if (s.safeArea) engine::Screen::SetSafeArea(*s.safeArea);
-        else engine::Screen::ClearSafeArea();
+        if (s.safeArea)
+            engine::Screen::SetSafeArea(*s.safeArea);
+        else
+            engine::Screen::ClearSafeArea();
         testsupport::Harness run;
         testsupport::EnableNetwork(run);
         ASSERT_TRUE(run.LoadScene("Mainmenu"));
-        ASSERT_TRUE(StepUntil(run, [&] { return run.world().FindRoot("CanvMoreApps")->childCount() == 13u; }));
+        ASSERT_TRUE(StepUntil(
+            run, [&] { return run.world().FindRoot("CanvMoreApps")->childCount() == 13u; }));
         run.StepSeconds(5.5f);
         ASSERT_TRUE(run.Tap("btnExit"));
         run.Step();
@@ -603,15 +710,18 @@ TEST_F(Promo, TheExitDialogsGridKeepsToItsWindowAtEveryScreenShape) {
         EXPECT_LE(view.y + view.height, safe.y + safe.height);
         // The window, and so every tile drawn in it, stands clear of the dialog's buttons and
         // of the line above it.
-        for (const char* name : {"btnQuit", "btnNo", "btnBackToGame", "btnStoreSearch", "txtMoreGames"}) {
-            const engine::Rect overlap = engine::Intersect(view, engine::RectTransform::ScreenRectOf(*run.Find(name)));
+        for (const char* name :
+             {"btnQuit", "btnNo", "btnBackToGame", "btnStoreSearch", "txtMoreGames"}) {
+            const engine::Rect overlap =
+                engine::Intersect(view, engine::RectTransform::ScreenRectOf(*run.Find(name)));
             EXPECT_TRUE(overlap.width <= 0.0f || overlap.height <= 0.0f) << name;
         }
         // Every tile, in catalogue order, can be brought into the window and opened with a tap;
         // none of the drags opens anything.
         for (size_t i = 0; i < 12; ++i) {
             engine::GameObject* tile = grid->GetChild(i);
-            EXPECT_EQ(tile->FindChild("Text")->GetComponent<engine::Text>()->text, "Game " + std::to_string(i));
+            EXPECT_EQ(tile->FindChild("Text")->GetComponent<engine::Text>()->text,
+                      "Game " + std::to_string(i));
             engine::GameObject* button = tile->FindChild("Button");
             const std::optional<engine::Rect> clip = engine::ScrollRect::ClipOf(*button);
             ASSERT_TRUE(clip.has_value());

@@ -1,19 +1,19 @@
 // The level loop on the real scenes, played through input only: the game starts on the main
 // menu, a level is chosen the way --level chooses it, and the player drags and taps.
 #include "app/LevelShortcut.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "support/Harness.h"
+#include "support/TempFolder.h"
 #include "targets/EnemyTendency.h"
 #include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
-#include "support/Harness.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,7 @@ namespace {
 
 class LevelLoop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        store_ = &engine::Prefs::Open((dir_ / "prefs.json").string());
-    }
+    void SetUp() override { store_ = &engine::Prefs::Open((dir_ / "prefs.json").string()); }
 
     // The main menu starts the game; after its first frame level n is chosen and played.
     void Play(int n) {
@@ -55,8 +53,9 @@ private:
 TEST_F(LevelLoop, FirstStartOnAnEmptyStoreSeedsFiveKeysWithFiveSaves) {
     ASSERT_TRUE(h.LoadScene("Mainmenu"));
     h.Step();
-    const std::string keys[] = {game::PPs::PPAUDIO_TOGGLE, game::PPs::PPCURR_LEVEL, game::PPs::PPMAX_LEVEL,
-                                game::PPs::PPINPUT_TOGGLE, game::PPs::PPSHSCORECMN};
+    const std::string keys[] = {game::PPs::PPAUDIO_TOGGLE, game::PPs::PPCURR_LEVEL,
+                                game::PPs::PPMAX_LEVEL, game::PPs::PPINPUT_TOGGLE,
+                                game::PPs::PPSHSCORECMN};
     const int values[] = {1, 1, 1, 0, 1};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(keys[i]);
@@ -76,10 +75,13 @@ TEST_F(LevelLoop, EveryLevelStartsShowingItsBottlesTimeAndNumberWithoutALogError
         const int placed = static_cast<int>(h.world().FindGameObjectsWithTag("bullet").size());
         EXPECT_GE(placed, game::GameLoader::LevelFinishNeedShoot[static_cast<size_t>(n - 1)]);
         EXPECT_EQ(h.Label("TotalBottle"), " " + std::to_string(placed));
-        EXPECT_NE(h.Label("txtlevelno").find(std::to_string(n)), std::string::npos) << h.Label("txtlevelno");
-        EXPECT_EQ(h.Label("txttimner"),
-                  game::GameOver::CountdownText(static_cast<float>(
-                      game::GameLoader::LevelFinishTime[static_cast<size_t>(n - 1)]) - h.frameSeconds));
+        EXPECT_NE(h.Label("txtlevelno").find(std::to_string(n)), std::string::npos)
+            << h.Label("txtlevelno");
+        EXPECT_EQ(
+            h.Label("txttimner"),
+            game::GameOver::CountdownText(
+                static_cast<float>(game::GameLoader::LevelFinishTime[static_cast<size_t>(n - 1)]) -
+                h.frameSeconds));
         EXPECT_EQ(store_->GetInt(game::PPs::PPCURR_LEVEL), n) << "chosen as level selection does";
         for (const std::string& line : h.Logs())
             ASSERT_TRUE(line.rfind("[", 0) != 0 && line.find("Error") == std::string::npos) << line;

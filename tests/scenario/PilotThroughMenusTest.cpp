@@ -114,7 +114,7 @@ TEST_F(ThroughTheMenus, ALockedWeaponIsSteppedToAndLevelSelectionReachedWithoutS
     ASSERT_EQ(pilot->results().size(), 1u) << printed;
     EXPECT_TRUE(pilot->results()[0].finished) << pilot->results()[0].reason;
     EXPECT_EQ(game::UIWeaponSelection::selectWeapon, 2); // the carousel stood at weapon 2
-    EXPECT_FALSE(h.Logged("Selected Weapon ==>"));        // which could not be selected
+    EXPECT_FALSE(h.Logged("Selected Weapon ==>"));       // which could not be selected
     EXPECT_FALSE(h.Logged("locked in level selection"));
 }
 

@@ -3,14 +3,14 @@
 #include "app/SceneLookup.h"
 #include "app/TouchDriver.h"
 
+#include "engine/Systems.h"
 #include "engine/ads/AdNetwork.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/Systems.h"
 #include "game/GameClasses.h"
 
 #include <algorithm>
@@ -30,7 +30,8 @@ public:
         if (!on_ || !engine::World::Current()) return;
         engine::Button* start = app::FindActiveButton(*engine::World::Current(), "btnStart");
         if (!start || !start->pressable()) return;
-        for (const engine::Action& action : start->onClick) action.Fire();
+        for (const engine::Action& action : start->onClick)
+            action.Fire();
     }
 
 private:
@@ -74,15 +75,20 @@ bool Harness::LoadText(std::string_view json, std::string_view name) {
 }
 
 void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(frameSeconds);
+    for (int i = 0; i < frames; ++i)
+        engine_->Frame(frameSeconds);
 }
 
 void Harness::StepSeconds(float seconds) {
     Step(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)));
 }
 
-const std::vector<std::string>& Harness::Logs() const { return engine::Log::Captured(); }
-bool Harness::Logged(std::string_view fragment) const { return engine::Log::CapturedContains(fragment); }
+const std::vector<std::string>& Harness::Logs() const {
+    return engine::Log::Captured();
+}
+bool Harness::Logged(std::string_view fragment) const {
+    return engine::Log::CapturedContains(fragment);
+}
 
 namespace {
 
@@ -109,9 +115,15 @@ template <class T> T* FindActiveWith(const engine::World& world, std::string_vie
 void Harness::TouchDown(int id, float x, float y) {
     engine::Input::FeedPointerDown(id, {x, y});
 }
-void Harness::TouchMove(int id, float x, float y) { engine::Input::FeedPointerMove(id, {x, y}); }
-void Harness::TouchUp(int id, float x, float y) { engine::Input::FeedPointerUp(id, {x, y}); }
-void Harness::PressBack() { engine::Input::FeedBackKey(); }
+void Harness::TouchMove(int id, float x, float y) {
+    engine::Input::FeedPointerMove(id, {x, y});
+}
+void Harness::TouchUp(int id, float x, float y) {
+    engine::Input::FeedPointerUp(id, {x, y});
+}
+void Harness::PressBack() {
+    engine::Input::FeedBackKey();
+}
 
 void Harness::Drag(float x0, float y0, float x1, float y1, float seconds, int id) {
     app::TouchDriver finger;

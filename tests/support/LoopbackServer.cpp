@@ -23,10 +23,13 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::string LoopbackServer::Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::Base() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<SeenRequest> LoopbackServer::Seen() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -51,7 +54,8 @@ size_t LoopbackServer::SeenCount(const std::string& path) const {
 
 engine::HttpClient& EnableNetwork(Harness& h) {
     if (auto* client = h.engine().GetSystem<engine::HttpClient>()) return *client;
-    return static_cast<engine::HttpClient&>(h.engine().AddSystem(std::make_unique<engine::HttpClient>()));
+    return static_cast<engine::HttpClient&>(
+        h.engine().AddSystem(std::make_unique<engine::HttpClient>()));
 }
 
 bool StepUntil(Harness& h, const std::function<bool()>& done, double seconds) {

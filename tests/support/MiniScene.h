@@ -9,9 +9,11 @@
 
 namespace testsupport {
 
-inline nlohmann::json Obj(const std::string& name, nlohmann::json components = nlohmann::json::array(),
+inline nlohmann::json Obj(const std::string& name,
+                          nlohmann::json components = nlohmann::json::array(),
                           nlohmann::json children = nlohmann::json::array()) {
-    return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+    return {
+        {"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
 
 inline nlohmann::json Label(const std::string& name) {
@@ -19,9 +21,11 @@ inline nlohmann::json Label(const std::string& name) {
 }
 
 inline nlohmann::json ButtonAt(const std::string& name, float x, nlohmann::json onClick) {
-    return Obj(name, {{{"type", "RectTransform"}, {"anchored_position", {x, -250}}, {"size_delta", {160, 80}}},
-                      {{"type", "Image"}},
-                      {{"type", "Button"}, {"on_click", std::move(onClick)}}});
+    return Obj(
+        name,
+        {{{"type", "RectTransform"}, {"anchored_position", {x, -250}}, {"size_delta", {160, 80}}},
+         {{"type", "Image"}},
+         {{"type", "Button"}, {"on_click", std::move(onClick)}}});
 }
 
 // The play overlay: level number, timer and bottle labels, the fire button and the alarm's off
@@ -31,11 +35,16 @@ inline nlohmann::json PlayOverlay(nlohmann::json offAlarmClick = nlohmann::json:
     nlohmann::json children = {Label("txtlevelno"), Label("txttimner"), Label("TotalBottle"),
                                ButtonAt("btnshoot", 300, nlohmann::json::array()),
                                ButtonAt("btnOffAlarm", -300, std::move(offAlarmClick))};
-    for (auto& child : extra) children.push_back(std::move(child));
-    nlohmann::json panel = Obj("Panel", {{{"type", "RectTransform"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}},
-                                          {"size_delta", {0, 0}}}},
+    for (auto& child : extra)
+        children.push_back(std::move(child));
+    nlohmann::json panel = Obj("Panel",
+                               {{{"type", "RectTransform"},
+                                 {"anchor_min", {0, 0}},
+                                 {"anchor_max", {1, 1}},
+                                 {"size_delta", {0, 0}}}},
                                std::move(children));
-    return Obj("CanvasInput", nlohmann::json::array(), {Obj("Canvas", {{{"type", "Canvas"}}}, {panel})});
+    return Obj("CanvasInput", nlohmann::json::array(),
+               {Obj("Canvas", {{{"type", "Canvas"}}}, {panel})});
 }
 
 // A scene file's text.

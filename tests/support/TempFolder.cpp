@@ -11,8 +11,10 @@
 namespace testsupport {
 
 TempFolder::TempFolder(std::string_view prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder from " + pattern);
     path_ = pattern;
 }
 
@@ -36,10 +38,13 @@ std::string TempFolder::MakeFolder(std::string_view relative) const {
     return folder.string();
 }
 
-AssetOverlay::AssetOverlay(std::string_view prefix) : TempFolder(prefix), previous_(engine::AssetRoot()) {
+AssetOverlay::AssetOverlay(std::string_view prefix)
+    : TempFolder(prefix), previous_(engine::AssetRoot()) {
     engine::SetAssetRoot(str());
 }
 
-AssetOverlay::~AssetOverlay() { engine::SetAssetRoot(previous_); }
+AssetOverlay::~AssetOverlay() {
+    engine::SetAssetRoot(previous_);
+}
 
 } // namespace testsupport

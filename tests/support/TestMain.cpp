@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     engine::SetAssetRoot(assets.folder);
     // The shipped settings, read now: tests that bring an asset folder of their own still run
     // with the game's settings (the advert stand-in reads them whenever an engine starts).
-    if (const engine::Settings::Result r = engine::Settings::Open(engine::Settings::DefaultsPath()); !r) {
+    if (const engine::Settings::Result r = engine::Settings::Open(engine::Settings::DefaultsPath());
+        !r) {
         std::fprintf(stderr, "%s\n", r.error.c_str());
         return 3;
     }

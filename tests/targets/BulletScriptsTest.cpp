@@ -1,5 +1,6 @@
 // The player's bullet in flight: what one contact does for each tag, the 0.05 s "isDead" pulse,
 // the head that stops animating 2 s after a hit, the stone impact, and how long a bullet lives.
+#include "targets/BulletScripts.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Template.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
-#include "targets/BulletScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,9 @@ struct ContactCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const ContactCase& c, std::ostream* os) { *os << (c.tag ? c.tag : "no tag"); }
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << (c.tag ? c.tag : "no tag");
+}
 
 class OneContact : public BulletFlight, public ::testing::WithParamInterface<ContactCase> {};
 
@@ -187,7 +189,9 @@ struct LifeCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LifeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BulletLife : public BulletFlight, public ::testing::WithParamInterface<LifeCase> {};
 

@@ -1,5 +1,6 @@
 // The gunmen: the shared aim point's offsets, the one shared due shot, the stand-down, the
 // bullet they fire, and a bullet that reaches the player losing the level through the referee.
+#include "targets/EnemyTendency.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +12,6 @@
 #include "progress/GameLoader.h"
 #include "support/Harness.h"
 #include "support/MiniScene.h"
-#include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +28,25 @@ using game::PlayerTendency;
 // `muzzle` is the rest of the muzzle's entry after its transform.
 std::string Gunman(const std::string& name, float x, float yaw = 180.0f, bool active = false,
                    const std::string& muzzle = "") {
-    return R"({"name": ")" + name + R"(", "tag": "Enemybody", "active": )" + (active ? "true" : "false") +
-           R"(, "transform": {"position": [)" + std::to_string(x) + R"(, 0, 10], "rotation": [0, )" +
-           std::to_string(yaw) + R"(, 0]},
+    return R"({"name": ")" + name + R"(", "tag": "Enemybody", "active": )" +
+           (active ? "true" : "false") + R"(, "transform": {"position": [)" + std::to_string(x) +
+           R"(, 0, 10], "rotation": [0, )" + std::to_string(yaw) + R"(, 0]},
      "components": [
        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
        {"type": "Animator", "controller": {"parameters": {"isAlerted": false, "isDead": false},
                                            "states": [{"name": "Idle"}]}},
        {"type": "EnemyTendency", "enemyBullet": "prefabs/enemy_bullet.json",
         "enemyStartBulletTrans": "@./Muzzle", "ebulletSound1": "sounds/enemy_shot.wav"}],
-     "children": [{"name": "Muzzle", "transform": {"position": [0, 1.6, 0.5]})" + muzzle + "}]}";
+     "children": [{"name": "Muzzle", "transform": {"position": [0, 1.6, 0.5]})" +
+           muzzle + "}]}";
 }
 
 std::string Scene(const std::string& gunmen, const std::string& extra = "") {
     return R"({"scene": "Test", "objects": [
   {"name": "Player", "children": [{"name": "Rig"}, {"name": "Main Camera", "transform": {"position": [0, 1.6, 0]}}]},
   {"name": "bulletRoundFig", "transform": {"position": [0, 1.6, 0]}},
-  {"name": "Gunmen", "children": [)" + gunmen + "]}" + extra + "]}";
+  {"name": "Gunmen", "children": [)" +
+           gunmen + "]}" + extra + "]}";
 }
 
 class Gunmen : public ::testing::Test {
@@ -55,9 +57,13 @@ protected:
     }
     void TearDown() override { game::ResetSharedState(); }
 
-    engine::GameObject* Man(const char* name) { return h.world().FindRoot("Gunmen")->FindChild(name); }
+    engine::GameObject* Man(const char* name) {
+        return h.world().FindRoot("Gunmen")->FindChild(name);
+    }
     EnemyTendency& Behaviour(const char* name) { return *Man(name)->GetComponent<EnemyTendency>(); }
-    bool Alerted(const char* name) { return Man(name)->GetComponent<engine::Animator>()->GetBool("isAlerted"); }
+    bool Alerted(const char* name) {
+        return Man(name)->GetComponent<engine::Animator>()->GetBool("isAlerted");
+    }
     glm::vec3 Aim() { return h.world().FindRoot("bulletRoundFig")->transform().position(); }
     size_t Bullets() { return h.world().FindGameObjectsWithTag("Enemybullet").size(); }
 
@@ -169,7 +175,10 @@ TEST_F(Gunmen, TheyTurnOnlyAboutTheVerticalTowardTheAimPoint) {
     EnemyTendency::Time_EnemeStartShoot = 100.0f;
     EnemyTendency::bulletRoundFifMin = EnemyTendency::bulletRoundFifMax = 0.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0, 0.0f))));
-    h.world().FindRoot("bulletRoundFig")->transform().SetPosition({20.0f, 7.0f, 10.0f}); // to his right, above
+    h.world()
+        .FindRoot("bulletRoundFig")
+        ->transform()
+        .SetPosition({20.0f, 7.0f, 10.0f}); // to his right, above
     h.Step();
     Man("A")->SetActive(true);
     h.Step();
@@ -188,15 +197,20 @@ TEST_F(Gunmen, TheBulletLooksAtTheAimPointAndFliesAlongTheMuzzle) {
     EnemyTendency::Time_EnemeStartShoot = 0.2f;
     EnemyTendency::bulletRoundFifMin = EnemyTendency::bulletRoundFifMax = 0.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0))));
-    h.world().FindRoot("bulletRoundFig")->transform().SetPosition({0.0f, 6.0f, 0.0f}); // above the player
+    h.world()
+        .FindRoot("bulletRoundFig")
+        ->transform()
+        .SetPosition({0.0f, 6.0f, 0.0f}); // above the player
     h.Step();
     Man("A")->SetActive(true);
-    for (int frame = 0; frame < 60 && Bullets() == 0; ++frame) h.Step();
+    for (int frame = 0; frame < 60 && Bullets() == 0; ++frame)
+        h.Step();
     engine::GameObject* bullet = h.world().FindWithTag("Enemybullet");
     ASSERT_NE(bullet, nullptr);
     const glm::vec3 muzzle = Man("A")->FindChild("Muzzle")->transform().position();
     EXPECT_NEAR(glm::distance(bullet->transform().position(), muzzle), 0.0f, 1e-4f);
-    const glm::vec3 look = glm::normalize(glm::vec3(0.0f, 6.0f, 0.0f) - Man("A")->transform().position());
+    const glm::vec3 look =
+        glm::normalize(glm::vec3(0.0f, 6.0f, 0.0f) - Man("A")->transform().position());
     EXPECT_NEAR(glm::distance(bullet->transform().forward(), look), 0.0f, 1e-4f);
     ASSERT_NE(bullet->GetComponent<engine::AudioSource>(), nullptr);
     EXPECT_TRUE(bullet->GetComponent<engine::AudioSource>()->isPlaying());
@@ -216,7 +230,8 @@ const std::string kPlayerSide = R"(,
      "components": [{"type": "AudioSource", "play_on_awake": false},
                     {"type": "CapsuleCollider", "trigger": true, "radius": 0.4, "height": 1.8},
                     {"type": "GameOver", "playerDead": "sounds/level_lost.wav"}]}]},
-  )" + testsupport::PlayOverlay().dump() + R"(,
+  )" + testsupport::PlayOverlay().dump() +
+                                R"(,
   {"name": "CanvasGameOver", "children": [{"name": "ResultPanel", "active": false}]},
   {"name": "Bakcground_musics", "components": [{"type": "AudioSource"}]})";
 
@@ -241,8 +256,9 @@ TEST_F(Gunmen, ABulletReachingThePlayerLosesTheLevel) {
 class Glint : public Gunmen {
 protected:
     void Load() {
-        ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0, 180.0f, false,
-                                            R"(, "components": [{"type": "MuzzleGlint", "glint": "@./Glint"}],
+        ASSERT_TRUE(h.LoadText(
+            Scene(Gunman("A", 0, 180.0f, false,
+                         R"(, "components": [{"type": "MuzzleGlint", "glint": "@./Glint"}],
                                                  "children": [{"name": "Glint", "active": false}])"))));
         h.Step();
         Man("A")->SetActive(true);

@@ -55,7 +55,9 @@ struct StrikeCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const StrikeCase& c, std::ostream* os) { *os << (c.tag ? c.tag : "no tag"); }
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+    *os << (c.tag ? c.tag : "no tag");
+}
 
 class BottleStrike : public Props, public ::testing::WithParamInterface<StrikeCase> {};
 
@@ -170,7 +172,9 @@ struct RemovalCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TimedRemoval : public Props, public ::testing::WithParamInterface<RemovalCase> {};
 
@@ -222,7 +226,9 @@ struct FanCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const FanCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FanCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FanTurn : public Props, public ::testing::WithParamInterface<FanCase> {};
 

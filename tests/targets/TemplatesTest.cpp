@@ -32,7 +32,9 @@ struct EffectCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class Effects : public ::testing::TestWithParam<EffectCase> {
 protected:

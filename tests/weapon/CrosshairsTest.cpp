@@ -1,5 +1,6 @@
 // The crosshair overlay's drawing commands: which picture, and the rectangle it is stretched
 // into (from the top-left corner), for screens of several heights.
+#include "weapon/Crosshairs.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/Overlay.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
-#include "weapon/Crosshairs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ namespace {
 using game::Crosshairs;
 
 engine::Texture Picture(int width, int height) {
-    return engine::Texture::FromPixels(width, height,
-                                       std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255));
+    return engine::Texture::FromPixels(
+        width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 255));
 }
 
 class CrosshairOverlay : public ::testing::Test {
@@ -42,7 +42,10 @@ protected:
           {"name": "Overlay", "components": [{"type": "Crosshairs",
              "Guns": ["@Holder/R1", "@Holder/R2", "@Holder/R3"]}]}]})"));
         if (rifleInHand >= 0)
-            h.world().FindRoot("Holder")->GetChild(static_cast<size_t>(rifleInHand))->SetActive(true);
+            h.world()
+                .FindRoot("Holder")
+                ->GetChild(static_cast<size_t>(rifleInHand))
+                ->SetActive(true);
         Crosshairs& overlay = *h.Find("Overlay")->GetComponent<Crosshairs>();
         overlay.crosshairTexture = crosshair;
         overlay.Scope = scopes;

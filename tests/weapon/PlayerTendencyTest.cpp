@@ -165,7 +165,9 @@ struct WeaponCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const WeaponCase& c, std::ostream* os) { *os << "weapon " << c.weapon; }
+void PrintTo(const WeaponCase& c, std::ostream* os) {
+    *os << "weapon " << c.weapon;
+}
 
 class WeaponModels : public PlayerShooting, public ::testing::WithParamInterface<WeaponCase> {};
 
@@ -225,7 +227,9 @@ struct RayCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const RayCase& c, std::ostream* os) { *os << (c.target ? c.target : "nothing"); }
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << (c.target ? c.target : "nothing");
+}
 
 class ShotRay : public PlayerShooting, public ::testing::WithParamInterface<RayCase> {};
 
@@ -274,9 +278,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShotRay,
                                            RayCase{"bullet", false}, RayCase{"StoneMate", false},
                                            RayCase{"enemybody", false}, RayCase{nullptr, false}),
                          [](const ::testing::TestParamInfo<RayCase>& info) {
-                             // Tags differ in letter case only ("Enemybody", "enemybody"): keep the index.
-                             return std::string(info.param.target ? info.param.target : "Nothing") + "_" +
-                                    std::to_string(info.index);
+                             // Tags differ in letter case only ("Enemybody", "enemybody"): keep the
+                             // index.
+                             return std::string(info.param.target ? info.param.target : "Nothing") +
+                                    "_" + std::to_string(info.index);
                          });
 
 TEST_F(PlayerShooting, FocusCountRunsWhileTheCrosshairRestsOnOneBody) {

@@ -41,7 +41,8 @@ std::string Scene(int weaponInHand) {
     {"name": "Main Camera", "components": [
        {"type": "Camera", "field_of_view": 60},
        {"type": "Animator", "controller": "anim/zoom.controller.json"}],
-     "children": [{"name": "GunAndHands", "children": [)" + weapons + R"(]}]}]},
+     "children": [{"name": "GunAndHands", "children": [)" +
+           weapons + R"(]}]}]},
   {"name": "Hud", "components": [{"type": "Canvas"},
      {"type": "Crosshairs", "crosshairTexture": "textures/crosshair.png",
       "Guns": ["@Player/Main Camera/GunAndHands/2", "@Player/Main Camera/GunAndHands/3",
@@ -75,17 +76,21 @@ protected:
         h.Step();
     }
     engine::GameObject* Weapon(int w) {
-        return h.world().FindRoot("Player")->FindChild("Main Camera/GunAndHands/" + std::to_string(w + 1));
+        return h.world().FindRoot("Player")->FindChild("Main Camera/GunAndHands/" +
+                                                       std::to_string(w + 1));
     }
     bool PartShown(int w, const char* part) { return Weapon(w)->FindChild(part)->activeSelf(); }
     engine::Animator& CameraMachine() const {
         return *h.Find("Player/Main Camera")->GetComponent<engine::Animator>();
     }
-    float FieldOfView() const { return h.Find("Player/Main Camera")->GetComponent<engine::Camera>()->fieldOfView; }
+    float FieldOfView() const {
+        return h.Find("Player/Main Camera")->GetComponent<engine::Camera>()->fieldOfView;
+    }
     // The pictures the overlay drew in the last frame, by file.
     std::vector<std::string> Drawn() const {
         std::vector<std::string> files;
-        for (const engine::GuiCommand& c : engine::GUI::Commands()) files.push_back(c.texture.file());
+        for (const engine::GuiCommand& c : engine::GUI::Commands())
+            files.push_back(c.texture.file());
         return files;
     }
     void Press() { ASSERT_TRUE(h.Tap("btnscope")); }
@@ -97,8 +102,8 @@ struct ZoomRow {
     int weapon;
     const char* parameter;
     std::vector<const char*> hidden;
-    const char* picture;       // scope picture object that zooming out hides
-    const char* scopeTexture;  // what the overlay draws while zoomed
+    const char* picture;      // scope picture object that zooming out hides
+    const char* scopeTexture; // what the overlay draws while zoomed
     float magnification;
 };
 
@@ -121,19 +126,21 @@ TEST_F(Scope, EachRifleZoomsByItsMagnificationAndBack) {
         EXPECT_TRUE(Crosshairs::Scope_On);
         EXPECT_TRUE(CameraMachine().GetBool(row.parameter));
         for (const char* part : allParts) {
-            const bool hidden = std::find(row.hidden.begin(), row.hidden.end(), std::string_view(part)) !=
-                                row.hidden.end();
+            const bool hidden = std::find(row.hidden.begin(), row.hidden.end(),
+                                          std::string_view(part)) != row.hidden.end();
             EXPECT_EQ(PartShown(row.weapon, part), !hidden) << part;
         }
         EXPECT_TRUE(h.Find(row.picture)) << "zooming in leaves the picture object alone";
         h.StepSeconds(0.5f);
-        EXPECT_NEAR(halfFov / std::tan(FieldOfView() * 0.5f * 3.14159265f / 180.0f), row.magnification, 1e-3f);
+        EXPECT_NEAR(halfFov / std::tan(FieldOfView() * 0.5f * 3.14159265f / 180.0f),
+                    row.magnification, 1e-3f);
         EXPECT_EQ(Drawn(), std::vector<std::string>{row.scopeTexture});
 
         Press();
         EXPECT_FALSE(Crosshairs::Scope_On);
         EXPECT_FALSE(CameraMachine().GetBool(row.parameter));
-        for (const char* part : allParts) EXPECT_TRUE(PartShown(row.weapon, part)) << part;
+        for (const char* part : allParts)
+            EXPECT_TRUE(PartShown(row.weapon, part)) << part;
         EXPECT_FALSE(h.Find(row.picture));
         h.Step();
         EXPECT_FLOAT_EQ(FieldOfView(), 60.0f);
@@ -151,7 +158,8 @@ TEST_F(Scope, ThePistolShowsANoteAndHidesTheCrosshairUntilPressedAgain) {
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->transform().position(), glm::vec3(0.0f));
     EXPECT_EQ(note->transform().rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    for (const char* p : {"2xZoom", "4xZoom", "8xZom"}) EXPECT_FALSE(CameraMachine().GetBool(p));
+    for (const char* p : {"2xZoom", "4xZoom", "8xZom"})
+        EXPECT_FALSE(CameraMachine().GetBool(p));
     EXPECT_TRUE(Drawn().empty()) << "no rifle in hand: neither scope nor crosshair";
     EXPECT_FLOAT_EQ(FieldOfView(), 60.0f);
 
@@ -175,7 +183,8 @@ TEST_F(Scope, APauseDropsTheScopeRequestButKeepsTheZoom) {
 
     engine::Time::SetTimeScale(1.0f);
     h.Step();
-    EXPECT_EQ(Drawn(), std::vector<std::string>{"textures/crosshair.png"}) << "crosshair over the zoomed view";
+    EXPECT_EQ(Drawn(), std::vector<std::string>{"textures/crosshair.png"})
+        << "crosshair over the zoomed view";
 
     // From here each press flips both, out of step: the scope over the unzoomed view...
     Press();

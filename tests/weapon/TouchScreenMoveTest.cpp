@@ -37,7 +37,9 @@ struct AimCase {
 };
 
 // Test listings show the case, not its bytes.
-void PrintTo(const AimCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const AimCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TouchAiming : public ::testing::TestWithParam<AimCase> {
 protected:

@@ -27,13 +27,19 @@ Colour Hue(float h) { // h in 0..1, full saturation, bright
 // Signed distance of the emblem `kind` at (x, y), both -1..1; negative inside.
 float Emblem(int kind, float x, float y) {
     switch (kind % 6) {
-    case 0: return std::hypot(x, y) - 0.55f;                                   // disc
-    case 1: return std::max(std::fabs(x), std::fabs(y)) - 0.45f;               // square
-    case 2: return std::fabs(x) + std::fabs(y) - 0.62f;                        // diamond
-    case 3: return std::fabs(std::hypot(x, y) - 0.45f) - 0.12f;                // ring
-    case 4: return std::max(std::fabs(x) * 0.866f + y * 0.5f, -y) - 0.32f;     // triangle
-    default: return std::min(std::fabs(x), std::fabs(y)) - 0.14f +            // cross
-                    std::max(0.0f, std::max(std::fabs(x), std::fabs(y)) - 0.6f);
+    case 0:
+        return std::hypot(x, y) - 0.55f; // disc
+    case 1:
+        return std::max(std::fabs(x), std::fabs(y)) - 0.45f; // square
+    case 2:
+        return std::fabs(x) + std::fabs(y) - 0.62f; // diamond
+    case 3:
+        return std::fabs(std::hypot(x, y) - 0.45f) - 0.12f; // ring
+    case 4:
+        return std::max(std::fabs(x) * 0.866f + y * 0.5f, -y) - 0.32f; // triangle
+    default:
+        return std::min(std::fabs(x), std::fabs(y)) - 0.14f + // cross
+               std::max(0.0f, std::max(std::fabs(x), std::fabs(y)) - 0.6f);
     }
 }
 
@@ -71,8 +77,10 @@ std::string PaintPicture(const std::string& path, int index) {
             out[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     std::string bytes;
-    if (png) stbi_write_png_to_func(Append, &bytes, kSide, kSide, 3, rgb.data(), kSide * 3);
-    else stbi_write_jpg_to_func(Append, &bytes, kSide, kSide, 3, rgb.data(), 90);
+    if (png)
+        stbi_write_png_to_func(Append, &bytes, kSide, kSide, 3, rgb.data(), kSide * 3);
+    else
+        stbi_write_jpg_to_func(Append, &bytes, kSide, kSide, 3, rgb.data(), 90);
     return bytes;
 }
 

@@ -32,14 +32,16 @@ struct Options {
 };
 
 int Usage(const char* why) {
-    std::cerr << why << "\nusage: promo_server [--port N] [--host ADDR] [--catalogue FILE]"
-                        " [--registrations FILE]\n";
+    std::cerr << why
+              << "\nusage: promo_server [--port N] [--host ADDR] [--catalogue FILE]"
+                 " [--registrations FILE]\n";
     return 2;
 }
 
 std::string Printable(const std::string& text) {
     std::string out;
-    for (const char c : text) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    for (const char c : text)
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
     return out;
 }
 
@@ -59,10 +61,14 @@ int main(int argc, char** argv) {
                 return Usage("--port needs a number");
             }
             if (o.port <= 0 || o.port > 65535) return Usage("--port needs 1 to 65535");
-        } else if (arg == "--host") o.host = value;
-        else if (arg == "--catalogue") o.catalogue = value;
-        else if (arg == "--registrations") o.registrations = value;
-        else return Usage(("unknown option " + arg).c_str());
+        } else if (arg == "--host")
+            o.host = value;
+        else if (arg == "--catalogue")
+            o.catalogue = value;
+        else if (arg == "--registrations")
+            o.registrations = value;
+        else
+            return Usage(("unknown option " + arg).c_str());
     }
 
     std::ifstream in(o.catalogue, std::ios::binary);
@@ -101,22 +107,23 @@ int main(int argc, char** argv) {
             res.status = 404;
             return;
         }
-        const bool png = req.path.size() > 4 && req.path.compare(req.path.size() - 4, 4, ".png") == 0;
+        const bool png =
+            req.path.size() > 4 && req.path.compare(req.path.size() - 4, 4, ".png") == 0;
         res.set_content(it->second, png ? "image/png" : "image/jpeg");
     });
-    server.Post("/gcm_server_php/customegcmusers1.php",
-                [&](const httplib::Request& req, httplib::Response& res) {
-                    const std::string app = Printable(req.get_param_value("appname"));
-                    const std::time_t now = std::time(nullptr);
-                    char stamp[32];
-                    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
-                    {
-                        std::lock_guard<std::mutex> lock(registrationsMutex);
-                        std::ofstream(o.registrations, std::ios::app) << stamp << " " << app << "\n";
-                    }
-                    std::cout << "registered \"" << app << "\"" << std::endl;
-                    res.set_content("ok", "text/plain");
-                });
+    server.Post("/gcm_server_php/customegcmusers1.php", [&](const httplib::Request& req,
+                                                            httplib::Response& res) {
+        const std::string app = Printable(req.get_param_value("appname"));
+        const std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+        {
+            std::lock_guard<std::mutex> lock(registrationsMutex);
+            std::ofstream(o.registrations, std::ios::app) << stamp << " " << app << "\n";
+        }
+        std::cout << "registered \"" << app << "\"" << std::endl;
+        res.set_content("ok", "text/plain");
+    });
     std::cout << "promotion server on http://" << o.host << ":" << o.port << "/Moreapps/ ("
               << pictures.size() << " pictures; registrations go to " << o.registrations << ")"
               << std::endl;

@@ -37,7 +37,8 @@ private:
 
 // A handler that calls `method` on `owner` while it exists; once the owner is removed the event
 // finds nothing to call, as a handle may outlive whoever subscribed to it.
-template <class T, class... Args> std::function<void(Args...)> HandlerOf(T* owner, void (T::*method)(Args...)) {
+template <class T, class... Args>
+std::function<void(Args...)> HandlerOf(T* owner, void (T::*method)(Args...)) {
     return [ref = Ref<T>(owner), method](Args... args) {
         if (T* t = ref.Get()) (t->*method)(args...);
     };

@@ -14,7 +14,8 @@ namespace {
 // A setting the network cannot use falls back to its default, with a line saying so.
 float Sane(float value, float fallback, const char* what) {
     if (std::isfinite(value) && value >= 0.0f) return value;
-    Log::Warn("ads", std::string(what) + " must be a finite number of seconds, 0 or more; using " + std::to_string(fallback));
+    Log::Warn("ads", std::string(what) + " must be a finite number of seconds, 0 or more; using " +
+                         std::to_string(fallback));
     return fallback;
 }
 
@@ -28,7 +29,8 @@ AdNetwork& AdNetwork::Get() {
 void AdNetwork::Configure(AdNetworkConfig config) {
     const AdNetworkConfig defaults;
     config.latencySeconds = Sane(config.latencySeconds, defaults.latencySeconds, "ads latency");
-    config.rewardedSeconds = Sane(config.rewardedSeconds, defaults.rewardedSeconds, "rewarded video length");
+    config.rewardedSeconds =
+        Sane(config.rewardedSeconds, defaults.rewardedSeconds, "rewarded video length");
     config_ = std::move(config);
 }
 
@@ -60,9 +62,12 @@ void AdNetwork::Post(float seconds, std::function<void()> fire) {
 void AdNetwork::Load(const std::shared_ptr<AdUnit>& unit) {
     ++loadRequests_;
     std::string failure;
-    if (unit->unitId().empty()) failure = kNoUnitMessage;
-    else if (config_.offline) failure = kOfflineMessage;
-    else if (!config_.fill) failure = kNoFillMessage;
+    if (unit->unitId().empty())
+        failure = kNoUnitMessage;
+    else if (config_.offline)
+        failure = kOfflineMessage;
+    else if (!config_.fill)
+        failure = kNoFillMessage;
     Post(config_.latencySeconds, [unit, failure] {
         if (unit->state_ != AdUnit::State::Loading) return;
         if (failure.empty()) {
@@ -93,7 +98,8 @@ std::optional<AdNetwork::Showing> AdNetwork::showing() const {
     s.format = onScreen_->unit->format();
     s.unitId = onScreen_->unit->unitId();
     const bool rewarded = s.format == AdFormat::Rewarded;
-    s.secondsLeft = rewarded ? static_cast<float>(std::max(0.0, onScreen_->rewardAt - clock_)) : 0.0f;
+    s.secondsLeft =
+        rewarded ? static_cast<float>(std::max(0.0, onScreen_->rewardAt - clock_)) : 0.0f;
     s.closable = !rewarded || onScreen_->rewarded;
     return s;
 }
@@ -120,7 +126,8 @@ void AdNetwork::AddBanner(std::weak_ptr<BannerView> banner) {
 std::vector<std::shared_ptr<BannerView>> AdNetwork::VisibleBanners() const {
     std::vector<std::shared_ptr<BannerView>> out;
     for (const auto& weak : banners_)
-        if (auto banner = weak.lock(); banner && banner->visible()) out.push_back(std::move(banner));
+        if (auto banner = weak.lock(); banner && banner->visible())
+            out.push_back(std::move(banner));
     return out;
 }
 
@@ -138,7 +145,8 @@ void AdNetwork::Tick(float unscaledSeconds) {
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (Pending& p : due) p.fire();
+    for (Pending& p : due)
+        p.fire();
 
     // After the opening it may have just raised: a video's reward never comes before it opened.
     if (onScreen_ && onScreen_->unit->format() == AdFormat::Rewarded && !onScreen_->rewarded &&

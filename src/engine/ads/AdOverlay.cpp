@@ -41,8 +41,8 @@ GameObject* Filling(World& world, const char* name, GameObject& parent) {
     return Element(world, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 }
 
-GameObject* Label(World& world, const char* name, GameObject& parent, glm::vec2 position, glm::vec2 size,
-                  int fontSize, glm::vec4 colour, bool bold) {
+GameObject* Label(World& world, const char* name, GameObject& parent, glm::vec2 position,
+                  glm::vec2 size, int fontSize, glm::vec4 colour, bool bold) {
     const glm::vec2 centre{0.5f, 0.5f};
     GameObject* object = Element(world, name, parent, centre, centre, centre, position, size);
     auto* text = object->AddComponent<Text>();
@@ -101,8 +101,8 @@ void AdOverlay::Build(World& world) {
     // The full-screen placeholder: its image covers the screen and takes every tap.
     GameObject* full = Filling(world, "AdFullScreen", *root);
     full->AddComponent<Image>()->color = {0.07f, 0.08f, 0.12f, 1.0f};
-    GameObject* frame = Element(world, "AdFrame", *full, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                {420, 220});
+    GameObject* frame = Element(world, "AdFrame", *full, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {0, 0}, {420, 220});
     auto* frameImage = frame->AddComponent<Image>();
     frameImage->color = {0.16f, 0.2f, 0.32f, 1.0f};
     frameImage->raycastTarget = false;
@@ -110,7 +110,8 @@ void AdOverlay::Build(World& world) {
     detail_ = Label(world, "AdDetail", *frame, {0, 14}, {400, 30}, 13, kGrey, false);
     countdown_ = Label(world, "AdCountdown", *frame, {0, -50}, {400, 50}, 24, kGold, true);
 
-    GameObject* close = Element(world, kCloseButtonName, *full, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 40});
+    GameObject* close =
+        Element(world, kCloseButtonName, *full, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 40});
     close->AddComponent<Image>()->color = {0.92f, 0.92f, 0.94f, 1.0f};
     close->AddComponent<Button>()->AddListener([] { AdNetwork::Get().CloseShowing(); });
     GameObject* cross = Filling(world, "AdCloseText", *close);
@@ -145,7 +146,8 @@ void AdOverlay::Sync(World& world) {
         const BannerView& first = *banners.front();
         auto* rect = banner_->GetComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = first.anchor();
-        rect->sizeDelta = {static_cast<float>(first.size().width), static_cast<float>(first.size().height)};
+        rect->sizeDelta = {static_cast<float>(first.size().width),
+                           static_cast<float>(first.size().height)};
     }
 
     Show(fullScreen_, holding);
@@ -153,12 +155,17 @@ void AdOverlay::Sync(World& world) {
     const bool rewarded = showing->format == AdFormat::Rewarded;
     SetText(title_, rewarded ? "Rewarded video" : "Advertisement");
     SetText(detail_, showing->unitId);
-    if (!rewarded) SetText(countdown_, "");
+    if (!rewarded)
+        SetText(countdown_, "");
     else if (!showing->closable)
-        SetText(countdown_, "Reward in " + std::to_string(static_cast<int>(std::ceil(showing->secondsLeft))) + " s");
-    else SetText(countdown_, "Reward earned");
+        SetText(countdown_, "Reward in " +
+                                std::to_string(static_cast<int>(std::ceil(showing->secondsLeft))) +
+                                " s");
+    else
+        SetText(countdown_, "Reward earned");
     if (GameObject* close = close_.Get())
-        if (auto* rect = close->GetComponent<RectTransform>()) rect->anchoredPosition = CloseCorner();
+        if (auto* rect = close->GetComponent<RectTransform>())
+            rect->anchoredPosition = CloseCorner();
     Show(close_, showing->closable);
 }
 

@@ -31,6 +31,8 @@ void AdSystem::Render() {
     if (World* world = World::Current()) overlay_.Sync(*world);
 }
 
-void InstallAdSystem(Engine& engine) { engine.AddSystem(std::make_unique<AdSystem>()); }
+void InstallAdSystem(Engine& engine) {
+    engine.AddSystem(std::make_unique<AdSystem>());
+}
 
 } // namespace engine

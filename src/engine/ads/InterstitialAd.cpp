@@ -6,8 +6,12 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string unitId) {
     return std::shared_ptr<InterstitialAd>(new InterstitialAd(std::move(unitId)));
 }
 
-void InterstitialAd::LoadAd(const AdRequest& /*request*/) { StartLoad(); }
+void InterstitialAd::LoadAd(const AdRequest& /*request*/) {
+    StartLoad();
+}
 
-void InterstitialAd::Show() { StartShow(); }
+void InterstitialAd::Show() {
+    StartShow();
+}
 
 } // namespace engine

@@ -32,7 +32,8 @@ public:
     void Show();
 
 private:
-    explicit InterstitialAd(std::string unitId) : AdUnit(AdFormat::Interstitial, std::move(unitId)) {}
+    explicit InterstitialAd(std::string unitId)
+        : AdUnit(AdFormat::Interstitial, std::move(unitId)) {}
     void LoadFinished() override { OnAdLoaded.Raise(); }
     void LoadFailed(const std::string& message) override { OnAdFailedToLoad.Raise(message); }
     void Opened() override { OnAdOpening.Raise(); }

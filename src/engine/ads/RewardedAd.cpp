@@ -10,7 +10,9 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(std::string unitId) {
     return std::shared_ptr<RewardedAd>(new RewardedAd(std::move(unitId)));
 }
 
-void RewardedAd::LoadAd(const AdRequest& /*request*/) { StartLoad(); }
+void RewardedAd::LoadAd(const AdRequest& /*request*/) {
+    StartLoad();
+}
 
 void RewardedAd::Show() {
     if (StartShow()) return;

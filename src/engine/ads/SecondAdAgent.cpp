@@ -53,6 +53,8 @@ bool SecondAdAgent::interstitialReady() const {
     return interstitial_ && interstitial_->state() == AdUnit::State::Loaded;
 }
 
-void SecondAdAgent::Reset() { *this = SecondAdAgent(); }
+void SecondAdAgent::Reset() {
+    *this = SecondAdAgent();
+}
 
 } // namespace engine

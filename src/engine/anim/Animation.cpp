@@ -35,8 +35,8 @@ bool Animation::Play() {
 bool Animation::Play(std::string_view name) {
     const AnimationClip* c = GetClip(name);
     if (!c) {
-        Log::Warn(logtag::kAnim, "the animation of \"" + gameObject().name() + "\" has no clip named \"" +
-                              std::string(name) + "\"");
+        Log::Warn(logtag::kAnim, "the animation of \"" + gameObject().name() +
+                                     "\" has no clip named \"" + std::string(name) + "\"");
         return false;
     }
     playing_ = *c;

@@ -195,12 +195,14 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 AnimationClip AnimationClip::Load(const std::string& relativePath) {
-    return SceneLoader::LoadOnce<AnimationClip>(relativePath, [&](const nlohmann::json& j, LoadContext& ctx) {
-        AnimationClipData data = ReadClip(j, ctx);
-        data.file = relativePath;
-        if (data.name.empty()) data.name = StemOf(relativePath);
-        return FromData(std::move(data));
-    });
+    return SceneLoader::LoadOnce<AnimationClip>(relativePath,
+                                                [&](const nlohmann::json& j, LoadContext& ctx) {
+                                                    AnimationClipData data = ReadClip(j, ctx);
+                                                    data.file = relativePath;
+                                                    if (data.name.empty())
+                                                        data.name = StemOf(relativePath);
+                                                    return FromData(std::move(data));
+                                                });
 }
 
 void FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out,

@@ -31,8 +31,8 @@ int Animator::FindParameter(std::string_view name) const {
     const int index = controller_.valid() ? controller_->FindParameter(name) : -1;
     if (index < 0 && std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
         reported_.emplace_back(name);
-        Log::Warn(logtag::kAnim, "the animator of \"" + gameObject().name() + "\" has no parameter \"" +
-                              std::string(name) + "\"");
+        Log::Warn(logtag::kAnim, "the animator of \"" + gameObject().name() +
+                                     "\" has no parameter \"" + std::string(name) + "\"");
     }
     return index;
 }

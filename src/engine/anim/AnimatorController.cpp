@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* kAny = "any";
 
-
 std::string StateList(const AnimatorControllerData& c) {
     std::string out;
     for (const AnimatorState& s : c.states)

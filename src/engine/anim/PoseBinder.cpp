@@ -28,7 +28,8 @@ int PoseBinder::BindTrack(const AnimationClip& clip, const AnimationTrack& track
     GameObject* object = track.target.empty() ? &root_ : root_.FindChild(track.target);
     const std::string where = "clip \"" + clip.name() + "\" on \"" + root_.name() + "\": ";
     if (!object) {
-        Log::Warn(logtag::kAnim, where + "no object \"" + track.target + "\" below it; track skipped");
+        Log::Warn(logtag::kAnim,
+                  where + "no object \"" + track.target + "\" below it; track skipped");
     } else if (track.property == AnimatedProperty::FieldOfView) {
         if (Camera* camera = object->GetComponent<Camera>()) {
             b.object = object;
@@ -36,7 +37,8 @@ int PoseBinder::BindTrack(const AnimationClip& clip, const AnimationTrack& track
             b.restVector.x = camera->fieldOfView;
             b.bound = true;
         } else {
-            Log::Warn(logtag::kAnim, where + "\"" + object->name() + "\" has no Camera for field_of_view");
+            Log::Warn(logtag::kAnim,
+                      where + "\"" + object->name() + "\" has no Camera for field_of_view");
         }
     } else {
         b.object = object;

@@ -67,7 +67,8 @@ private:
                           LoadContext& ctx) {
         for (const auto& [key, value] : entry.items()) {
             bool known = false;
-            for (const char* a : allowed) known = known || key == a;
+            for (const char* a : allowed)
+                known = known || key == a;
             if (!known) {
                 PathScope at(ctx, key);
                 ctx.Fail("unknown member \"" + key + "\" of an object entry");
@@ -139,7 +140,8 @@ private:
         PathScope at(ctx, "children");
         if (!it->is_array()) codec::WrongType(*it, "an array", ctx);
         for (size_t i = 0; i < it->size(); ++i)
-            Build((*it)[i], &object, ctx.file(), ctx.jsonPath().substr(1) + "/" + std::to_string(i));
+            Build((*it)[i], &object, ctx.file(),
+                  ctx.jsonPath().substr(1) + "/" + std::to_string(i));
     }
 
     GameObject* BuildPlain(const json& entry, GameObject* parent, LoadContext& ctx) {
@@ -206,8 +208,9 @@ private:
             } catch (const LoadError& e) {
                 if (e.file() != file) throw;
                 // The template file itself is bad: report it where the scene names it too.
-                throw LoadError(e.file(), e.path(), e.reason() + " (used at " + ctx.file() + ": " +
-                                                        ctx.jsonPath() + ")");
+                throw LoadError(e.file(), e.path(),
+                                e.reason() + " (used at " + ctx.file() + ": " + ctx.jsonPath() +
+                                    ")");
             }
         }
         GameObject* object = nullptr;
@@ -238,7 +241,8 @@ private:
         for (size_t i = 0; i < templates_.size(); ++i) {
             if (templates_[i] != file) continue;
             std::string chain;
-            for (size_t j = i; j < templates_.size(); ++j) chain += templates_[j] + " -> ";
+            for (size_t j = i; j < templates_.size(); ++j)
+                chain += templates_[j] + " -> ";
             ctx.Fail("template cycle: " + chain + file);
         }
         if (templates_.size() >= static_cast<size_t>(kMaxJsonDepth))
@@ -252,7 +256,8 @@ private:
 };
 
 void RemoveBatch(const std::vector<GameObject*>& roots) {
-    for (GameObject* o : roots) World::Current()->DestroyImmediate(*o);
+    for (GameObject* o : roots)
+        World::Current()->DestroyImmediate(*o);
 }
 
 std::string ReadFile(const std::string& relativePath) {
@@ -282,7 +287,9 @@ static std::vector<std::function<void()>>& SettingResets() {
     return resets;
 }
 
-void SceneLoader::DeclareReset(std::function<void()> reset) { SettingResets().push_back(std::move(reset)); }
+void SceneLoader::DeclareReset(std::function<void()> reset) {
+    SettingResets().push_back(std::move(reset));
+}
 
 void SceneLoader::DeclareSetting(std::string key, SettingReader reader) {
     SettingReaders()[std::move(key)] = std::move(reader);
@@ -313,7 +320,8 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
         ctx.Fail("a scene file needs an \"objects\" array");
     }
 
-    for (const auto& reset : SettingResets()) reset();
+    for (const auto& reset : SettingResets())
+        reset();
     World& world = *World::Current();
     Builder builder;
     world.BeginConstruction();
@@ -327,7 +335,8 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
             for (const auto& [key, value] : settings->items()) {
                 PathScope item(ctx, key);
                 auto reader = SettingReaders().find(key);
-                if (reader == SettingReaders().end()) ctx.Fail("unknown scene setting \"" + key + "\"");
+                if (reader == SettingReaders().end())
+                    ctx.Fail("unknown scene setting \"" + key + "\"");
                 reader->second(value, ctx);
             }
         }

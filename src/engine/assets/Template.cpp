@@ -86,8 +86,8 @@ void FieldCodec<Template>::Read(const nlohmann::json& j, Template& out, LoadCont
         out = Template::Load(path);
     } catch (const LoadError& e) {
         if (e.file() != path) throw;
-        throw LoadError(e.file(), e.path(), e.reason() + " (used at " + ctx.file() + ": " +
-                                                ctx.jsonPath() + ")");
+        throw LoadError(e.file(), e.path(),
+                        e.reason() + " (used at " + ctx.file() + ": " + ctx.jsonPath() + ")");
     }
 }
 

@@ -1,8 +1,8 @@
 // Texture: a picture in memory, RGBA8, rows stored top row first (as pictures are stored in their
 // files). Loaded once per path from the asset folder (PNG or JPEG), made from encoded bytes of
 // the game's own or from raw pixels. Downloaded pictures never come through here: the network
-// module decodes them (engine/net/PictureDecoder) and makes them from pixels. A Texture is a shared handle: copies see the
-// same pixels.
+// module decodes them (engine/net/PictureDecoder) and makes them from pixels. A Texture is a shared
+// handle: copies see the same pixels.
 //
 // The renderer uploads lazily: it keeps its GPU object in `gpuHandle` and the `version` it
 // uploaded; SetPixels bumps the version so that the next frame uploads again. When the last

@@ -33,8 +33,9 @@ float AudioSource::effectiveVolume() const {
 
 bool AudioSource::CanPlay(const char* what) const {
     if (isActiveAndEnabled()) return true;
-    Log::Warn(logtag::kAudio, std::string("cannot ") + what + " on the disabled audio source of \"" +
-                           gameObject().name() + "\"");
+    Log::Warn(logtag::kAudio, std::string("cannot ") + what +
+                                  " on the disabled audio source of \"" + gameObject().name() +
+                                  "\"");
     return false;
 }
 

@@ -59,7 +59,8 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
             SDL_RWFromConstMem(data->bytes.data(), static_cast<int>(data->bytes.size()));
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     }
-    if (!chunk) Log::Warn(logtag::kAudio, "cannot decode \"" + data->file + "\": " + Mix_GetError());
+    if (!chunk)
+        Log::Warn(logtag::kAudio, "cannot decode \"" + data->file + "\": " + Mix_GetError());
     chunks_[data] = Decoded{clip, chunk}; // a clip that does not decode is reported once
     return chunk;
 }

@@ -75,7 +75,8 @@ const OperationInfo* ClassRegistry::FindOperation(const Component& component, st
 
 std::vector<std::string> ClassRegistry::ClassNames() {
     std::vector<std::string> names;
-    for (const auto& [name, info] : Classes().byName) names.push_back(name);
+    for (const auto& [name, info] : Classes().byName)
+        names.push_back(name);
     return names;
 }
 

@@ -9,8 +9,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -22,22 +26,30 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
-const ClassInfo* Component::Class() const { return ClassRegistry::FindByType(typeid(*this)); }
+const ClassInfo* Component::Class() const {
+    return ClassRegistry::FindByType(typeid(*this));
+}
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!gameObject().activeInHierarchy()) {
-        Log::Warn(logtag::kRoutine, "cannot start a timed sequence on inactive object \"" + name() + "\"");
+        Log::Warn(logtag::kRoutine,
+                  "cannot start a timed sequence on inactive object \"" + name() + "\"");
         return 0;
     }
     return gameObject().world().scheduler().Start(std::move(routine), *this);
 }
 
-void Behaviour::StopRoutine(RoutineId id) { gameObject().world().scheduler().Stop(id); }
-void Behaviour::StopAllRoutines() { gameObject().world().scheduler().StopOwnedBy(*this); }
+void Behaviour::StopRoutine(RoutineId id) {
+    gameObject().world().scheduler().Stop(id);
+}
+void Behaviour::StopAllRoutines() {
+    gameObject().world().scheduler().StopOwnedBy(*this);
+}
 
 void Behaviour::Invoke(std::string_view operation, float seconds) {
     if (!ClassRegistry::FindOperation(*this, operation)) {
-        Log::Warn(logtag::kInvoke, "no operation \"" + std::string(operation) + "\" on \"" + name() + "\"");
+        Log::Warn(logtag::kInvoke,
+                  "no operation \"" + std::string(operation) + "\" on \"" + name() + "\"");
         return;
     }
     gameObject().world().scheduler().Invoke(*this, std::string(operation), Time::Now() + seconds);
@@ -46,7 +58,9 @@ void Behaviour::Invoke(std::string_view operation, float seconds) {
 void Behaviour::CancelInvoke(std::string_view operation) {
     gameObject().world().scheduler().CancelInvoke(*this, operation);
 }
-void Behaviour::CancelInvoke() { gameObject().world().scheduler().CancelInvoke(*this, {}); }
+void Behaviour::CancelInvoke() {
+    gameObject().world().scheduler().CancelInvoke(*this, {});
+}
 
 bool Behaviour::IsInvoking(std::string_view operation) const {
     return gameObject().world().scheduler().IsInvoking(*this, operation);

@@ -84,7 +84,8 @@ public:
     template <class T> static constexpr unsigned HooksOf() {
         unsigned mask = 0;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) mask |= kUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) mask |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+            mask |= kLateUpdate;
         if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) mask |= kOnGUI;
         if constexpr (!std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>) mask |= kStart;
         return mask;

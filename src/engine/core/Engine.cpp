@@ -30,11 +30,14 @@ Engine::Engine() : previous_(g_engine) {
 
 Engine::~Engine() {
     world_.reset(); // objects leave while the systems they registered with still exist
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     g_engine = previous_;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 System& Engine::AddSystem(std::unique_ptr<System> system) {
     systems_.push_back(std::move(system));
@@ -56,9 +59,11 @@ void Engine::Frame(float unscaledSeconds) {
     const int fixedSteps = Time::BeginFrame(unscaledSeconds);
     const int64_t frame = Time::frameCount();
 
-    for (const auto& s : systems_) Guarded("input", [&] { s->BeginFrame(); });
+    for (const auto& s : systems_)
+        Guarded("input", [&] { s->BeginFrame(); });
     for (int i = 0; i < fixedSteps; ++i)
-        for (const auto& s : systems_) Guarded("physics", [&] { s->FixedStep(Time::fixedDeltaTime()); });
+        for (const auto& s : systems_)
+            Guarded("physics", [&] { s->FixedStep(Time::fixedDeltaTime()); });
 
     Guarded("start", [&] { world.RunStarts(); });
     Guarded("update", [&] { world.RunUpdates(); });
@@ -66,17 +71,20 @@ void Engine::Frame(float unscaledSeconds) {
     Guarded("sequences", [&] { world.scheduler().ResumeDue(Time::Now(), frame); });
     Guarded("delayed calls", [&] { world.scheduler().RunDueCalls(Time::Now(), frame); });
 
-    for (const auto& s : systems_) Guarded("animation", [&] { s->Animate(Time::deltaTime()); });
+    for (const auto& s : systems_)
+        Guarded("animation", [&] { s->Animate(Time::deltaTime()); });
     Guarded("late update", [&] { world.RunLateUpdates(); });
 
     Guarded("overlay", [&] { world.RunOnGUI(); });
-    for (const auto& s : systems_) Guarded("render", [&] { s->Render(); });
+    for (const auto& s : systems_)
+        Guarded("render", [&] { s->Render(); });
 
     Guarded("removals", [&] { world.FlushRemovals(); });
     Guarded("scene load", [&] {
         if (scenes_) scenes_->ApplyPending();
     });
-    for (const auto& s : systems_) Guarded("end of frame", [&] { s->EndFrame(); });
+    for (const auto& s : systems_)
+        Guarded("end of frame", [&] { s->EndFrame(); });
 }
 
 } // namespace engine

@@ -12,15 +12,23 @@ namespace codec {
 
 std::string TypeName(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a value";
+    case nlohmann::json::value_t::number_unsigned:
+        return "an integer";
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    case nlohmann::json::value_t::string:
+        return "a text";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    default:
+        return "a value";
     }
 }
 
@@ -74,7 +82,8 @@ void FieldCodec<Action>::Read(const nlohmann::json& j, Action& out, LoadContext&
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (opName.back() != ')' || digits.empty() || ec != std::errc() ||
             end != digits.data() + digits.size())
-            ctx.Fail("an action's argument is one whole number, \"Operation(3)\", got \"" + text + "\"");
+            ctx.Fail("an action's argument is one whole number, \"Operation(3)\", got \"" + text +
+                     "\"");
         argument = value;
         opName.resize(open);
     }
@@ -83,7 +92,8 @@ void FieldCodec<Action>::Read(const nlohmann::json& j, Action& out, LoadContext&
     const OperationInfo* op = c->Class()->FindOperation(opName);
     if (!op) ctx.Fail("class " + className + " has no operation \"" + opName + "\"");
     if (op->callWith && !argument)
-        ctx.Fail("operation " + className + "." + opName + " takes a whole number: \"" + opName + "(N)\"");
+        ctx.Fail("operation " + className + "." + opName + " takes a whole number: \"" + opName +
+                 "(N)\"");
     if (!op->callWith && argument)
         ctx.Fail("operation " + className + "." + opName + " takes no argument");
     out.target = c;

@@ -114,8 +114,7 @@ template <> struct FieldCodec<Ref<GameObject>> {
     }
 };
 
-template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = {};
@@ -124,9 +123,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (!j.is_string()) codec::WrongType(j, "a component reference \"@path#Type\"", ctx);
         std::string type;
         GameObject& object = ctx.ResolveReference(j.get<std::string>(), &type);
-        Component* c = type.empty() ? object.GetComponent<T>() : codec::FindComponent(object, type, ctx);
+        Component* c =
+            type.empty() ? object.GetComponent<T>() : codec::FindComponent(object, type, ctx);
         T* typed = dynamic_cast<T*>(c);
-        if (!typed) ctx.Fail("\"" + j.get<std::string>() + "\" has no component of the field's type");
+        if (!typed)
+            ctx.Fail("\"" + j.get<std::string>() + "\" has no component of the field's type");
         out = typed;
     }
 };

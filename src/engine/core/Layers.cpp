@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 const std::array<std::string_view, kLayerCount> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Player", "Enemy", "Props", "Effects", "Player Bullets"};
+    "Default", "TransparentFX", "Ignore Raycast", "",        "Water",         "UI", "", "",
+    "Player",  "Enemy",         "Props",          "Effects", "Player Bullets"};
 }
 
 std::optional<int> LayerFromName(std::string_view name) {

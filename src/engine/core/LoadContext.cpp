@@ -11,8 +11,12 @@ std::string& Root() {
 }
 } // namespace
 
-std::string AssetRoot() { return Root(); }
-void SetAssetRoot(std::string root) { Root() = std::move(root); }
+std::string AssetRoot() {
+    return Root();
+}
+void SetAssetRoot(std::string root) {
+    Root() = std::move(root);
+}
 
 LoadError::LoadError(std::string file, std::string path, std::string reason)
     : std::runtime_error(file + ": " + (path.empty() ? "/" : path) + ": " + reason),
@@ -27,7 +31,9 @@ std::string LoadContext::jsonPath() const {
     return out;
 }
 
-void LoadContext::Fail(const std::string& reason) const { throw LoadError(file_, jsonPath(), reason); }
+void LoadContext::Fail(const std::string& reason) const {
+    throw LoadError(file_, jsonPath(), reason);
+}
 
 GameObject& LoadContext::ResolveReference(std::string_view reference, std::string* type) const {
     std::string_view path = reference;
@@ -60,13 +66,15 @@ GameObject& LoadContext::ResolveReference(std::string_view reference, std::strin
 GameObject& LoadContext::ResolveObject(std::string_view reference) const {
     std::string type;
     GameObject& object = ResolveReference(reference, &type);
-    if (!type.empty()) Fail("expected an object reference, got a component reference \"" +
-                            std::string(reference) + "\"");
+    if (!type.empty())
+        Fail("expected an object reference, got a component reference \"" + std::string(reference) +
+             "\"");
     return object;
 }
 
 std::string LoadContext::AssetPath(std::string_view relative) const {
-    if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string_view::npos)
+    if (relative.empty() || relative.front() == '/' ||
+        relative.find("..") != std::string_view::npos)
         Fail("asset paths are relative to the asset folder, got \"" + std::string(relative) + "\"");
     return AssetRoot() + "/" + std::string(relative);
 }

@@ -34,7 +34,9 @@ std::string Tagged(std::string_view module, std::string_view marker, std::string
 
 } // namespace
 
-void Log::Line(std::string_view text) { Line(LogLevel::Info, text); }
+void Log::Line(std::string_view text) {
+    Line(LogLevel::Info, text);
+}
 
 void Log::Line(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -51,14 +53,22 @@ void Log::Line(LogLevel level, std::string_view text) {
     if (s.capturing && level <= s.captureLevel) s.captured.emplace_back(text);
 }
 
-void Log::Error(std::string_view module, std::string_view text) { Line(LogLevel::Error, Tagged(module, "", text)); }
-void Log::Warn(std::string_view module, std::string_view text) { Line(LogLevel::Warning, Tagged(module, "", text)); }
-void Log::Info(std::string_view module, std::string_view text) { Line(LogLevel::Info, Tagged(module, "", text)); }
+void Log::Error(std::string_view module, std::string_view text) {
+    Line(LogLevel::Error, Tagged(module, "", text));
+}
+void Log::Warn(std::string_view module, std::string_view text) {
+    Line(LogLevel::Warning, Tagged(module, "", text));
+}
+void Log::Info(std::string_view module, std::string_view text) {
+    Line(LogLevel::Info, Tagged(module, "", text));
+}
 void Log::Debug(std::string_view module, std::string_view text) {
     Line(LogLevel::Debug, Tagged(module, "debug: ", text));
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -67,11 +77,17 @@ bool Log::OpenFile(const std::string& path) {
     return s.file.is_open();
 }
 
-void Log::CloseFile() { State().file.close(); }
+void Log::CloseFile() {
+    State().file.close();
+}
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
-long Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
+long Log::Count(LogLevel level) {
+    return State().counts[static_cast<int>(level)];
+}
 
 void Log::StartCapture(LogLevel level) {
     State().capturing = true;
@@ -84,7 +100,9 @@ void Log::StopCapture() {
     State().captured.clear();
 }
 
-const std::vector<std::string>& Log::Captured() { return State().captured; }
+const std::vector<std::string>& Log::Captured() {
+    return State().captured;
+}
 
 bool Log::CapturedContains(std::string_view fragment) {
     for (const std::string& line : State().captured)

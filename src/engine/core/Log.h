@@ -1,9 +1,8 @@
 // Log: the diagnostic log. Every line has a level: error, warning, info or debug. Standard error
 // shows info and above (debug too after SetStderrLevel(LogLevel::Debug)); the log file, when set,
-// gets every line; test captures, info and above unless they ask for debug. Lines are written exactly as given, one per line; a tagged
-// line reads "[tag] text", a debug line "[tag] debug: text". Each module tags its lines with its
-// own constant (LogTags.h).
-// Depends on: nothing.
+// gets every line; test captures, info and above unless they ask for debug. Lines are written
+// exactly as given, one per line; a tagged line reads "[tag] text", a debug line "[tag] debug:
+// text". Each module tags its lines with its own constant (LogTags.h). Depends on: nothing.
 #pragma once
 
 #include <functional>

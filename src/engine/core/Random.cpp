@@ -23,6 +23,8 @@ float Random::Range(float min, float max) {
     return min + (max - min) * unit;
 }
 
-void Random::Seed(uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 } // namespace engine

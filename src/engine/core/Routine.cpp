@@ -125,8 +125,12 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     if (Scheduler* s = Scheduler::Current()) s->PollUntil(h.promise().id, std::move(predicate));
 }
 
-Scheduler* Scheduler::Current() { return g_current; }
-void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
+void Scheduler::SetCurrent(Scheduler* scheduler) {
+    g_current = scheduler;
+}
 
 Scheduler::~Scheduler() {
     Clear();
@@ -184,13 +188,16 @@ void Scheduler::Erase(RoutineId id) {
     entries_.erase(it);
 }
 
-void Scheduler::Stop(RoutineId id) { Erase(id); }
+void Scheduler::Stop(RoutineId id) {
+    Erase(id);
+}
 
 void Scheduler::StopOwnedBy(const Behaviour& owner) {
     auto owned = byOwner_.find(owner.Id().index);
     if (owned == byOwner_.end()) return;
     const std::vector<RoutineId> ids(owned->second.begin(), owned->second.end());
-    for (RoutineId id : ids) Erase(id);
+    for (RoutineId id : ids)
+        Erase(id);
 }
 
 void Scheduler::SleepUntil(RoutineId id, double seconds) {
@@ -209,7 +216,8 @@ void Scheduler::ResumeDue(double now, int64_t frame) {
         due.push_back(timers_.top().id);
         timers_.pop();
     }
-    for (RoutineId id : due) Resume(id);
+    for (RoutineId id : due)
+        Resume(id);
 
     if (pollers_.empty()) return;
     std::vector<Poller> polling;
@@ -287,8 +295,10 @@ void Scheduler::RunDueCalls(double now, int64_t frame) {
         Object* target = Object::Lookup(call.target);
         if (!target) continue;
         if (call.operation.empty()) {
-            if (auto* go = dynamic_cast<GameObject*>(target)) World::Current()->Destroy(*go);
-            else if (auto* c = dynamic_cast<Component*>(target)) World::Current()->Destroy(*c);
+            if (auto* go = dynamic_cast<GameObject*>(target))
+                World::Current()->Destroy(*go);
+            else if (auto* c = dynamic_cast<Component*>(target))
+                World::Current()->Destroy(*c);
             continue;
         }
         auto* behaviour = static_cast<Behaviour*>(target);

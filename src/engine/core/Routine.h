@@ -75,9 +75,15 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
-inline WaitUntil until(std::function<bool()> predicate) { return WaitUntil{std::move(predicate)}; }
-inline WaitSeconds nextFrame() { return WaitSeconds{0.0f}; }
+inline WaitSeconds wait(float seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitUntil until(std::function<bool()> predicate) {
+    return WaitUntil{std::move(predicate)};
+}
+inline WaitSeconds nextFrame() {
+    return WaitSeconds{0.0f};
+}
 
 // Runs routines, delayed operation calls and delayed removals. One per world.
 class Scheduler {

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // A long stall (a debugger, a dragged window) must not turn into a burst of catch-up steps.
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
-}
+} // namespace
 
 int Time::BeginFrame(float unscaledSeconds) {
     ++frameCount_;

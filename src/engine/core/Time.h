@@ -9,15 +9,15 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime() { return deltaTime_; }               // scaled seconds this frame
-    static float unscaledDeltaTime() { return unscaledDelta_; }   // wall or fixed frame seconds
-    static float time() { return static_cast<float>(time_); }     // scaled seconds since start
-    static double Now() { return time_; }                         // the same, full precision
+    static float deltaTime() { return deltaTime_; }             // scaled seconds this frame
+    static float unscaledDeltaTime() { return unscaledDelta_; } // wall or fixed frame seconds
+    static float time() { return static_cast<float>(time_); }   // scaled seconds since start
+    static double Now() { return time_; }                       // the same, full precision
     static float unscaledTime() { return static_cast<float>(unscaledTime_); }
-    static double UnscaledNow() { return unscaledTime_; }          // the same, full precision
+    static double UnscaledNow() { return unscaledTime_; } // the same, full precision
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
-    static float fixedDeltaTime() { return fixedDelta_; }         // seconds per physics step
+    static float fixedDeltaTime() { return fixedDelta_; } // seconds per physics step
     static void SetFixedDeltaTime(float seconds) { fixedDelta_ = seconds; }
     static int64_t frameCount() { return frameCount_; }
 

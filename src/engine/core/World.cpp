@@ -13,7 +13,8 @@ namespace {
 World* g_world = nullptr;
 
 // Depth-first over active objects in scene order; stops when `fn` returns true.
-template <class Fn> bool ForEachActive(const std::vector<std::unique_ptr<GameObject>>& list, Fn& fn) {
+template <class Fn>
+bool ForEachActive(const std::vector<std::unique_ptr<GameObject>>& list, Fn& fn) {
     for (const auto& o : list) {
         if (!o->activeInHierarchy()) continue;
         if (fn(*o) || ForEachActive(o->children(), fn)) return true;
@@ -34,13 +35,16 @@ World::World() : previous_(g_world) {
 }
 
 World::~World() {
-    while (!roots_.empty()) RemoveNow(*roots_.back());
+    while (!roots_.empty())
+        RemoveNow(*roots_.back());
     scheduler_.Clear();
     g_world = previous_;
     Scheduler::SetCurrent(previous_ ? &previous_->scheduler_ : nullptr);
 }
 
-World* World::Current() { return g_world; }
+World* World::Current() {
+    return g_world;
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
@@ -55,7 +59,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-void World::BeginConstruction() { ++constructing_; }
+void World::BeginConstruction() {
+    ++constructing_;
+}
 
 void World::EndConstruction() {
     assert(constructing_ > 0);
@@ -68,7 +74,8 @@ void World::EndConstruction() {
         o->born_ = true;
         o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     }
-    for (GameObject* o : batch) Refresh(*o);
+    for (GameObject* o : batch)
+        Refresh(*o);
 }
 
 void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
@@ -81,7 +88,8 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     // From the back: what goes is mostly what came last (bullets, effects, teardown), and the
     // elements after it are the ones that have to shift.
-    auto rit = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &object; });
+    auto rit =
+        std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &object; });
     assert(rit != list.rend());
     auto it = std::prev(rit.base());
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -108,8 +116,10 @@ void World::Refresh(GameObject& object) {
         for (const auto& c : object.components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.StopOwnedBy(*b);
     // Hooks may add components or children; walk by index and re-read sizes.
-    for (size_t i = 0; i < object.components_.size(); ++i) RefreshComponent(*object.components_[i]);
-    for (size_t i = 0; i < object.children_.size(); ++i) Refresh(*object.children_[i]);
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        RefreshComponent(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        Refresh(*object.children_[i]);
 }
 
 void World::RefreshComponent(Component& c) {
@@ -153,7 +163,9 @@ void World::Destroy(GameObject& object, float seconds) {
     scheduler_.DestroyLater(object.Id(), Time::Now() + seconds);
 }
 
-void World::DestroyImmediate(GameObject& object) { RemoveNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+    RemoveNow(object);
+}
 
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.parent_) object.SetParent(nullptr);
@@ -175,7 +187,8 @@ void World::RetireComponent(Component& c) {
         c.OnDestroy();
     }
     if (Behaviour* b = behaviour) {
-        if (b->startQueued_ && b->startIndex_ < pendingStarts_.size() && pendingStarts_[b->startIndex_] == b)
+        if (b->startQueued_ && b->startIndex_ < pendingStarts_.size() &&
+            pendingStarts_[b->startIndex_] == b)
             pendingStarts_[b->startIndex_] = nullptr;
         b->startQueued_ = false;
         bool listed = false;
@@ -196,8 +209,10 @@ void World::RetireSubtree(GameObject& object) {
     if (!object.born_) std::erase(deferred_, &object); // a batch abandoned before it woke
     object.removing_ = true;
     object.activeInHierarchy_ = false;
-    for (size_t i = 0; i < object.components_.size(); ++i) RetireComponent(*object.components_[i]);
-    for (size_t i = 0; i < object.children_.size(); ++i) RetireSubtree(*object.children_[i]);
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        RetireComponent(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        RetireSubtree(*object.children_[i]);
 }
 
 void World::RemoveNow(GameObject& object) {
@@ -233,7 +248,8 @@ void World::CompactBehaviours() {
     for (int pass = 0; pass < 3; ++pass) {
         auto& list = passes_[pass];
         std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->passIndex_[pass] = i;
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->passIndex_[pass] = i;
     }
     freeBehaviourSlots_ = 0;
 }
@@ -250,9 +266,11 @@ void World::RemoveSceneObjects() {
     sweep.reserve(doomed.size());
     for (const Ref<GameObject>& ref : doomed) {
         GameObject* o = ref.Get();
-        if (!o) continue;         // a hook removed it already
-        if (o->parent_) Detach(*o).reset(); // a hook moved it under another object
-        else sweep.push_back(o);
+        if (!o) continue; // a hook removed it already
+        if (o->parent_)
+            Detach(*o).reset(); // a hook moved it under another object
+        else
+            sweep.push_back(o);
     }
     std::sort(sweep.begin(), sweep.end());
     std::vector<std::unique_ptr<GameObject>> gone;
@@ -291,7 +309,7 @@ void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
 void World::ReportError(const Behaviour& b, const char* hook, const char* what) {
     const ClassInfo* info = b.Class();
     Log::Warn(logtag::kFrame, std::string(info ? info->name : "behaviour") + "." + hook + " on \"" +
-                           b.name() + "\": " + what);
+                                  b.name() + "\": " + what);
 }
 
 void World::RunStarts() {
@@ -305,7 +323,8 @@ void World::RunStarts() {
         if (next >= pendingStarts_.size()) {
             pendingStarts_.clear();
         } else {
-            pendingStarts_.erase(pendingStarts_.begin(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(next));
+            pendingStarts_.erase(pendingStarts_.begin(),
+                                 pendingStarts_.begin() + static_cast<std::ptrdiff_t>(next));
             for (size_t i = 0; i < pendingStarts_.size(); ++i)
                 if (pendingStarts_[i]) pendingStarts_[i]->startIndex_ = i;
         }
@@ -329,11 +348,17 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() { RunPass(&Behaviour::Update, 0, "Update"); }
+void World::RunUpdates() {
+    RunPass(&Behaviour::Update, 0, "Update");
+}
 
-void World::RunLateUpdates() { RunPass(&Behaviour::LateUpdate, 1, "LateUpdate"); }
+void World::RunLateUpdates() {
+    RunPass(&Behaviour::LateUpdate, 1, "LateUpdate");
+}
 
-void World::RunOnGUI() { RunPass(&Behaviour::OnGUI, 2, "OnGUI"); }
+void World::RunOnGUI() {
+    RunPass(&Behaviour::OnGUI, 2, "OnGUI");
+}
 
 void World::SendTriggerEnter(GameObject& object, Collider& other) {
     if (!object.activeInHierarchy_) return;

@@ -87,11 +87,11 @@ private:
 
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
     std::unique_ptr<GameObject> Detach(GameObject& object);
-    void Refresh(GameObject& object);              // settle active flags and hooks of a subtree
+    void Refresh(GameObject& object); // settle active flags and hooks of a subtree
     void RefreshComponent(Component& component);
     void AddBehaviour(Behaviour& behaviour);
     void RemoveNow(GameObject& object);
-    void RetireSubtree(GameObject& object);       // OnDisable / OnDestroy, routines stopped
+    void RetireSubtree(GameObject& object); // OnDisable / OnDestroy, routines stopped
     void RetireComponent(Component& component);
     void CompactBehaviours();
     void RunPass(void (Behaviour::*hook)(), int pass, const char* hookName);

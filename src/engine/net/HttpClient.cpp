@@ -52,8 +52,8 @@ std::shared_ptr<HttpRequestState> NewState(HttpRequestState::Kind kind, std::str
 }
 
 void LogFailure(const HttpRequestState& state) {
-    Log::Warn("net", state.method + " " + EscapeForLog(state.url) + " failed: " +
-                         EscapeForLog(state.error));
+    Log::Warn("net", state.method + " " + EscapeForLog(state.url) +
+                         " failed: " + EscapeForLog(state.error));
 }
 
 } // namespace
@@ -189,10 +189,12 @@ void HttpClient::Completed(Running& running, int curlCode) {
     state.status = status;
     if (curlCode != CURLE_OK) {
         std::string reason = curl_easy_strerror(static_cast<CURLcode>(curlCode));
-        if (!state.tooLong.empty()) reason = state.tooLong;
+        if (!state.tooLong.empty())
+            reason = state.tooLong;
         else if (curlCode == CURLE_FILESIZE_EXCEEDED)
             reason = "response body larger than " + std::to_string(state.maxBody) + " bytes";
-        else if (running.errorText[0] != '\0') reason += ": " + std::string(running.errorText);
+        else if (running.errorText[0] != '\0')
+            reason += ": " + std::string(running.errorText);
         state.body.clear();
         Finish(state, std::move(reason));
         return;
@@ -245,8 +247,8 @@ void HttpClient::Poll() {
         state.body.clear();
         state.body.shrink_to_fit();
         if (picture.ok()) {
-            state.texture = Texture::FromPixels(picture.width, picture.height,
-                                                std::move(picture.rgba));
+            state.texture =
+                Texture::FromPixels(picture.width, picture.height, std::move(picture.rgba));
             Finish(state, "");
         } else {
             Finish(state, std::move(picture.error));

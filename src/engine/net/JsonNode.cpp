@@ -5,13 +5,20 @@ namespace {
 
 const char* KindOf(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::discarded: return "nothing";
-    default: return "a number";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::discarded:
+        return "nothing";
+    default:
+        return "a number";
     }
 }
 
@@ -78,7 +85,9 @@ size_t JsonNode::Count() const {
     return j.is_array() || j.is_object() ? j.size() : 0;
 }
 
-bool JsonNode::IsNull() const { return Value().is_null(); }
+bool JsonNode::IsNull() const {
+    return Value().is_null();
+}
 
 std::string JsonNode::Text() const {
     const nlohmann::json& j = Value();

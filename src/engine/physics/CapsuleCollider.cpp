@@ -24,9 +24,9 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Warn(logtag::kPhysics, "capsule direction " + std::to_string(axis) + " on \"" +
-                                 gameObject().name() + "\" is not an axis (0 x, 1 y, 2 z); kept " +
-                                 std::to_string(direction_));
+        Log::Warn(logtag::kPhysics,
+                  "capsule direction " + std::to_string(axis) + " on \"" + gameObject().name() +
+                      "\" is not an axis (0 x, 1 y, 2 z); kept " + std::to_string(direction_));
         return;
     }
     if (axis == direction_) return;

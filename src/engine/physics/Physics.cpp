@@ -157,8 +157,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     const QueryFilter filter(layerMask, triggers);
     RayVisitor visitor(filter, ray.from, ray.direction, ray.length, true);
     world->bullet().rayTest(ToBullet(ray.from), ray.To(), visitor);
-    std::stable_sort(visitor.hits.begin(), visitor.hits.end(),
-                     [](const RayHitRecord& a, const RayHitRecord& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        visitor.hits.begin(), visitor.hits.end(),
+        [](const RayHitRecord& a, const RayHitRecord& b) { return a.distance < b.distance; });
     out.reserve(visitor.hits.size());
     for (const RayHitRecord& h : visitor.hits) {
         RaycastHit hit;
@@ -212,9 +213,13 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     set(layerB, layerA);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return !physics_detail::LayersMeet(layerA, layerB); }
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return !physics_detail::LayersMeet(layerA, layerB);
+}
 
-void Physics::ResetLayerCollisions() { physics_detail::ignoredLayers.fill(0); }
+void Physics::ResetLayerCollisions() {
+    physics_detail::ignoredLayers.fill(0);
+}
 
 void Physics::SyncTransforms() {
     PhysicsWorld* world = PhysicsWorld::Current();

@@ -43,7 +43,8 @@ private:
 class Physics {
 public:
     static constexpr int AllLayers = ~0;
-    static constexpr int DefaultRaycastLayers = ~((1 << kIgnoreRaycastLayer) | (1 << kPlayerBulletsLayer));
+    static constexpr int DefaultRaycastLayers =
+        ~((1 << kIgnoreRaycastLayer) | (1 << kPlayerBulletsLayer));
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // Queries report trigger volumes (QueryTriggers::UseGlobal). A scene file may set it with the

@@ -15,7 +15,9 @@ namespace {
 
 // "ignore_layer_collisions": [["Player Bullets", "Player Bullets"], ...], by layer name.
 void ReadIgnoredLayerPairs(const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_array()) ctx.Fail("expected a list of layer pairs, such as [[\"Player Bullets\", \"Player Bullets\"]]");
+    if (!j.is_array())
+        ctx.Fail(
+            "expected a list of layer pairs, such as [[\"Player Bullets\", \"Player Bullets\"]]");
     for (size_t i = 0; i < j.size(); ++i) {
         ctx.Push(i);
         const nlohmann::json& pair = j[i];
@@ -39,7 +41,9 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics_detail::Physics
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::FixedStep(float seconds) { world_->Step(seconds); }
+void PhysicsSystem::FixedStep(float seconds) {
+    world_->Step(seconds);
+}
 
 void PhysicsSystem::SceneUnloading() {
     Physics::queriesHitTriggers = true; // a scene that wants otherwise says so in its settings

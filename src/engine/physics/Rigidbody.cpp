@@ -33,7 +33,7 @@ void Rigidbody::SettingsChanged() {
 void Rigidbody::SetMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms)) {
         Log::Warn(logtag::kPhysics, "mass " + Number(kilograms) + " on \"" + gameObject().name() +
-                                 "\" must be above 0 kg; kept " + Number(settings_.mass));
+                                        "\" must be above 0 kg; kept " + Number(settings_.mass));
         return;
     }
     if (kilograms == settings_.mass) return;
@@ -56,7 +56,7 @@ void Rigidbody::SetKinematic(bool on) {
 void Rigidbody::SetDrag(float perSecond) {
     if (!(perSecond >= 0.0f)) {
         Log::Warn(logtag::kPhysics, "drag " + Number(perSecond) + " on \"" + gameObject().name() +
-                                 "\" must be 0 or more; kept " + Number(settings_.drag));
+                                        "\" must be 0 or more; kept " + Number(settings_.drag));
         return;
     }
     if (perSecond == settings_.drag) return;
@@ -67,8 +67,8 @@ void Rigidbody::SetDrag(float perSecond) {
 void Rigidbody::SetAngularDrag(float perSecond) {
     if (!(perSecond >= 0.0f)) {
         Log::Warn(logtag::kPhysics, "angular drag " + Number(perSecond) + " on \"" +
-                                 gameObject().name() + "\" must be 0 or more; kept " +
-                                 Number(settings_.angularDrag));
+                                        gameObject().name() + "\" must be 0 or more; kept " +
+                                        Number(settings_.angularDrag));
         return;
     }
     if (perSecond == settings_.angularDrag) return;
@@ -144,7 +144,8 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
         body.applyTorqueImpulse(t);
         break;
     case ForceMode::VelocityChange:
-        if (canTurn) body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+        if (canTurn)
+            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
         break;
     }
     body.activate(true);

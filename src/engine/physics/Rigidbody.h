@@ -28,12 +28,12 @@ enum class ForceMode {
 class Rigidbody : public Component {
 public:
     struct Settings {
-        float mass = 1.0f;          // kilograms, > 0
-        bool useGravity = true;     // falls under the world's gravity
-        bool kinematic = false;     // moved by code through the transform, not by forces
-        float drag = 0.0f;          // linear damping per second, >= 0
-        float angularDrag = 0.05f;  // angular damping per second, >= 0
-        bool continuous = false;    // solid contacts use continuous detection (fast bodies)
+        float mass = 1.0f;         // kilograms, > 0
+        bool useGravity = true;    // falls under the world's gravity
+        bool kinematic = false;    // moved by code through the transform, not by forces
+        float drag = 0.0f;         // linear damping per second, >= 0
+        float angularDrag = 0.05f; // angular damping per second, >= 0
+        bool continuous = false;   // solid contacts use continuous detection (fast bodies)
     };
 
     ~Rigidbody() override;

@@ -44,17 +44,20 @@ AssetFolder Given(const std::string& folder, const char* from) {
 
 AssetFolder FindAssetFolder(const std::string& given) {
     if (!given.empty()) return Given(given, "--assets");
-    if (const char* env = std::getenv("SHARDWICK_ASSETS"); env && *env) return Given(env, "SHARDWICK_ASSETS");
+    if (const char* env = std::getenv("SHARDWICK_ASSETS"); env && *env)
+        return Given(env, "SHARDWICK_ASSETS");
     const std::string exe = ExecutableFolder();
-    if (exe.empty()) return {{}, "no asset folder: the executable's folder is unknown; give --assets DIR"};
+    if (exe.empty())
+        return {{}, "no asset folder: the executable's folder is unknown; give --assets DIR"};
     const fs::path installed = fs::path(exe) / ".." / "share" / "shardwick" / "assets";
     if (IsFolder(installed)) return {installed.lexically_normal().string(), {}};
     const fs::path parent = fs::path(exe).parent_path();
     const std::string built = FromMarker(parent.has_filename() ? parent : parent.parent_path());
     if (!built.empty() && IsFolder(built)) return {built, {}};
-    return {{}, "no asset folder beside " + exe + " (looked for " +
-                    installed.lexically_normal().string() + " and a build folder's " + kAssetMarkerFile +
-                    "); give --assets DIR or set SHARDWICK_ASSETS"};
+    return {{},
+            "no asset folder beside " + exe + " (looked for " +
+                installed.lexically_normal().string() + " and a build folder's " +
+                kAssetMarkerFile + "); give --assets DIR or set SHARDWICK_ASSETS"};
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<EventPump> EventPump::Headless() { return std::make_unique<EventPumpHeadless>(); }
+std::unique_ptr<EventPump> EventPump::Headless() {
+    return std::make_unique<EventPumpHeadless>();
+}
 
 } // namespace engine

@@ -13,7 +13,8 @@ public:
     void Poll(const PlatformEvents& events) override {
         SDL_Event e;
         int windowHeight = 0;
-        if (SDL_Window* w = SDL_GetWindowFromID(window_.id())) SDL_GetWindowSize(w, nullptr, &windowHeight);
+        if (SDL_Window* w = SDL_GetWindowFromID(window_.id()))
+            SDL_GetWindowSize(w, nullptr, &windowHeight);
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 if (events.quit) events.quit();
@@ -41,6 +42,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<EventPump> EventPump::ForWindow(Window& window) { return std::make_unique<EventPumpSdl>(window); }
+std::unique_ptr<EventPump> EventPump::ForWindow(Window& window) {
+    return std::make_unique<EventPumpSdl>(window);
+}
 
 } // namespace engine

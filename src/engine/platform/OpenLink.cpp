@@ -13,7 +13,8 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -68,7 +69,8 @@ bool OpenLink::Open(std::string_view address) {
     last_ = std::string(address);
     Log::Line("open: " + last_);
     if (!HasRealWindow()) return true;
-    std::optional<std::string> target = OnPhone() ? std::optional<std::string>(last_) : DesktopAddress(last_);
+    std::optional<std::string> target =
+        OnPhone() ? std::optional<std::string>(last_) : DesktopAddress(last_);
     if (!target) {
         Log::Warn("platform", "no web page stands in for \"" + last_ + "\" on this system");
         return true;

@@ -17,6 +17,8 @@ void Screen::SetSafeArea(const Rect& area) {
     hasSafeArea_ = true;
 }
 
-void Screen::ClearSafeArea() { hasSafeArea_ = false; }
+void Screen::ClearSafeArea() {
+    hasSafeArea_ = false;
+}
 
 } // namespace engine

@@ -12,13 +12,13 @@ namespace engine {
 
 struct WindowSettings {
     std::string title = "Shardwick";
-    int width = 1280;            // pixels, landscape like a phone held sideways
+    int width = 1280; // pixels, landscape like a phone held sideways
     int height = 720;
     bool resizable = true;
-    bool fullscreen = false;     // desktop-sized borderless fullscreen
+    bool fullscreen = false; // desktop-sized borderless fullscreen
     bool vsync = true;
-    bool offscreen = false;      // never try a display; render offscreen only
-    bool hidden = false;         // open the window unmapped (screenshot runs on a desktop)
+    bool offscreen = false; // never try a display; render offscreen only
+    bool hidden = false;    // open the window unmapped (screenshot runs on a desktop)
     // Samples per pixel for smooth edges on a display. Offscreen drawing is software rendering
     // (Mesa's llvmpipe), where they would double the frame time: it draws one sample.
     int samples = 4;

@@ -37,7 +37,8 @@ public:
     void Present() override { SDL_GL_SwapWindow(window_); }
     void SetFullscreen(bool on) override {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-            Log::Warn(logtag::kPlatform, std::string("cannot change fullscreen: ") + SDL_GetError());
+            Log::Warn(logtag::kPlatform,
+                      std::string("cannot change fullscreen: ") + SDL_GetError());
     }
     bool fullscreen() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -91,7 +92,8 @@ Attempt TryOpen(const WindowSettings& s, bool offscreenDriver) {
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     // Smooth edges where the context allows them; a plain one otherwise. SDL may settle on the
     // offscreen driver by itself when no display answers.
-    if (const char* d = SDL_GetCurrentVideoDriver(); d && IsOffscreenDriver(d)) offscreenDriver = true;
+    if (const char* d = SDL_GetCurrentVideoDriver(); d && IsOffscreenDriver(d))
+        offscreenDriver = true;
     for (int samples : {offscreenDriver ? 0 : s.samples, 0}) {
         RequestEsContext(samples);
         a.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -130,7 +132,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         fellBack = !settings.offscreen;
     }
     if (!a.context) {
-        error = "no OpenGL ES 3.0 context: " + (displayError.empty() ? a.error : displayError + "; offscreen: " + a.error);
+        error = "no OpenGL ES 3.0 context: " +
+                (displayError.empty() ? a.error : displayError + "; offscreen: " + a.error);
         return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -140,9 +143,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool chosen = !fellBack && asked && IsOffscreenDriver(asked);
     if (!settings.offscreen && !chosen && (fellBack || IsOffscreenDriver(driver))) {
-        Log::Warn(logtag::kPlatform, "no display available" +
-                                (displayError.empty() ? std::string() : " (" + displayError + ")") +
-                                "; rendering offscreen");
+        Log::Warn(logtag::kPlatform,
+                  "no display available" +
+                      (displayError.empty() ? std::string() : " (" + displayError + ")") +
+                      "; rendering offscreen");
     }
     SDL_GL_SetSwapInterval(settings.vsync && !offscreen ? 1 : 0);
     return std::make_unique<WindowSdl>(a.window, a.context, driver ? driver : "", offscreen);

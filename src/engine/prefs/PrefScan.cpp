@@ -22,8 +22,8 @@ private:
     bool Peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
 
     void SkipSpace() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
+                                       text_[pos_] == '\n' || text_[pos_] == '\r'))
             ++pos_;
     }
 
@@ -97,7 +97,8 @@ private:
 
     bool Digits() {
         const size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9')
+            ++pos_;
         return pos_ > start;
     }
 
@@ -158,14 +159,22 @@ private:
         const auto in = [](uint8_t b, uint8_t lo, uint8_t hi) { return b >= lo && b <= hi; };
         size_t length = 0;
         uint8_t lo = 0x80, hi = 0xBF;
-        if (in(b0, 0xC2, 0xDF)) length = 2;
-        else if (b0 == 0xE0) length = 3, lo = 0xA0;
-        else if (in(b0, 0xE1, 0xEC) || in(b0, 0xEE, 0xEF)) length = 3;
-        else if (b0 == 0xED) length = 3, hi = 0x9F;
-        else if (b0 == 0xF0) length = 4, lo = 0x90;
-        else if (in(b0, 0xF1, 0xF3)) length = 4;
-        else if (b0 == 0xF4) length = 4, hi = 0x8F;
-        else return false;
+        if (in(b0, 0xC2, 0xDF))
+            length = 2;
+        else if (b0 == 0xE0)
+            length = 3, lo = 0xA0;
+        else if (in(b0, 0xE1, 0xEC) || in(b0, 0xEE, 0xEF))
+            length = 3;
+        else if (b0 == 0xED)
+            length = 3, hi = 0x9F;
+        else if (b0 == 0xF0)
+            length = 4, lo = 0x90;
+        else if (in(b0, 0xF1, 0xF3))
+            length = 4;
+        else if (b0 == 0xF4)
+            length = 4, hi = 0x8F;
+        else
+            return false;
         if (!in(byte(1), lo, hi)) return false;
         for (size_t i = 2; i < length; ++i)
             if (!in(byte(i), 0x80, 0xBF)) return false;

@@ -182,7 +182,8 @@ std::optional<int> AsInt32(const nlohmann::json& value) {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     if (value.is_number_unsigned()) {
         const uint64_t v = value.get<uint64_t>();
-        return v <= static_cast<uint64_t>(kMax) ? std::optional<int>(static_cast<int>(v)) : std::nullopt;
+        return v <= static_cast<uint64_t>(kMax) ? std::optional<int>(static_cast<int>(v))
+                                                : std::nullopt;
     }
     if (value.is_number_integer()) {
         const int64_t v = value.get<int64_t>();
@@ -335,7 +336,8 @@ PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
                 contents.ints.erase(key);
             else
                 contents.texts.erase(key);
-            (integers ? contents.keptInts : contents.keptTexts)[key] = Kept{std::string(m.value), why};
+            (integers ? contents.keptInts : contents.keptTexts)[key] =
+                Kept{std::string(m.value), why};
         }
         return true;
     };
@@ -498,8 +500,10 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
 std::string PrefStore::Serialize() const {
     auto section = [](const auto& readable, const KeptMap& kept, const auto& encode) {
         std::map<std::string, std::string> entries;
-        for (const auto& [key, value] : kept) entries[key] = value.raw;
-        for (const auto& [key, value] : readable) entries[key] = encode(value);
+        for (const auto& [key, value] : kept)
+            entries[key] = value.raw;
+        for (const auto& [key, value] : readable)
+            entries[key] = encode(value);
         std::string out = "{";
         for (const auto& [key, raw] : entries) {
             if (out.size() > 1) out += ',';
@@ -510,7 +514,8 @@ std::string PrefStore::Serialize() const {
     std::string out = "{\"version\":" + std::to_string(kFormatVersion);
     out += ",\"int\":" + section(ints_, keptInts_, [](int v) { return std::to_string(v); });
     out += ",\"text\":" + section(texts_, keptTexts_, Quoted);
-    for (const auto& [key, kept] : keptMembers_) out += "," + Quoted(key) + ":" + kept.raw;
+    for (const auto& [key, kept] : keptMembers_)
+        out += "," + Quoted(key) + ":" + kept.raw;
     return out + "}\n";
 }
 

@@ -12,7 +12,8 @@ glm::u8vec4 Bitmap::At(int x, int y) const {
     if (empty()) return {0, 0, 0, 0};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -23,7 +24,8 @@ bool Bitmap::SavePng(const std::string& path, std::string& error) const {
     }
     errno = 0;
     if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
-        error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        error = "cannot write " + path +
+                (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

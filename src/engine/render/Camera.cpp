@@ -22,7 +22,9 @@ Camera* Camera::Main() {
     return best;
 }
 
-void Camera::OnEnable() { Cameras().emplace_back(this); }
+void Camera::OnEnable() {
+    Cameras().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = Cameras();

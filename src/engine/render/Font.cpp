@@ -39,10 +39,11 @@ public:
             std::memcpy(&word, fontBytes.data() + i, 8);
             hash = (hash ^ word) * 1099511628211ull;
         }
-        for (; i < fontBytes.size(); ++i) hash = (hash ^ fontBytes[i]) * 1099511628211ull;
+        for (; i < fontBytes.size(); ++i)
+            hash = (hash ^ fontBytes[i]) * 1099511628211ull;
         char name[64];
-        std::snprintf(name, sizeof name, "/glyphs-%016llx-%zu.bin", static_cast<unsigned long long>(hash),
-                      fontBytes.size());
+        std::snprintf(name, sizeof name, "/glyphs-%016llx-%zu.bin",
+                      static_cast<unsigned long long>(hash), fontBytes.size());
         path_ = folder + name;
         Read();
     }
@@ -58,9 +59,14 @@ public:
         if (path_.empty() || field.width > kLargest || field.height > kLargest) return;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-        const int32_t head[kHeadWords] = {static_cast<int32_t>(kMagic), static_cast<int32_t>(codepoint),
-                                          static_cast<int32_t>(key.em), spread, field.width, field.height,
-                                          field.left, field.top};
+        const int32_t head[kHeadWords] = {static_cast<int32_t>(kMagic),
+                                          static_cast<int32_t>(codepoint),
+                                          static_cast<int32_t>(key.em),
+                                          spread,
+                                          field.width,
+                                          field.height,
+                                          field.left,
+                                          field.top};
         std::vector<uint8_t> record(sizeof head);
         std::memcpy(record.data(), head, sizeof head);
         record.insert(record.end(), field.values.begin(), field.values.end());
@@ -84,7 +90,8 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()((uint64_t{k.codepoint} << 32) ^ k.em ^ (uint64_t(k.spread) << 24));
+            return std::hash<uint64_t>()((uint64_t{k.codepoint} << 32) ^ k.em ^
+                                         (uint64_t(k.spread) << 24));
         }
     };
 
@@ -97,7 +104,8 @@ private:
     static std::string Folder() {
         if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
             return std::string(cache) + "/shardwick";
-        if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.cache/shardwick";
+        if (const char* home = std::getenv("HOME"); home && *home == '/')
+            return std::string(home) + "/.cache/shardwick";
         return {};
     }
 
@@ -109,7 +117,8 @@ private:
             return;
         }
         std::ifstream in(path_, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         size_t at = 0;
         // What follows a record that does not read back would never be read: the file is cut
         // there, and the fields made again are appended after the good ones.
@@ -119,7 +128,8 @@ private:
             if (bytes.size() - at < sizeof head) return cut();
             std::memcpy(head, bytes.data() + at, sizeof head);
             const int w = head[4], h = head[5];
-            if (static_cast<uint32_t>(head[0]) != kMagic || w < 0 || h < 0 || w > kLargest || h > kLargest)
+            if (static_cast<uint32_t>(head[0]) != kMagic || w < 0 || h < 0 || w > kLargest ||
+                h > kLargest)
                 return cut();
             const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
             if (size > bytes.size() - at - sizeof head) return cut();
@@ -132,8 +142,9 @@ private:
             field.values.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                 bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
             at += size;
-            fields_.try_emplace(Key{static_cast<uint32_t>(head[1]), static_cast<uint32_t>(head[2]), head[3]},
-                                std::move(field));
+            fields_.try_emplace(
+                Key{static_cast<uint32_t>(head[1]), static_cast<uint32_t>(head[2]), head[3]},
+                std::move(field));
         }
     }
 
@@ -156,7 +167,8 @@ bool FontFace::Open(const std::string& path) {
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes_.data()), size)) return false;
     impl_ = std::make_unique<Impl>();
-    if (bytes_.empty() || !stbtt_InitFont(&impl_->info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)))
+    if (bytes_.empty() ||
+        !stbtt_InitFont(&impl_->info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)))
         return false;
     unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.0f);
     int ascent = 0, descent = 0, gap = 0;
@@ -179,14 +191,16 @@ FontFace* FontFace::Get(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     auto face = std::unique_ptr<FontFace>(new FontFace());
     // The game ships its fonts; the system's copy of the same face serves a bare checkout.
-    for (const std::string& path : {AssetRoot() + "/fonts/" + file, std::string("/usr/share/fonts/truetype/dejavu/") + file}) {
+    for (const std::string& path : {AssetRoot() + "/fonts/" + file,
+                                    std::string("/usr/share/fonts/truetype/dejavu/") + file}) {
         if (face->Open(path)) {
             slot.face = std::move(face);
             return slot.face.get();
         }
         face = std::unique_ptr<FontFace>(new FontFace());
     }
-    Log::Warn(logtag::kRender, std::string("cannot open the font ") + file + " in " + AssetRoot() + "/fonts; labels are not drawn");
+    Log::Warn(logtag::kRender, std::string("cannot open the font ") + file + " in " + AssetRoot() +
+                                   "/fonts; labels are not drawn");
     return nullptr;
 }
 
@@ -210,7 +224,8 @@ float FontFace::Advance(uint32_t codepoint, float pixelSize) {
 }
 
 float FontFace::Kerning(uint32_t left, uint32_t right, float pixelSize) {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right))) *
+    return static_cast<float>(
+               stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right))) *
            Scale(pixelSize);
 }
 
@@ -304,10 +319,10 @@ struct Line {
 };
 
 // Breaks one paragraph (no newlines) into lines no wider than `maxWidth` where spaces allow.
-void BreakParagraph(FontFace& face, const std::vector<uint32_t>& cps, size_t begin, size_t end, float size,
-                    float maxWidth, std::vector<Line>& lines) {
+void BreakParagraph(FontFace& face, const std::vector<uint32_t>& cps, size_t begin, size_t end,
+                    float size, float maxWidth, std::vector<Line>& lines) {
     size_t lineStart = begin;
-    float width = 0;            // of the line so far
+    float width = 0;             // of the line so far
     size_t lastSpace = SIZE_MAX; // a break opportunity in the current line
     float widthAtSpace = 0;
     uint32_t previous = 0;
@@ -325,7 +340,8 @@ void BreakParagraph(FontFace& face, const std::vector<uint32_t>& cps, size_t beg
             width = 0;
             previous = 0;
             for (size_t k = lineStart; k < i; ++k) {
-                width += face.Advance(cps[k], size) + (previous ? face.Kerning(previous, cps[k], size) : 0.0f);
+                width += face.Advance(cps[k], size) +
+                         (previous ? face.Kerning(previous, cps[k], size) : 0.0f);
                 previous = cps[k];
             }
             advance = face.Advance(c, size) + (previous ? face.Kerning(previous, c, size) : 0.0f);
@@ -345,7 +361,8 @@ void BreakParagraph(FontFace& face, const std::vector<uint32_t>& cps, size_t beg
 
 } // namespace
 
-TextBlock LayOutText(std::string_view utf8, float pixelSize, bool bold, const Rect& r, Alignment alignment) {
+TextBlock LayOutText(std::string_view utf8, float pixelSize, bool bold, const Rect& r,
+                     Alignment alignment) {
     TextBlock block;
     FontFace* face = FontFace::Get(bold);
     if (!face || pixelSize <= 0.0f || utf8.empty()) return block;

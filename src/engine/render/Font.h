@@ -30,7 +30,9 @@ public:
 
     float Ascent(float pixelSize) const { return ascent_ * Scale(pixelSize); }
     float Descent(float pixelSize) const { return descent_ * Scale(pixelSize); } // below 0
-    float LineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * Scale(pixelSize); }
+    float LineHeight(float pixelSize) const {
+        return (ascent_ - descent_ + lineGap_) * Scale(pixelSize);
+    }
     float Advance(uint32_t codepoint, float pixelSize);
     float Kerning(uint32_t left, uint32_t right, float pixelSize);
     // Width of one line of text (no line breaks are taken into account).
@@ -83,6 +85,7 @@ struct TextBlock {
 
 // Lays text out in a rectangle given in pixels from the top-left corner of the screen
 // (x, y = left, top).
-TextBlock LayOutText(std::string_view utf8, float pixelSize, bool bold, const Rect& topLeftRect, Alignment alignment);
+TextBlock LayOutText(std::string_view utf8, float pixelSize, bool bold, const Rect& topLeftRect,
+                     Alignment alignment);
 
 } // namespace engine

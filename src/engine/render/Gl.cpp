@@ -16,7 +16,8 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
     glGetShaderInfoLog(shader, length, nullptr, log.data());
-    error = (kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + std::string(log.data());
+    error = (kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+            std::string(log.data());
     glDeleteShader(shader);
     return 0;
 }
@@ -63,12 +64,24 @@ std::string TakeError() {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         if (!first.empty()) continue;
         switch (e) {
-        case GL_INVALID_ENUM: first = "GL_INVALID_ENUM"; break;
-        case GL_INVALID_VALUE: first = "GL_INVALID_VALUE"; break;
-        case GL_INVALID_OPERATION: first = "GL_INVALID_OPERATION"; break;
-        case GL_OUT_OF_MEMORY: first = "GL_OUT_OF_MEMORY"; break;
-        case GL_INVALID_FRAMEBUFFER_OPERATION: first = "GL_INVALID_FRAMEBUFFER_OPERATION"; break;
-        default: first = "GL error " + std::to_string(e); break;
+        case GL_INVALID_ENUM:
+            first = "GL_INVALID_ENUM";
+            break;
+        case GL_INVALID_VALUE:
+            first = "GL_INVALID_VALUE";
+            break;
+        case GL_INVALID_OPERATION:
+            first = "GL_INVALID_OPERATION";
+            break;
+        case GL_OUT_OF_MEMORY:
+            first = "GL_OUT_OF_MEMORY";
+            break;
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            first = "GL_INVALID_FRAMEBUFFER_OPERATION";
+            break;
+        default:
+            first = "GL error " + std::to_string(e);
+            break;
         }
     }
     return first;

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-glm::vec3 Colour3(const nlohmann::json& j, LoadContext& ctx) { return codec::Vector<3>(j, ctx); }
+glm::vec3 Colour3(const nlohmann::json& j, LoadContext& ctx) {
+    return codec::Vector<3>(j, ctx);
+}
 
 float UnitNumber(const nlohmann::json& j, LoadContext& ctx) {
     const float v = codec::Number(j, ctx);
@@ -24,13 +26,19 @@ MaterialData Parse(const nlohmann::json& j, LoadContext& ctx) {
         if (key == "shader") {
             std::string s;
             FieldCodec<std::string>::Read(value, s, ctx);
-            if (s == "lit") m.shader = Shader::Lit;
-            else if (s == "unlit") m.shader = Shader::Unlit;
-            else if (s == "transparent") m.shader = Shader::Transparent;
-            else if (s == "sky") m.shader = Shader::Sky;
-            else ctx.Fail("unknown shader \"" + s + "\" (lit, unlit, transparent or sky)");
+            if (s == "lit")
+                m.shader = Shader::Lit;
+            else if (s == "unlit")
+                m.shader = Shader::Unlit;
+            else if (s == "transparent")
+                m.shader = Shader::Transparent;
+            else if (s == "sky")
+                m.shader = Shader::Sky;
+            else
+                ctx.Fail("unknown shader \"" + s + "\" (lit, unlit, transparent or sky)");
         } else if (key == "color") {
-            m.color = value.size() == 3 ? glm::vec4(Colour3(value, ctx), 1.0f) : codec::Vector<4>(value, ctx);
+            m.color = value.size() == 3 ? glm::vec4(Colour3(value, ctx), 1.0f)
+                                        : codec::Vector<4>(value, ctx);
         } else if (key == "texture") {
             FieldCodec<std::string>::Read(value, m.texture, ctx);
             ctx.AssetPath(m.texture);
@@ -82,11 +90,12 @@ Material Material::FromData(MaterialData data) {
 }
 
 Material Material::Load(const std::string& relativePath) {
-    return SceneLoader::LoadOnce<Material>(relativePath, [&](const nlohmann::json& j, LoadContext& ctx) {
-        MaterialData data = Parse(j, ctx);
-        data.file = relativePath;
-        return FromData(std::move(data));
-    });
+    return SceneLoader::LoadOnce<Material>(relativePath,
+                                           [&](const nlohmann::json& j, LoadContext& ctx) {
+                                               MaterialData data = Parse(j, ctx);
+                                               data.file = relativePath;
+                                               return FromData(std::move(data));
+                                           });
 }
 
 void FieldCodec<Material>::Read(const nlohmann::json& j, Material& out, LoadContext& ctx) {

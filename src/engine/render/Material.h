@@ -23,21 +23,22 @@ namespace engine {
 enum class Shader { Lit, Unlit, Transparent, Sky };
 
 struct MaterialData {
-    std::string file;           // the file it came from; empty when made in code
+    std::string file; // the file it came from; empty when made in code
     Shader shader = Shader::Lit;
-    glm::vec4 color{1.0f};      // linear 0..1; alpha below 1 only matters for Transparent
-    std::string texture;        // asset path of a picture, or empty
-    Texture textureImage;       // that picture, loaded with the material file (code may leave it
-                                // empty: the renderer then loads `texture` when first drawn)
+    glm::vec4 color{1.0f}; // linear 0..1; alpha below 1 only matters for Transparent
+    std::string texture;   // asset path of a picture, or empty
+    Texture textureImage;  // that picture, loaded with the material file (code may leave it
+                           // empty: the renderer then loads `texture` when first drawn)
     glm::vec3 skyTop{0.25f, 0.45f, 0.85f};
     glm::vec3 skyHorizon{0.75f, 0.85f, 0.95f};
     glm::vec3 skyBottom{0.45f, 0.42f, 0.38f};
     glm::vec3 sunDirection{0.3f, 0.6f, 0.75f}; // towards the sun
     glm::vec3 sunColor{1.0f, 0.95f, 0.8f};
-    float specular = 0.0f;      // strength of the light's highlight, 0..1 (0: matte, the cheapest)
-    float smoothness = 0.4f;    // 0 a broad, dull highlight .. 1 a small, sharp one
-    glm::vec3 emission{0.0f};   // light the surface gives off itself (linear, added to the lit colour)
-    glm::vec2 tiling{1.0f};     // how often the texture repeats across each face
+    float specular = 0.0f;   // strength of the light's highlight, 0..1 (0: matte, the cheapest)
+    float smoothness = 0.4f; // 0 a broad, dull highlight .. 1 a small, sharp one
+    glm::vec3 emission{
+        0.0f};              // light the surface gives off itself (linear, added to the lit colour)
+    glm::vec2 tiling{1.0f}; // how often the texture repeats across each face
 };
 
 class Material {

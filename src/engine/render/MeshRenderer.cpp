@@ -28,9 +28,13 @@ void MeshRenderer::OnEnable() {
     listed_ = true;
 }
 
-MeshRenderer::~MeshRenderer() { Unlist(); }
+MeshRenderer::~MeshRenderer() {
+    Unlist();
+}
 
-void MeshRenderer::OnDisable() { Unlist(); }
+void MeshRenderer::OnDisable() {
+    Unlist();
+}
 
 void MeshRenderer::Unlist() {
     if (!listed_) return;
@@ -42,9 +46,13 @@ void MeshRenderer::Unlist() {
     listed_ = false;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Renderers();
+}
 
-glm::vec3 Light::direction() const { return transform().forward(); }
+glm::vec3 Light::direction() const {
+    return transform().forward();
+}
 
 Light* Light::Main() {
     for (const Ref<Light>& ref : Lights())
@@ -52,7 +60,9 @@ Light* Light::Main() {
     return nullptr;
 }
 
-void Light::OnEnable() { Lights().emplace_back(this); }
+void Light::OnEnable() {
+    Lights().emplace_back(this);
+}
 
 void Light::OnDisable() {
     std::erase_if(Lights(), [this](const Ref<Light>& r) { return r.Get() == this || !r.Alive(); });

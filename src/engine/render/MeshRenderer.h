@@ -37,7 +37,7 @@ public:
     glm::vec3 color{1.0f, 0.96f, 0.9f}; // linear
     float intensity = 1.0f;             // 0..8
 
-    glm::vec3 direction() const;        // the way the light travels (the object's forward)
+    glm::vec3 direction() const; // the way the light travels (the object's forward)
     // The first active, enabled light, or null.
     static Light* Main();
 

@@ -12,8 +12,8 @@ class RenderSettings {
 public:
     static inline bool fog = true;
     static inline glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    static inline float fogStart = 20.0f;  // metres from the camera where fog begins
-    static inline float fogEnd = 160.0f;   // metres where it is complete
+    static inline float fogStart = 20.0f; // metres from the camera where fog begins
+    static inline float fogEnd = 160.0f;  // metres where it is complete
     static inline glm::vec3 ambient{0.35f, 0.35f, 0.38f};
 
     static void ResetToDefaults();

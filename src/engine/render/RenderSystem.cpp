@@ -76,18 +76,22 @@ void RenderSystem::Render() {
     ++framesDrawn_;
     if (const std::string glError = gl::TakeError(); !glError.empty()) {
         static int reported = 0;
-        if (reported++ < 5) Log::Warn(logtag::kRender, "GL reported " + glError + " while drawing a frame");
+        if (reported++ < 5)
+            Log::Warn(logtag::kRender, "GL reported " + glError + " while drawing a frame");
     }
     if (!captures_.empty()) {
         const Bitmap frame = ReadFrame();
         auto pending = std::move(captures_);
         captures_.clear();
-        for (auto& onFrame : pending) onFrame(frame);
+        for (auto& onFrame : pending)
+            onFrame(frame);
     }
     if (presentEachFrame_) Present();
 }
 
-void RenderSystem::SceneUnloading() { RenderSettings::ResetToDefaults(); }
+void RenderSystem::SceneUnloading() {
+    RenderSettings::ResetToDefaults();
+}
 
 void RenderSystem::RequestCapture(std::function<void(const Bitmap&)> onFrame) {
     captures_.push_back(std::move(onFrame));
@@ -96,8 +100,10 @@ void RenderSystem::RequestCapture(std::function<void(const Bitmap&)> onFrame) {
 void RenderSystem::RequestScreenshot(std::string path) {
     RequestCapture([path = std::move(path)](const Bitmap& frame) {
         std::string error;
-        if (frame.SavePng(path, error)) Log::Warn(logtag::kRender, "screenshot saved to " + path);
-        else Log::Warn(logtag::kRender, "screenshot not saved: " + error);
+        if (frame.SavePng(path, error))
+            Log::Warn(logtag::kRender, "screenshot saved to " + path);
+        else
+            Log::Warn(logtag::kRender, "screenshot not saved: " + error);
     });
 }
 
@@ -113,8 +119,10 @@ Bitmap RenderSystem::ReadFrame() const {
     // GL's first row is the bottom one.
     b.pixels.resize(raw.size());
     for (int y = 0; y < b.height; ++y)
-        std::memcpy(&b.pixels[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(b.height - 1 - y) * row], row);
-    for (size_t i = 3; i < b.pixels.size(); i += 4) b.pixels[i] = 255; // the picture is opaque
+        std::memcpy(&b.pixels[static_cast<size_t>(y) * row],
+                    &raw[static_cast<size_t>(b.height - 1 - y) * row], row);
+    for (size_t i = 3; i < b.pixels.size(); i += 4)
+        b.pixels[i] = 255; // the picture is opaque
     return b;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/render/SceneRenderer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -40,7 +40,8 @@ struct Frustum {
         planes[3] = r3 - r1;
         planes[4] = r3 + r2;
         planes[5] = r3 - r2;
-        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+        for (glm::vec4& p : planes)
+            p /= glm::length(glm::vec3(p));
     }
     bool Sees(const glm::vec3& centre, float radius) const {
         for (const glm::vec4& p : planes)
@@ -49,21 +50,27 @@ struct Frustum {
     }
 };
 
-float Shininess(float smoothness) { return std::exp2(1.0f + std::clamp(smoothness, 0.0f, 1.0f) * 10.0f); }
+float Shininess(float smoothness) {
+    return std::exp2(1.0f + std::clamp(smoothness, 0.0f, 1.0f) * 10.0f);
+}
 
 int ModeOf(const MaterialData& m) {
     switch (m.shader) {
-    case Shader::Lit: return m.specular > 0.0f ? shaders::kShiny : shaders::kLit;
-    case Shader::Transparent: return shaders::kGlass;
+    case Shader::Lit:
+        return m.specular > 0.0f ? shaders::kShiny : shaders::kLit;
+    case Shader::Transparent:
+        return shaders::kGlass;
     case Shader::Unlit:
-    case Shader::Sky: return shaders::kUnlit;
+    case Shader::Sky:
+        return shaders::kUnlit;
     }
     return shaders::kLit;
 }
 
 // Per-instance model matrix, and what undoes the scale on normals (1 / scale^2 per axis).
 void FillInstance(const glm::mat4& model, glm::vec4 (&columns)[4], glm::vec4& normalScale) {
-    for (int i = 0; i < 4; ++i) columns[i] = model[i];
+    for (int i = 0; i < 4; ++i)
+        columns[i] = model[i];
     for (int i = 0; i < 3; ++i) {
         const float lengthSquared = glm::dot(glm::vec3(model[i]), glm::vec3(model[i]));
         normalScale[i] = lengthSquared > 1e-12f ? 1.0f / lengthSquared : 0.0f;
@@ -72,7 +79,8 @@ void FillInstance(const glm::mat4& model, glm::vec4 (&columns)[4], glm::vec4& no
 }
 
 float MaxScale(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                               glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
@@ -85,12 +93,15 @@ auto LookKey(const MaterialData* m) {
 }
 
 template <class Item> auto BatchKey(const Item& i) {
-    return std::tuple_cat(std::tie(i.mode, i.texture, i.mesh, i.detail, i.mirrored, i.colour.r, i.colour.g, i.colour.b,
-                                   i.colour.a, i.uvTransform.x, i.uvTransform.y, i.uvTransform.z, i.uvTransform.w),
+    return std::tuple_cat(std::tie(i.mode, i.texture, i.mesh, i.detail, i.mirrored, i.colour.r,
+                                   i.colour.g, i.colour.b, i.colour.a, i.uvTransform.x,
+                                   i.uvTransform.y, i.uvTransform.z, i.uvTransform.w),
                           LookKey(i.material));
 }
 
-template <class Item> bool SameBatch(const Item& a, const Item& b) { return BatchKey(a) == BatchKey(b); }
+template <class Item> bool SameBatch(const Item& a, const Item& b) {
+    return BatchKey(a) == BatchKey(b);
+}
 
 // Sky colours for the glass reflections when the camera shows no sky: its background.
 void SkyColours(const Camera& camera, glm::vec3& top, glm::vec3& horizon, glm::vec3& bottom) {
@@ -116,12 +127,14 @@ View MakeView(const Camera& camera, int width, int height) {
     v.position = t.position();
     // The engine's camera looks along its +z; GL's eye space looks along -z. Flipping z on the way
     // in keeps +x on the right of the picture (no mirror image).
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
     v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
     const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
     const float nearClip = std::max(camera.nearClip, 1e-4f);
     const float farClip = std::max(camera.farClip, nearClip * 1.001f);
-    v.projection = glm::perspective(fov, static_cast<float>(v.width) / static_cast<float>(v.height), nearClip, farClip);
+    v.projection = glm::perspective(fov, static_cast<float>(v.width) / static_cast<float>(v.height),
+                                    nearClip, farClip);
     v.viewProjection = v.projection * v.view;
     return v;
 }
@@ -156,11 +169,14 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, const Camera& camera, const View& view) {
-    MeshProgram& p = meshPrograms_[static_cast<size_t>(mode + (textured ? 0 : shaders::kMeshModeCount))];
+SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, const Camera& camera,
+                                                   const View& view) {
+    MeshProgram& p =
+        meshPrograms_[static_cast<size_t>(mode + (textured ? 0 : shaders::kMeshModeCount))];
     if (!p.tried) {
         p.tried = true;
-        const std::string name = "mesh (mode " + std::to_string(mode) + (textured ? ")" : ", plain)");
+        const std::string name =
+            "mesh (mode " + std::to_string(mode) + (textured ? ")" : ", plain)");
         if (!p.program.Build(name.c_str(), shaders::MeshVertex(mode, textured).c_str(),
                              shaders::MeshFragment(mode, textured).c_str()))
             Log::Warn(logtag::kRender, p.program.error() + "; those surfaces are not drawn");
@@ -170,11 +186,12 @@ SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, cons
     if (!p.located) {
         p.located = true;
         const gl::Program& m = p.program;
-        p.u = {m.Uniform("uViewProj"),   m.Uniform("uUvTransform"), m.Uniform("uColor"),      m.Uniform("uTexture"),
-               m.Uniform("uEmission"),   m.Uniform("uSpecular"),    m.Uniform("uShininess"),  m.Uniform("uCamera"),
-               m.Uniform("uToLight"),    m.Uniform("uLightColor"),  m.Uniform("uAmbient"),    m.Uniform("uSkyTop"),
-               m.Uniform("uSkyHorizon"), m.Uniform("uSkyBottom"),   m.Uniform("uFogColor"),   m.Uniform("uFog"),
-               m.Uniform("uTransmission")};
+        p.u = {m.Uniform("uViewProj"),   m.Uniform("uUvTransform"), m.Uniform("uColor"),
+               m.Uniform("uTexture"),    m.Uniform("uEmission"),    m.Uniform("uSpecular"),
+               m.Uniform("uShininess"),  m.Uniform("uCamera"),      m.Uniform("uToLight"),
+               m.Uniform("uLightColor"), m.Uniform("uAmbient"),     m.Uniform("uSkyTop"),
+               m.Uniform("uSkyHorizon"), m.Uniform("uSkyBottom"),   m.Uniform("uFogColor"),
+               m.Uniform("uFog"),        m.Uniform("uTransmission")};
     }
     if (p.frame != frame_) {
         ApplyFrameUniforms(p.u, camera, view);
@@ -193,18 +210,22 @@ SceneRenderer::GpuMesh& SceneRenderer::Mesh(MeshShape shape, MeshDetail detail) 
     glGenBuffers(1, &g.indices);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(shaders::kPosition);
-    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(shaders::kNormal);
-    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(shaders::kUv);
-    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (unsigned i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(shaders::kModel0 + i);
@@ -241,9 +262,10 @@ void SceneRenderer::Collect(const View& view, FrameStats& stats) {
         item.material = &material;
         item.mesh = r->mesh;
         item.distance = glm::length(centre - view.position);
-        item.detail = 2.0f * radius * pixelsPerUnit < kLowDetailPixels * std::max(item.distance, 1e-3f)
-                          ? MeshDetail::Low
-                          : MeshDetail::Full;
+        item.detail =
+            2.0f * radius * pixelsPerUnit < kLowDetailPixels * std::max(item.distance, 1e-3f)
+                ? MeshDetail::Low
+                : MeshDetail::Full;
         item.mode = ModeOf(material);
         item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         item.texture = textures_.ForMaterial(material);
@@ -257,12 +279,14 @@ void SceneRenderer::Collect(const View& view, FrameStats& stats) {
     if (const World* world = World::Current()) {
         // Sprites are few (effects, markers): a walk of the scene finds them.
         std::vector<const GameObject*> stack;
-        for (const auto& root : world->roots()) stack.push_back(root.get());
+        for (const auto& root : world->roots())
+            stack.push_back(root.get());
         while (!stack.empty()) {
             const GameObject* o = stack.back();
             stack.pop_back();
             if (!o->activeInHierarchy()) continue;
-            for (const auto& child : o->children()) stack.push_back(child.get());
+            for (const auto& child : o->children())
+                stack.push_back(child.get());
             for (const SpriteRenderer* s : o->GetComponents<SpriteRenderer>()) {
                 if (!s->enabled() || !s->sprite.valid()) continue;
                 const glm::vec2 size = s->sprite.worldSize();
@@ -303,20 +327,24 @@ void SceneRenderer::Collect(const View& view, FrameStats& stats) {
 
     instances_.clear();
     instances_.reserve(opaque_.size() + transparent_.size());
-    for (const Item& i : opaque_) instances_.push_back(i.instance);
-    for (const Item& i : transparent_) instances_.push_back(i.instance);
+    for (const Item& i : opaque_)
+        instances_.push_back(i.instance);
+    for (const Item& i : transparent_)
+        instances_.push_back(i.instance);
     stats.objects += static_cast<int>(instances_.size());
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void SceneRenderer::ApplyFrameUniforms(const MeshUniforms& u, const Camera& camera, const View& view) {
+void SceneRenderer::ApplyFrameUniforms(const MeshUniforms& u, const Camera& camera,
+                                       const View& view) {
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(u.camera, 1, glm::value_ptr(view.position));
     glm::vec3 toLight(0, 1, 0), lightColour(0.0f);
@@ -347,14 +375,16 @@ void SceneRenderer::SetMaterial(const MeshUniforms& u, const Item& item) {
     glUniform1f(u.specular, item.material ? m.specular : 0.0f);
     glUniform1f(u.shininess, Shininess(m.smoothness));
     glBindTexture(GL_TEXTURE_2D, item.texture);
-    glBindSampler(0, item.mode == kSpriteMode ? textures_.clampSampler() : textures_.repeatSampler());
+    glBindSampler(0,
+                  item.mode == kSpriteMode ? textures_.clampSampler() : textures_.repeatSampler());
 }
 
-void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bool transparent, const Camera& camera,
-                              const View& view, FrameStats& stats) {
+void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bool transparent,
+                              const Camera& camera, const View& view, FrameStats& stats) {
     for (size_t start = 0; start < items.size();) {
         size_t end = start + 1;
-        while (end < items.size() && SameBatch(items[end], items[start])) ++end;
+        while (end < items.size() && SameBatch(items[end], items[start]))
+            ++end;
         const Item& item = items[start];
         const MeshProgram* program = UseMode(item.mode, item.textured, camera, view);
         if (!program) {
@@ -373,7 +403,8 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bo
         const auto count = static_cast<GLsizei>(end - start);
         glFrontFace(item.mirrored ? GL_CCW : GL_CW);
         auto draw = [&] {
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    count);
             ++stats.drawCalls;
             stats.triangles += mesh.indexCount / 3 * count;
         };
@@ -387,11 +418,13 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, size_t firstInstance, bo
             // Glass: one draw of the near side, which filters what is behind it by the whole
             // tint (the shader adds what the far wall would show).
             const MaterialData& m = *item.material;
-            const glm::vec3 through = glm::max(glm::vec3(m.color) * (1.0f - m.color.a), glm::vec3(0.0f));
+            const glm::vec3 through =
+                glm::max(glm::vec3(m.color) * (1.0f - m.color.a), glm::vec3(0.0f));
             if (m.textureImage.valid() || !m.texture.empty()) {
                 // A picture's own alpha decides coverage texel by texel.
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glUniform3fv(u.transmission, 1, glm::value_ptr(glm::vec3((1.0f - m.color.a) * (1.0f - m.color.a))));
+                glUniform3fv(u.transmission, 1,
+                             glm::value_ptr(glm::vec3((1.0f - m.color.a) * (1.0f - m.color.a))));
             } else {
                 glBlendColor(through.r, through.g, through.b, 1.0f);
                 glBlendFunc(GL_ONE, GL_CONSTANT_COLOR);
@@ -413,13 +446,15 @@ bool SceneRenderer::BuildSky() {
     if (!sunProgram_.Build("sun", shaders::kSunVertex, shaders::kSunFragment))
         Log::Warn(logtag::kRender, sunProgram_.error() + "; the sun is not drawn");
     const gl::Program& k = skyProgram_;
-    su_ = {k.Uniform("uViewRotProj"), k.Uniform("uSkyTop"), k.Uniform("uSkyHorizon"), k.Uniform("uSkyBottom"),
-           k.Uniform("uFogColor"), k.Uniform("uFogOn")};
+    su_ = {k.Uniform("uViewRotProj"), k.Uniform("uSkyTop"),   k.Uniform("uSkyHorizon"),
+           k.Uniform("uSkyBottom"),   k.Uniform("uFogColor"), k.Uniform("uFogOn")};
     const gl::Program& u = sunProgram_;
-    sun_ = {u.Uniform("uViewRotProj"), u.Uniform("uSunDirection"), u.Uniform("uSunColor"), u.Uniform("uFogOn")};
+    sun_ = {u.Uniform("uViewRotProj"), u.Uniform("uSunDirection"), u.Uniform("uSunColor"),
+            u.Uniform("uFogOn")};
 
     // Rings of the dome by elevation in degrees: close together round the horizon.
-    const float rings[] = {-90, -40, -15, -6, -3, -1.5f, 0, 1, 2, 3.5f, 5, 7, 9.5f, 12.5f, 16, 21, 28, 38, 52, 70, 90};
+    const float rings[] = {-90, -40,  -15,   -6, -3, -1.5f, 0,  1,  2,  3.5f, 5,
+                           7,   9.5f, 12.5f, 16, 21, 28,    38, 52, 70, 90};
     constexpr int kSegments = 32;
     std::vector<glm::vec3> points;
     std::vector<uint16_t> indices;
@@ -433,8 +468,10 @@ bool SceneRenderer::BuildSky() {
     }
     for (int r = 0; r + 1 < ringCount; ++r)
         for (int j = 0; j < kSegments; ++j) {
-            const auto a = static_cast<uint16_t>(r * (kSegments + 1) + j), b = static_cast<uint16_t>(a + kSegments + 1);
-            for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)})
+            const auto a = static_cast<uint16_t>(r * (kSegments + 1) + j),
+                       b = static_cast<uint16_t>(a + kSegments + 1);
+            for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b,
+                               static_cast<uint16_t>(b + 1)})
                 indices.push_back(i);
         }
     glGenVertexArrays(1, &skyVao_);
@@ -442,9 +479,11 @@ bool SceneRenderer::BuildSky() {
     glGenBuffers(1, &skyIndices_);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)), points.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)),
+                 points.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(shaders::kPosition);
     glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
@@ -480,7 +519,9 @@ void SceneRenderer::DrawSky(const Camera& camera, const View& view, FrameStats& 
     ++stats.drawCalls;
     stats.triangles += skyIndexCount_ / 3;
 
-    const glm::vec3 sun = glm::dot(m.sunDirection, m.sunDirection) > 1e-12f ? glm::normalize(m.sunDirection) : glm::vec3(0, 1, 0);
+    const glm::vec3 sun = glm::dot(m.sunDirection, m.sunDirection) > 1e-12f
+                              ? glm::normalize(m.sunDirection)
+                              : glm::vec3(0, 1, 0);
     // Only when the sun's square of sky is in front of the camera.
     const glm::vec4 clip = viewRotProj * glm::vec4(sun, 1.0f);
     if (sunProgram_.valid() && clip.w > -0.84f && glm::length(m.sunColor) > 0.0f) {

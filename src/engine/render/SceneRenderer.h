@@ -2,7 +2,8 @@
 // by shape and material into one instanced draw each; then the sky behind them (only where
 // nothing was drawn); then glass and sprites, back to front. Objects outside the view are skipped.
 // Internal to the renderer.
-// Depends on: Gl, Shaders, Mesh, MeshRenderer, Camera, RenderSettings, SpriteRenderer, TextureCache.
+// Depends on: Gl, Shaders, Mesh, MeshRenderer, Camera, RenderSettings, SpriteRenderer,
+// TextureCache.
 #pragma once
 
 #include "engine/render/Gl.h"
@@ -23,13 +24,13 @@ class TextureCache;
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
-    int objects = 0;  // shapes and sprites drawn
-    int culled = 0;   // left out because they were outside the view
+    int objects = 0; // shapes and sprites drawn
+    int culled = 0;  // left out because they were outside the view
 };
 
 // Where the camera is and how it projects, for the frame being drawn.
 struct View {
-    glm::mat4 view{1.0f};       // world to GL eye space (z flipped: the engine's +z is forward)
+    glm::mat4 view{1.0f}; // world to GL eye space (z flipped: the engine's +z is forward)
     glm::mat4 projection{1.0f};
     glm::mat4 viewProjection{1.0f};
     glm::vec3 position{0.0f};
@@ -67,13 +68,13 @@ private:
         const MaterialData* material;
         MeshShape mesh;
         MeshDetail detail;
-        int mode;          // shaders::MeshMode or the sprite mode
-        bool mirrored;     // negative scale: the winding flips
+        int mode;      // shaders::MeshMode or the sprite mode
+        bool mirrored; // negative scale: the winding flips
         GLuint texture;
-        bool textured;     // a picture of its own (false: the white texture, left unsampled)
+        bool textured; // a picture of its own (false: the white texture, left unsampled)
         glm::vec4 colour;
         glm::vec4 uvTransform;
-        float distance;    // from the camera, for sorting glass and sprites
+        float distance; // from the camera, for sorting glass and sprites
         Instance instance;
     };
     struct Frame; // per-frame uniforms
@@ -81,11 +82,11 @@ private:
     GpuMesh& Mesh(MeshShape shape, MeshDetail detail);
     void Collect(const View& view, FrameStats& stats);
     void DrawSky(const Camera& camera, const View& view, FrameStats& stats);
-    void DrawItems(std::vector<Item>& items, size_t firstInstance, bool transparent, const Camera& camera,
-                   const View& view, FrameStats& stats);
+    void DrawItems(std::vector<Item>& items, size_t firstInstance, bool transparent,
+                   const Camera& camera, const View& view, FrameStats& stats);
     struct MeshUniforms {
-        GLint viewProj, uvTransform, color, texture, emission, specular, shininess, camera, toLight, lightColor,
-            ambient, skyTop, skyHorizon, skyBottom, fogColor, fog, transmission;
+        GLint viewProj, uvTransform, color, texture, emission, specular, shininess, camera, toLight,
+            lightColor, ambient, skyTop, skyHorizon, skyBottom, fogColor, fog, transmission;
     };
     struct MeshProgram {
         gl::Program program;

@@ -159,9 +159,13 @@ std::string Defines(int mode, bool textured) {
 }
 } // namespace
 
-std::string MeshVertex(int mode, bool textured) { return Defines(mode, textured) + kMeshVertexBody; }
+std::string MeshVertex(int mode, bool textured) {
+    return Defines(mode, textured) + kMeshVertexBody;
+}
 
-std::string MeshFragment(int mode, bool textured) { return Defines(mode, textured) + kMeshFragmentBody; }
+std::string MeshFragment(int mode, bool textured) {
+    return Defines(mode, textured) + kMeshFragmentBody;
+}
 
 // The sky is a dome round the camera, coloured per vertex (its rings are close together near the
 // horizon, where the haze changes fastest), at the far plane.

@@ -31,10 +31,17 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h, int
             const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
             for (int c = 0; c < 4; ++c) {
                 const auto at = [&](int xx, int yy) {
-                    return static_cast<unsigned>(src[(static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)) * 4 + static_cast<size_t>(c)]);
+                    return static_cast<unsigned>(
+                        src[(static_cast<size_t>(yy) * static_cast<size_t>(w) +
+                             static_cast<size_t>(xx)) *
+                                4 +
+                            static_cast<size_t>(c)]);
                 };
-                dst[(static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
-                    static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                dst[(static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) *
+                        4 +
+                    static_cast<size_t>(c)] =
+                    static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) /
+                                         4);
             }
         }
     }
@@ -44,7 +51,8 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, int w, int h, int
 // Every level down to 1 x 1, made here rather than by glGenerateMipmap: a software driver
 // builds a drawing program for that, which costs more than the whole picture on the CPU.
 void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& pixels) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
     std::vector<uint8_t> level = pixels;
     int w = width, h = height, index = 0;
     while (w > 1 || h > 1) {
@@ -52,7 +60,8 @@ void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& pixels
         level = HalfSize(level, w, h, nw, nh);
         w = nw;
         h = nh;
-        glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
 }

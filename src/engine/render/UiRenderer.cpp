@@ -30,7 +30,9 @@ bool Below(const GameObject& object, const GameObject& ancestor) {
     return false;
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 } // namespace
 
@@ -40,7 +42,8 @@ GlyphAtlas::GlyphAtlas() {
     std::vector<uint8_t> blank(static_cast<size_t>(kSize) * kSize, 0);
     // A 4 x 4 block of full coverage in the corner: plain rectangles sample it.
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) blank[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
+        for (int x = 0; x < 4; ++x)
+            blank[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -59,7 +62,9 @@ GlyphAtlas::GlyphAtlas() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-GlyphAtlas::~GlyphAtlas() { glDeleteTextures(1, &texture_); }
+GlyphAtlas::~GlyphAtlas() {
+    glDeleteTextures(1, &texture_);
+}
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(FontFace& face, bool bold, uint32_t codepoint) {
     const uint64_t key = (static_cast<uint64_t>(bold) << 32) | codepoint;
@@ -73,14 +78,15 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(FontFace& face, bool bold, uint32_t cod
         rowHeight_ = 0;
     }
     if (penY_ + field.height > kSize) {
-        if (!warnedFull_) Log::Warn(logtag::kRender, "the glyph atlas is full; some characters are not drawn");
+        if (!warnedFull_)
+            Log::Warn(logtag::kRender, "the glyph atlas is full; some characters are not drawn");
         warnedFull_ = true;
         return g;
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, field.width, field.height, GL_RED, GL_UNSIGNED_BYTE,
-                    field.values.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, field.width, field.height, GL_RED,
+                    GL_UNSIGNED_BYTE, field.values.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     g.visible = true;
     g.uv0 = glm::vec2(penX_, penY_) / static_cast<float>(kSize);
@@ -113,26 +119,31 @@ bool Batch2D::Init(std::string& error) {
     indices.reserve(kMaxQuads * 6);
     for (size_t q = 0; q < kMaxQuads; ++q) {
         const auto b = static_cast<uint16_t>(q * 4);
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(b + i));
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(b + i));
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(shaders::kPosition);
-    glVertexAttribPointer(shaders::kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(shaders::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(shaders::kUv);
-    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(shaders::kColour);
     glVertexAttribPointer(shaders::kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, colour)));
     glEnableVertexAttribArray(shaders::kMode);
-    glVertexAttribPointer(shaders::kMode, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glVertexAttribPointer(shaders::kMode, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
     vertices_.reserve(kMaxQuads * 4);
     return true;
@@ -153,8 +164,8 @@ void Batch2D::Begin(int width, int height, FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1,
-                   const glm::vec4& colour, bool text) {
+void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h,
+                   glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& colour, bool text) {
     if (w <= 0 || h <= 0 || colour.a <= 0.0f) return;
     if (clipping_) {
         const float x0 = std::max(x, clip_.x), y0 = std::max(y, clip_.y);
@@ -200,8 +211,8 @@ void Batch2D::Flush() {
     glBindSampler(0, sampler_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     if (stats_) {
@@ -222,8 +233,8 @@ void Batch2D::End() {
 
 void UiRenderer::DrawRect(const Rect& r, int screenHeight, const glm::vec4& colour) {
     const glm::vec2 white = atlas_.whiteUv();
-    batch_.Quad(atlas_.texture(), 0, r.x, static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height, white,
-                white, colour, false);
+    batch_.Quad(atlas_.texture(), 0, r.x, static_cast<float>(screenHeight) - r.y - r.height,
+                r.width, r.height, white, white, colour, false);
 }
 
 void UiRenderer::DrawText(const Text& text, int screenHeight) {
@@ -239,8 +250,8 @@ void UiRenderer::DrawText(const Text& text, int screenHeight) {
     for (const PlacedGlyph& p : block.glyphs) {
         const GlyphAtlas::Glyph& g = atlas_.Get(*face, text.bold, p.codepoint);
         if (!g.visible) continue;
-        batch_.Quad(atlas_.texture(), 0, p.x + g.offset.x * k, p.baseline + g.offset.y * k, g.size.x * k,
-                    g.size.y * k, g.uv0, g.uv1, text.color, true);
+        batch_.Quad(atlas_.texture(), 0, p.x + g.offset.x * k, p.baseline + g.offset.y * k,
+                    g.size.x * k, g.size.y * k, g.uv0, g.uv1, text.color, true);
     }
 }
 
@@ -284,7 +295,8 @@ const ScrollRect* UiRenderer::DrawObject(const GameObject& object, int screenHei
     return scrollHere;
 }
 
-void UiRenderer::DrawCanvas(const Canvas& canvas, int height, std::vector<const GameObject*>& above) {
+void UiRenderer::DrawCanvas(const Canvas& canvas, int height,
+                            std::vector<const GameObject*>& above) {
     // Scroll rects whose bars are still to draw: over their content, once past its last object.
     std::vector<const ScrollRect*> open;
     const auto closeUntil = [&](const GameObject* next) {
@@ -322,15 +334,18 @@ void UiRenderer::Draw(const World& world, int width, int height, FrameStats& sta
         if (!canvas->overOverlay) DrawCanvas(*canvas, height, above);
     for (const GuiCommand& c : GUI::Commands()) {
         if (!c.texture.valid()) continue;
-        batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y, c.rect.width,
-                    c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f), false);
+        batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y,
+                    c.rect.width, c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f),
+                    false);
     }
-    for (const GameObject* object : above) DrawObject(*object, height);
+    for (const GameObject* object : above)
+        DrawObject(*object, height);
     // Canvases over everything (an advert's placeholder) come last, their marked controls too.
     std::vector<const GameObject*> aboveTop;
     for (const Canvas* canvas : canvases)
         if (canvas->overOverlay) DrawCanvas(*canvas, height, aboveTop);
-    for (const GameObject* object : aboveTop) DrawObject(*object, height);
+    for (const GameObject* object : aboveTop)
+        DrawObject(*object, height);
     batch_.End();
 }
 

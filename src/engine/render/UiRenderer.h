@@ -29,15 +29,15 @@ struct Rect;
 // Glyph distance fields packed into one texture as labels ask for them.
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 1024;   // texels a side
-    static constexpr float kEm = 40.0f;  // em size the fields are made at
-    static constexpr int kSpread = 5;    // texels of distance either side of the edge
+    static constexpr int kSize = 1024;  // texels a side
+    static constexpr float kEm = 40.0f; // em size the fields are made at
+    static constexpr int kSpread = 5;   // texels of distance either side of the edge
 
     struct Glyph {
-        bool visible = false;              // false for spaces and glyphs that did not fit
-        glm::vec2 uv0{0.0f}, uv1{0.0f};    // top-left and bottom-right in the atlas
-        glm::vec2 offset{0.0f};            // top-left from the pen, at kEm
-        glm::vec2 size{0.0f};              // at kEm
+        bool visible = false;           // false for spaces and glyphs that did not fit
+        glm::vec2 uv0{0.0f}, uv1{0.0f}; // top-left and bottom-right in the atlas
+        glm::vec2 offset{0.0f};         // top-left from the pen, at kEm
+        glm::vec2 size{0.0f};           // at kEm
     };
 
     GlyphAtlas();
@@ -67,8 +67,8 @@ public:
     bool Init(std::string& error);
     void Begin(int width, int height, FrameStats& stats);
     // A rectangle in pixels from the top-left corner; uv0 top-left, uv1 bottom-right.
-    void Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1,
-              const glm::vec4& colour, bool text);
+    void Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0,
+              glm::vec2 uv1, const glm::vec4& colour, bool text);
     // Quads from here on show only their part inside the rectangle (left, top, right, bottom in
     // pixels from the top-left corner); a picture's part keeps its place in the picture.
     void Clip(const glm::vec4& box) {
@@ -104,7 +104,8 @@ public:
     void Draw(const World& world, int width, int height, FrameStats& stats);
 
 private:
-    void DrawCanvas(const class Canvas& canvas, int screenHeight, std::vector<const class GameObject*>& above);
+    void DrawCanvas(const class Canvas& canvas, int screenHeight,
+                    std::vector<const class GameObject*>& above);
     // Draws one object's widgets; returns the scroll rect it carries, if any.
     const class ScrollRect* DrawObject(const class GameObject& object, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);

@@ -30,7 +30,9 @@ std::vector<BuildEntry> SceneManager::DefaultBuildList() {
     return {{"Mainmenu", "scenes/mainmenu.scene.json"}, {"GamePlay", "scenes/gameplay.scene.json"}};
 }
 
-SceneManager& SceneManager::Get() { return Engine::Current()->scenes(); }
+SceneManager& SceneManager::Get() {
+    return Engine::Current()->scenes();
+}
 
 SceneManager& Engine::scenes() {
     if (!scenes_) scenes_ = std::make_unique<SceneManager>(*this);
@@ -95,7 +97,8 @@ bool SceneManager::Fail(const std::string& message) {
 bool SceneManager::Switch(const SceneFile& file, int index) {
     const std::string& name =
         index >= 0 ? buildList_[static_cast<size_t>(index)].name : activeName_;
-    for (const auto& s : engine_.systems()) s->SceneUnloading();
+    for (const auto& s : engine_.systems())
+        s->SceneUnloading();
     engine_.RemoveSceneObjects();
     activeName_ = name;
     activeIndex_ = index;
@@ -104,7 +107,8 @@ bool SceneManager::Switch(const SceneFile& file, int index) {
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
-    for (const auto& s : engine_.systems()) s->SceneLoaded(activeName_);
+    for (const auto& s : engine_.systems())
+        s->SceneLoaded(activeName_);
     return true;
 }
 
@@ -125,7 +129,8 @@ std::shared_ptr<SceneFile> SceneManager::ParseKept(const std::string& path) {
     if (in) read << in.rdbuf();
     if (!in) return SceneLoader::Parse(path); // it says what is wrong with the file
     std::string text = std::move(read).str();
-    auto kept = std::find_if(parsed_.begin(), parsed_.end(), [&](const Parsed& p) { return p.path == path; });
+    auto kept = std::find_if(parsed_.begin(), parsed_.end(),
+                             [&](const Parsed& p) { return p.path == path; });
     if (kept != parsed_.end() && kept->text == text) return kept->file;
     auto file = SceneLoader::ParseText(path, text);
     if (kept == parsed_.end()) kept = parsed_.insert(parsed_.end(), Parsed{path, {}, nullptr});

@@ -31,8 +31,8 @@ void CollectElements(GameObject& object, std::vector<GameObject*>& out) {
 void Canvas::SetReferenceResolution(glm::vec2 size) {
     if (!(size.x > 0.0f && size.y > 0.0f)) {
         Log::Warn(logtag::kUi, "a canvas's reference resolution must be positive; keeping " +
-                            std::to_string(static_cast<int>(referenceResolution_.x)) + "x" +
-                            std::to_string(static_cast<int>(referenceResolution_.y)));
+                                   std::to_string(static_cast<int>(referenceResolution_.x)) + "x" +
+                                   std::to_string(static_cast<int>(referenceResolution_.y)));
         return;
     }
     referenceResolution_ = size;

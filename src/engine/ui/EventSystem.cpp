@@ -84,7 +84,8 @@ void EventSystem::Began(const World& world, int fingerId, glm::vec2 point) {
     std::erase_if(presses_, [fingerId](const Press& p) { return p.fingerId == fingerId; });
     const GameObject* hit = RaycastTopmost(world, point);
     presses_.push_back(Press{fingerId, Ref<Button>(ButtonFrom(hit)),
-                             Ref<ScrollRect>(hit ? ScrollRect::Around(*hit) : nullptr), point, point, false});
+                             Ref<ScrollRect>(hit ? ScrollRect::Around(*hit) : nullptr), point,
+                             point, false});
 }
 
 void EventSystem::Moved(int fingerId, glm::vec2 point) {

@@ -39,7 +39,7 @@ public:
 private:
     struct Press {
         int fingerId;
-        Ref<Button> button; // null: the finger went down on nothing pressable, or is dragging
+        Ref<Button> button;     // null: the finger went down on nothing pressable, or is dragging
         Ref<ScrollRect> scroll; // the scroll rect it went down in, or null
         glm::vec2 start{0.0f}, last{0.0f};
         bool dragging = false;

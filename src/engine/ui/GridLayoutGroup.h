@@ -35,7 +35,9 @@ public:
     Rect CellScreenRect(int slot) const;
     // Pixels per unit of the cell sizes, and of the layout inside a cell, given the pixels per
     // layout unit below the grid.
-    glm::vec2 CellUnit(glm::vec2 layoutUnit) const { return cellsInPixels ? glm::vec2(1.0f) : layoutUnit; }
+    glm::vec2 CellUnit(glm::vec2 layoutUnit) const {
+        return cellsInPixels ? glm::vec2(1.0f) : layoutUnit;
+    }
 };
 
 } // namespace engine

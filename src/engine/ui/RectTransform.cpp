@@ -50,7 +50,8 @@ Placement Place(const GameObject& object) {
     if (parentObject)
         if (const GridLayoutGroup* grid = LayingOut(*parentObject)) {
             const int slot = grid->SlotOf(object);
-            if (slot >= 0) return Placement{grid->CellScreenRect(slot), pivot, grid->CellUnit(parent.unit)};
+            if (slot >= 0)
+                return Placement{grid->CellScreenRect(slot), pivot, grid->CellUnit(parent.unit)};
         }
     if (!rt) return Placement{parent.rect, pivot, parent.unit};
 

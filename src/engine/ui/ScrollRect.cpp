@@ -9,7 +9,8 @@ namespace engine {
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    const float x1 = std::min(a.x + a.width, b.x + b.width),
+                y1 = std::min(a.y + a.height, b.y + b.height);
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
@@ -63,10 +64,12 @@ std::optional<ScrollRect::Bar> ScrollRect::bar() const {
     const Room r = room();
     const Rect view = viewport();
     // A few pixels thick, however large the screen, and inset from the edge it runs along.
-    const float thick = std::max(4.0f, 0.008f * static_cast<float>(std::min(Screen::width(), Screen::height())));
+    const float thick =
+        std::max(4.0f, 0.008f * static_cast<float>(std::min(Screen::width(), Screen::height())));
     if (vertical && r.up + r.down > 0.5f) {
         const float total = view.height + r.up + r.down;
-        const Rect track{view.x + view.width - 2.0f * thick, view.y + thick, thick, view.height - 2.0f * thick};
+        const Rect track{view.x + view.width - 2.0f * thick, view.y + thick, thick,
+                         view.height - 2.0f * thick};
         const float length = track.height * view.height / total;
         const float top = track.y + track.height - track.height * r.down / total;
         return Bar{track, Rect{track.x, top - length, thick, length}};
@@ -85,7 +88,8 @@ void ScrollRect::Scroll(glm::vec2 pixels) {
     RectTransform* rt = content();
     if (!rt) return;
     const Room r = room();
-    const glm::vec2 move(std::clamp(pixels.x, -r.left, r.right), std::clamp(pixels.y, -r.down, r.up));
+    const glm::vec2 move(std::clamp(pixels.x, -r.left, r.right),
+                         std::clamp(pixels.y, -r.down, r.up));
     if (move == glm::vec2(0.0f)) return;
     const glm::vec2 unit = RectTransform::Resolve(gameObject()).unit;
     if (unit.x > 0.0f && unit.y > 0.0f) rt->anchoredPosition += move / unit;

@@ -24,7 +24,7 @@ class ScrollRect : public Component {
 public:
     bool horizontal = false;
     bool vertical = true;
-    bool scrollbar = true;                     // shown while the content does not fit
+    bool scrollbar = true; // shown while the content does not fit
     glm::vec4 scrollbarColor{1.0f, 1.0f, 1.0f, 0.55f};
 
     // The content: the first child with a rectangle, or null.

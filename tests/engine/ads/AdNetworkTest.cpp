@@ -38,7 +38,8 @@ protected:
         config.latencySeconds = 0.5f;
         config.rewardedSeconds = 1.0f;
         network().Configure(config);
-        h.world().Find("btnGame")->GetComponent<engine::Button>()->AddListener([this] { ++gameTaps; });
+        h.world().Find("btnGame")->GetComponent<engine::Button>()->AddListener(
+            [this] { ++gameTaps; });
     }
     static engine::AdNetwork& network() { return engine::AdNetwork::Get(); }
     bool Active(const char* name) const { return h.Find(name) != nullptr; }
@@ -60,7 +61,9 @@ struct LoadCase {
     const char* unit;
     const char* failure; // null: the advert loads
 };
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Loads : public AdStandIn, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -100,12 +103,15 @@ TEST_P(Loads, AnswerAfterTheLatencyOfUnscaledTimeOnce) {
     engine::Time::SetTimeScale(1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Network, Loads, ::testing::Values(
-    LoadCase{"online", false, true, "unit-1", nullptr},
-    LoadCase{"offline", true, true, "unit-1", engine::AdNetwork::kOfflineMessage},
-    LoadCase{"no_fill", false, false, "unit-1", engine::AdNetwork::kNoFillMessage},
-    LoadCase{"offline_beats_no_fill", true, false, "unit-1", engine::AdNetwork::kOfflineMessage},
-    LoadCase{"empty_unit", false, true, "", engine::AdNetwork::kNoUnitMessage}),
+INSTANTIATE_TEST_SUITE_P(
+    Network, Loads,
+    ::testing::Values(LoadCase{"online", false, true, "unit-1", nullptr},
+                      LoadCase{"offline", true, true, "unit-1", engine::AdNetwork::kOfflineMessage},
+                      LoadCase{"no_fill", false, false, "unit-1",
+                               engine::AdNetwork::kNoFillMessage},
+                      LoadCase{"offline_beats_no_fill", true, false, "unit-1",
+                               engine::AdNetwork::kOfflineMessage},
+                      LoadCase{"empty_unit", false, true, "", engine::AdNetwork::kNoUnitMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdStandIn, BadNetworkSettingsFallBackToTheDefaults) {
@@ -174,7 +180,8 @@ TEST_F(AdStandIn, ARewardedVideoCountsDownThenRewardsThenCloses) {
     auto video = engine::RewardedAd::Create("unit-2");
     std::vector<std::string> events;
     video->OnAdOpening += [&] { events.push_back("opening"); };
-    video->OnAdFailedToShow += [&](const std::string& m) { events.push_back("failed to show: " + m); };
+    video->OnAdFailedToShow +=
+        [&](const std::string& m) { events.push_back("failed to show: " + m); };
     video->OnUserEarnedReward += [&](const engine::AdReward& r) {
         events.push_back("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
     };
@@ -182,7 +189,8 @@ TEST_F(AdStandIn, ARewardedVideoCountsDownThenRewardsThenCloses) {
 
     video->Show();
     h.Step();
-    ASSERT_EQ(events, std::vector<std::string>{std::string("failed to show: ") + engine::RewardedAd::kNotReadyMessage});
+    ASSERT_EQ(events, std::vector<std::string>{std::string("failed to show: ") +
+                                               engine::RewardedAd::kNotReadyMessage});
     events.clear();
 
     video->LoadAd(engine::AdRequest::Default());
@@ -201,8 +209,9 @@ TEST_F(AdStandIn, ARewardedVideoCountsDownThenRewardsThenCloses) {
     other->Show();
 
     h.StepSeconds(0.5f);
-    EXPECT_EQ(events, (std::vector<std::string>{"opening", std::string("other: ") + engine::RewardedAd::kBusyMessage,
-                                                "reward reward 1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "opening", std::string("other: ") + engine::RewardedAd::kBusyMessage,
+                          "reward reward 1"}));
     EXPECT_EQ(h.Label("AdCountdown"), "Reward earned");
     ASSERT_TRUE(h.Tap(engine::AdOverlay::kCloseButtonName));
     h.Step();
@@ -212,7 +221,8 @@ TEST_F(AdStandIn, ARewardedVideoCountsDownThenRewardsThenCloses) {
 }
 
 TEST_F(AdStandIn, TheBannerIsAStandardStripAtTheBottomLeftOnceLoaded) {
-    auto banner = engine::BannerView::Create("unit-b", engine::AdSize::Banner(), engine::AdPosition::BottomLeft);
+    auto banner = engine::BannerView::Create("unit-b", engine::AdSize::Banner(),
+                                             engine::AdPosition::BottomLeft);
     banner->LoadAd(engine::AdRequest::Default());
     h.Step();
     EXPECT_FALSE(Active("AdBanner"));
@@ -244,7 +254,8 @@ TEST_F(AdStandIn, AFailedBannerNeverShows) {
     engine::AdNetworkConfig config = network().config();
     config.offline = true;
     network().Configure(config);
-    auto banner = engine::BannerView::Create("unit-b", engine::AdSize::Banner(), engine::AdPosition::BottomLeft);
+    auto banner = engine::BannerView::Create("unit-b", engine::AdSize::Banner(),
+                                             engine::AdPosition::BottomLeft);
     banner->LoadAd(engine::AdRequest::Default());
     h.StepSeconds(1.0f);
     banner->Show();

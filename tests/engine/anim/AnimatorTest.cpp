@@ -113,7 +113,9 @@ protected:
         camera = h.Find("Main Camera")->GetComponent<Camera>();
         animator = h.Find("Main Camera")->GetComponent<Animator>();
     }
-    void Write(const std::string& relative, const std::string& text) { assets.Write(relative, text); }
+    void Write(const std::string& relative, const std::string& text) {
+        assets.Write(relative, text);
+    }
 
     testsupport::AssetOverlay assets{"shardwick-anim"};
     testsupport::Harness h;

@@ -23,7 +23,9 @@ protected:
         Write("anim/broken.clip.json",
               R"({"tracks": [{"property": "position", "keys": [[0, [0, 0]]]}]})");
     }
-    void Write(const std::string& relative, const std::string& text) { assets.Write(relative, text); }
+    void Write(const std::string& relative, const std::string& text) {
+        assets.Write(relative, text);
+    }
 
     testsupport::AssetOverlay assets{"shardwick-ctrl"};
     const std::string dir = assets.str();

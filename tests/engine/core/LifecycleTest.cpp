@@ -42,7 +42,8 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
 
     h.Step();
     // First run before the first frame step; the sequence began in Start and waits a frame.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Start", "a.seq-begin", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a.Start", "a.seq-begin", "a.Update", "a.LateUpdate"}));
     Journal().clear();
 
     GameObject* a = h.Find("A");
@@ -122,7 +123,8 @@ TEST_F(Lifecycle, FindsActiveObjectsByNameAndTag) {
             {"name": "GunAndHands"}]}]},
         {"name": "B1", "tag": "bullet"}, {"name": "B2", "tag": "bullet"},
         {"name": "B3", "tag": "bullet", "active": false}, {"name": "Bx", "tag": "Bullet"}]})"));
-    EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), 2u) << "tags are exact and active only";
+    EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), 2u)
+        << "tags are exact and active only";
     EXPECT_EQ(h.world().FindWithTag("Bullet")->name(), "Bx");
     GameObject* player = h.Find("Player");
     ASSERT_NE(player, nullptr);
@@ -143,7 +145,8 @@ TEST_F(Lifecycle, DelayedCallsByNameRunAfterSequences) {
     EXPECT_TRUE(h.Logged("no operation \"NoSuchOperation\""));
     Journal().clear();
     h.Step();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Update", "a.seq-resumed", "a.Ping", "a.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a.Update", "a.seq-resumed", "a.Ping", "a.LateUpdate"}));
 
     r->Invoke("Ping", 1.0f);
     r->CancelInvoke("Ping");
@@ -169,7 +172,8 @@ TEST_F(Lifecycle, BehavioursSpawnedDuringUpdateStartNextFrame) {
     EXPECT_EQ(Without(Journal(), "Late"), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     Journal().clear();
     h.Step();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"child.Start", "child.Update", "child.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"child.Start", "child.Update", "child.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, AwakeFindsObjectsLaterInTheSameFile) {

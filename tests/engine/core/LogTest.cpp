@@ -22,7 +22,9 @@ struct LevelCase {
     LogLevel level;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LogLevels : public ::testing::TestWithParam<LevelCase> {
 protected:
@@ -46,7 +48,8 @@ protected:
 TEST_P(LogLevels, TheFileGetsEveryLineCapturesDebugOnlyWhenAsked) {
     const LevelCase& c = GetParam();
     long before[4];
-    for (int l = 0; l < 4; ++l) before[l] = Log::Count(static_cast<LogLevel>(l));
+    for (int l = 0; l < 4; ++l)
+        before[l] = Log::Count(static_cast<LogLevel>(l));
     ASSERT_TRUE(Log::OpenFile(folder / "log.txt"));
     Log::StartCapture();
     c.write();
@@ -58,17 +61,23 @@ TEST_P(LogLevels, TheFileGetsEveryLineCapturesDebugOnlyWhenAsked) {
     EXPECT_EQ(FileText(), std::string(c.line) + "\n" + c.line + "\n");
     // Both lines are counted at their level, and at no other.
     for (int l = 0; l < 4; ++l)
-        EXPECT_EQ(Log::Count(static_cast<LogLevel>(l)) - before[l], l == static_cast<int>(c.level) ? 2 : 0) << l;
+        EXPECT_EQ(Log::Count(static_cast<LogLevel>(l)) - before[l],
+                  l == static_cast<int>(c.level) ? 2 : 0)
+            << l;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LogLevels,
-    ::testing::Values(LevelCase{"Error", [] { Log::Error("scene", "bad file"); }, "[scene] bad file", true, LogLevel::Error},
-                      LevelCase{"Warning", [] { Log::Warn("physics", "no shape"); }, "[physics] no shape", true, LogLevel::Warning},
-                      LevelCase{"Info", [] { Log::Info("audio", "device open"); }, "[audio] device open", true, LogLevel::Info},
-                      LevelCase{"GameLine", [] { Log::Line("Bottle:::::::8"); }, "Bottle:::::::8", true, LogLevel::Info},
-                      LevelCase{"Debug", [] { Log::Debug("weapon", "no muzzle"); }, "[weapon] debug: no muzzle",
-                                false, LogLevel::Debug}),
+    ::testing::Values(LevelCase{"Error", [] { Log::Error("scene", "bad file"); },
+                                "[scene] bad file", true, LogLevel::Error},
+                      LevelCase{"Warning", [] { Log::Warn("physics", "no shape"); },
+                                "[physics] no shape", true, LogLevel::Warning},
+                      LevelCase{"Info", [] { Log::Info("audio", "device open"); },
+                                "[audio] device open", true, LogLevel::Info},
+                      LevelCase{"GameLine", [] { Log::Line("Bottle:::::::8"); }, "Bottle:::::::8",
+                                true, LogLevel::Info},
+                      LevelCase{"Debug", [] { Log::Debug("weapon", "no muzzle"); },
+                                "[weapon] debug: no muzzle", false, LogLevel::Debug}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 } // namespace

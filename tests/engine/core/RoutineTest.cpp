@@ -67,7 +67,8 @@ TEST_F(Fixture, OwnershipRules) {
         {"behaviour disabled", [](Ticker& t) { t.SetEnabled(false); }, true},
         {"object deactivated", [](Ticker& t) { t.gameObject().SetActive(false); }, false},
         {"parent deactivated", [](Ticker& t) { t.gameObject().parent()->SetActive(false); }, false},
-        {"object removed", [](Ticker& t) { t.gameObject().world().Destroy(t.gameObject()); }, false},
+        {"object removed", [](Ticker& t) { t.gameObject().world().Destroy(t.gameObject()); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,7 +127,9 @@ TEST_F(Fixture, TenThousandWaitingSequencesResumeInDueOrder) {
         tickers.push_back(t);
     }
     h.StepSeconds(0.9f);
-    for (Ticker* t : tickers) ASSERT_EQ(t->ticks, 0);
+    for (Ticker* t : tickers)
+        ASSERT_EQ(t->ticks, 0);
     h.StepSeconds(0.2f);
-    for (Ticker* t : tickers) ASSERT_EQ(t->ticks, 1);
+    for (Ticker* t : tickers)
+        ASSERT_EQ(t->ticks, 1);
 }

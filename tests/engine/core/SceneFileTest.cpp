@@ -2,19 +2,19 @@
 #include "support/Harness.h"
 #include "support/TempFolder.h"
 
-#include "engine/scene/SceneManager.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 using coretest::Recorder;
 using engine::GameObject;
@@ -42,7 +42,8 @@ protected:
         Persistent::instance = {};
         assets.MakeFolder("scenes");
         assets.MakeFolder("prefabs");
-        h.engine().scenes().SetBuildList({{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
+        h.engine().scenes().SetBuildList(
+            {{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
     }
     void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
     // Loads `text` as the gameplay scene in a fresh engine, which must fail with status 3 and
@@ -50,7 +51,8 @@ protected:
     std::string FailedLoadLine(const std::string& text) {
         Write("scenes/play.json", text);
         testsupport::Harness local;
-        local.engine().scenes().SetBuildList({{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
+        local.engine().scenes().SetBuildList(
+            {{"Mainmenu", "scenes/menu.json"}, {"GamePlay", "scenes/play.json"}});
         EXPECT_FALSE(local.LoadScene("GamePlay"));
         EXPECT_EQ(local.engine().exitStatus(), 3);
         EXPECT_TRUE(local.world().roots().empty()) << "a failed load leaves no half-built scene";
@@ -72,7 +74,8 @@ TEST_F(SceneFiles, SceneLoadKeepsSurvivorsAndASecondPersistentCopyRemovesItself)
     ASSERT_NE(controller, nullptr);
 
     h.engine().scenes().LoadScene("gameplay"); // any letter case
-    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Mainmenu") << "takes effect at the end of the frame";
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "Mainmenu")
+        << "takes effect at the end of the frame";
     h.Step();
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "GamePlay");
     EXPECT_EQ(h.Find("MenuOnly"), nullptr);
@@ -106,7 +109,8 @@ TEST_F(SceneFiles, ReloadingASceneBuildsItAfreshAndFollowsItsFile) {
     EXPECT_NE(h.Find("Plyr2"), nullptr);
 
     Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [)");
-    EXPECT_FALSE(h.LoadScene("GamePlay")) << "a file cut short fails, though an earlier text parsed";
+    EXPECT_FALSE(h.LoadScene("GamePlay"))
+        << "a file cut short fails, though an earlier text parsed";
 }
 
 TEST_F(SceneFiles, BackgroundLoadFlagsCompletion) {
@@ -168,12 +172,12 @@ TEST_F(SceneFiles, BadContentNamesFileAndPathAndLeavesNothingBehind) {
         {R"({"scene": "GamePlay", "objects": [{"name": "A", "children": [{"name": "B", "components": [
             {"type": "Recorder", "partner": "@./Missing"}]}]}]})",
          "/objects/0/children/0/components/0/partner", "no object at \"@./Missing\""},
-        {R"({"scene": "GamePlay", "objects": [{"name": "A", "layer": "Nowhere"}]})", "/objects/0/layer",
-         "unknown layer"},
+        {R"({"scene": "GamePlay", "objects": [{"name": "A", "layer": "Nowhere"}]})",
+         "/objects/0/layer", "unknown layer"},
         {R"({"scene": "GamePlay", "objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          "/objects/0/transform/position", "an array of 3 numbers"},
-        {R"({"scene": "GamePlay", "objects": [{"template": "prefabs/none.json"}]})", "prefabs/none.json",
-         "cannot open"},
+        {R"({"scene": "GamePlay", "objects": [{"template": "prefabs/none.json"}]})",
+         "prefabs/none.json", "cannot open"},
         {R"({"scene": "Other", "objects": []})", "/scene", "expected \"GamePlay\""},
         {R"({"scene": "GamePlay", "settings": {"fog_colour": [1, 0, 0]}, "objects": []})",
          "/settings/fog_colour", "an array of 4 numbers"},
@@ -192,13 +196,18 @@ TEST_F(SceneFiles, BadContentNamesFileAndPathAndLeavesNothingBehind) {
 // half-built scene.
 TEST_F(SceneFiles, HostileContentIsOneLineAndNoHalfBuiltScene) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    Write("prefabs/huge.json", R"({"object": {"name": "Huge", "transform": {"scale": [1e400, 1, 1]}}})");
-    Write("prefabs/self.json", R"({"object": {"name": "Self", "children": [{"template": "prefabs/self.json"}]}})");
-    Write("prefabs/a.json", R"({"object": {"name": "A", "children": [{"name": "Holder", "children": [
+    Write("prefabs/huge.json",
+          R"({"object": {"name": "Huge", "transform": {"scale": [1e400, 1, 1]}}})");
+    Write("prefabs/self.json",
+          R"({"object": {"name": "Self", "children": [{"template": "prefabs/self.json"}]}})");
+    Write("prefabs/a.json",
+          R"({"object": {"name": "A", "children": [{"name": "Holder", "children": [
         {"template": "prefabs/b.json"}]}]}})");
-    Write("prefabs/b.json", R"({"object": {"name": "B", "children": [{"template": "prefabs/a.json"}]}})");
-    Write("prefabs/deep.json", R"({"object": {"name": "Deep", "components": [{"type": "Recorder", "label": )" +
-                                   deep + "}]}}");
+    Write("prefabs/b.json",
+          R"({"object": {"name": "B", "children": [{"template": "prefabs/a.json"}]}})");
+    Write("prefabs/deep.json",
+          R"({"object": {"name": "Deep", "components": [{"type": "Recorder", "label": )" + deep +
+              "}]}}");
     struct Case {
         const char* what;
         std::string scene;
@@ -207,16 +216,19 @@ TEST_F(SceneFiles, HostileContentIsOneLineAndNoHalfBuiltScene) {
     // The path down the nested arrays, to where the 65th level begins.
     auto Zeros = [](int n) {
         std::string path;
-        for (int i = 0; i < n; ++i) path += "/0";
+        for (int i = 0; i < n; ++i)
+            path += "/0";
         return path;
     };
     const std::string plain = R"({"scene": "GamePlay", "objects": [{"name": "Plain"}, )";
     const std::vector<Case> cases = {
         {"1e400 in a scene", plain + R"({"name": "X", "transform": {"position": [0, 1e400, 0]}}]})",
          "scenes/play.json: /objects/1/transform/position/1: number overflow parsing '1e400'"},
-        {"-1e400 in scene settings", plain + R"({"name": "X"}], "settings": {"fog_colour": [-1e400]}})",
+        {"-1e400 in scene settings",
+         plain + R"({"name": "X"}], "settings": {"fog_colour": [-1e400]}})",
          "scenes/play.json: /settings/fog_colour/0: number overflow parsing '-1e400'"},
-        {"a float field beyond the float range", plain + R"({"name": "X", "transform": {"scale": 1e300}}]})",
+        {"a float field beyond the float range",
+         plain + R"({"name": "X", "transform": {"scale": 1e300}}]})",
          "scenes/play.json: /objects/1/transform/scale: number out of range"},
         {"a layer beyond int", plain + R"({"name": "X", "layer": 4294967296}]})",
          "scenes/play.json: /objects/1/layer: integer out of range"},
@@ -245,7 +257,8 @@ TEST_F(SceneFiles, HostileContentIsOneLineAndNoHalfBuiltScene) {
 // the scene it was part of is not left standing half-built.
 TEST_F(SceneFiles, ABadTemplateMetDuringPlayEndsTheRunWithStatusThree) {
     Write("scenes/menu.json", R"({"scene": "Mainmenu", "objects": [{"name": "Menu"}]})");
-    Write("prefabs/late.json", R"({"object": {"name": "Late", "transform": {"position": [1e999, 0, 0]}}})");
+    Write("prefabs/late.json",
+          R"({"object": {"name": "Late", "transform": {"position": [1e999, 0, 0]}}})");
     Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Ground"},
         {"template": "prefabs/late.json"}]})");
     ASSERT_TRUE(h.LoadScene("Mainmenu"));

@@ -10,14 +10,18 @@
 using engine::Transform;
 
 namespace {
-bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
 } // namespace
 
 TEST(TransformTest, EulerAnglesRoundTripInTheZXYConvention) {
-    const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 45, 0}, {80, 200, 10}, {0, 270, 0}, {335, 70, 0}};
+    const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30}, {350, 45, 0},
+                               {80, 200, 10}, {0, 270, 0},  {335, 70, 0}};
     for (const glm::vec3& e : cases) {
         const glm::vec3 back = Transform::ToEuler(Transform::FromEuler(e));
-        EXPECT_TRUE(glm::abs(glm::dot(Transform::FromEuler(back), Transform::FromEuler(e))) > 0.9999f)
+        EXPECT_TRUE(glm::abs(glm::dot(Transform::FromEuler(back), Transform::FromEuler(e))) >
+                    0.9999f)
             << e.x << "," << e.y << "," << e.z;
         EXPECT_TRUE(Near(back, e)) << back.x << "," << back.y << "," << back.z;
     }
@@ -38,7 +42,8 @@ TEST(TransformTest, WorldValuesFollowTheParentChain) {
     child->transform().SetPosition({0, 0, 5});
     EXPECT_TRUE(Near(child->transform().position(), {0, 0, 5}));
     child->SetParent(nullptr);
-    EXPECT_TRUE(Near(child->transform().position(), {0, 0, 5})) << "reparenting keeps the world position";
+    EXPECT_TRUE(Near(child->transform().position(), {0, 0, 5}))
+        << "reparenting keeps the world position";
     child->transform().LookAt({0, 0, 10});
     EXPECT_TRUE(Near(child->transform().forward(), {0, 0, 1}));
 }

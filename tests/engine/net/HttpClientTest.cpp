@@ -1,7 +1,7 @@
 // The HTTP client against a loopback server: the request as sent, text and pictures received,
 // and every way a request can fail, each one logged and none holding a frame up.
-#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/core/Log.h"
 #include "support/Harness.h"
 #include "support/LoopbackServer.h"
 
@@ -26,7 +26,8 @@ void Trickle(httplib::Response& res, size_t total, size_t chunk, std::chrono::mi
             sink.done();
             return true;
         }
-        for (auto waited = std::chrono::milliseconds(0); waited < pause; waited += std::chrono::milliseconds(50)) {
+        for (auto waited = std::chrono::milliseconds(0); waited < pause;
+             waited += std::chrono::milliseconds(50)) {
             if (!sink.is_writable()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -38,13 +39,15 @@ void Trickle(httplib::Response& res, size_t total, size_t chunk, std::chrono::mi
 class Http : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.http().Post("/Moreapps/json.php", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"frontlink": []})", "application/json");
-        });
+        server.http().Post("/Moreapps/json.php",
+                           [](const httplib::Request&, httplib::Response& res) {
+                               res.set_content(R"({"frontlink": []})", "application/json");
+                           });
         server.http().Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
-        server.http().Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+        server.http().Get(
+            "/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
         server.http().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("<html>Not Found</html>", "text/html");
@@ -66,8 +69,10 @@ protected:
         });
         server.http().Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int n = std::stoi(req.matches[1]);
-            if (n == 0) res.set_content("arrived", "text/plain");
-            else res.set_redirect("/hop/" + std::to_string(n - 1));
+            if (n == 0)
+                res.set_content("arrived", "text/plain");
+            else
+                res.set_redirect("/hop/" + std::to_string(n - 1));
         });
         server.http().Get("/pic.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(testsupport::PngBytes(12, 6, 10, 200, 30), "image/png");
@@ -87,7 +92,9 @@ protected:
     }
 
     HttpRequest Finish(HttpRequest r, double seconds = 10.0) {
-        EXPECT_TRUE(StepUntil(h, [&] { return r.isDone(); }, seconds)) << r.url();
+        EXPECT_TRUE(StepUntil(
+            h, [&] { return r.isDone(); }, seconds))
+            << r.url();
         return r;
     }
 
@@ -155,17 +162,20 @@ TEST_F(Http, EveryFailureIsLoggedAndLeavesNoText) {
         {"a redirect to ftp", server.Base() + "/to-ftp", false, "ftp"},
         {"a redirect to a file", server.Base() + "/to-file", false, "file"},
         {"a file address", "file:///etc/passwd", false, "only http and https"},
-        {"https to a server without TLS", "https" + server.Base().substr(4) + "/text", false, "SSL"},
+        {"https to a server without TLS", "https" + server.Base().substr(4) + "/text", false,
+         "SSL"},
         {"no scheme", "promo.example/Moreapps/", false, "only http and https"},
         {"a picture that is a page", server.Base() + "/text", true, "not a PNG or JPEG"},
         {"a picture that is missing", server.Base() + "/missing", true, "HTTP status 404"},
-        {"a picture too wide", server.Base() + "/wide.png", true, "2049x2 pixels is larger than 2048x2048"},
+        {"a picture too wide", server.Base() + "/wide.png", true,
+         "2049x2 pixels is larger than 2048x2048"},
         {"a picture over 4 MiB", server.Base() + "/big.png", true, "larger than 4194304 bytes"},
         {"an empty picture", server.Base() + "/empty", true, "no picture data"},
     };
     for (const Case& c : cases) {
         engine::Log::StartCapture();
-        HttpRequest r = Finish(c.picture ? client->GetPicture(c.address) : client->GetText(c.address));
+        HttpRequest r =
+            Finish(c.picture ? client->GetPicture(c.address) : client->GetText(c.address));
         EXPECT_FALSE(r.succeeded()) << c.what;
         EXPECT_EQ(r.text(), "") << c.what;
         EXPECT_FALSE(r.texture().valid()) << c.what;
@@ -192,13 +202,16 @@ TEST_F(Http, ASlowServerRunsIntoTheTimeOutWhileFramesGoOn) {
     HttpRequest r = client->GetText(server.Base() + "/slow");
     int frames = 0;
     auto longest = std::chrono::steady_clock::duration::zero();
-    ASSERT_TRUE(StepUntil(h, [&] {
-        ++frames;
-        const auto t0 = std::chrono::steady_clock::now();
-        h.Step();
-        longest = std::max(longest, std::chrono::steady_clock::now() - t0);
-        return r.isDone();
-    }, 10.0));
+    ASSERT_TRUE(StepUntil(
+        h,
+        [&] {
+            ++frames;
+            const auto t0 = std::chrono::steady_clock::now();
+            h.Step();
+            longest = std::max(longest, std::chrono::steady_clock::now() - t0);
+            return r.isDone();
+        },
+        10.0));
     EXPECT_NE(r.error().find("Timeout"), std::string::npos) << r.error();
     EXPECT_EQ(r.text(), "");
     // The frames went on meanwhile: a client that waited would hold one frame for the whole
@@ -211,7 +224,8 @@ TEST_F(Http, LogLinesEscapeTheAddress) {
     engine::Log::StartCapture();
     Finish(client->GetText("javascript:alert(1)\n[net] forged"));
     ASSERT_EQ(h.Logs().size(), 1u);
-    EXPECT_NE(h.Logs()[0].find("javascript:alert(1)\\n[net] forged"), std::string::npos) << h.Logs()[0];
+    EXPECT_NE(h.Logs()[0].find("javascript:alert(1)\\n[net] forged"), std::string::npos)
+        << h.Logs()[0];
 }
 
 TEST(HttpWithoutEngine, ARequestFailsAtOnce) {

@@ -16,9 +16,10 @@ TEST(JsonNode, TextFormsOfValues) {
         R"({"a": ["img/x.png", 42, -3.5, null, true, "é\"q", [1, 2], {"k": "v"}, 1e3]})");
     const JsonNode a = doc["a"];
     ASSERT_EQ(a.Count(), 9u);
-    const char* expected[] = {"img/x.png", "42", "-3.5", "", "true", "é\"q", "[1,2]", "{\"k\":\"v\"}",
-                              "1000.0"};
-    for (size_t i = 0; i < a.Count(); ++i) EXPECT_EQ(a[i].Text(), expected[i]) << "element " << i;
+    const char* expected[] = {"img/x.png", "42",    "-3.5",          "",      "true",
+                              "é\"q",      "[1,2]", "{\"k\":\"v\"}", "1000.0"};
+    for (size_t i = 0; i < a.Count(); ++i)
+        EXPECT_EQ(a[i].Text(), expected[i]) << "element " << i;
     EXPECT_TRUE(a[3].IsNull());
     EXPECT_EQ(doc.Count(), 1u);
     EXPECT_EQ(a[0].Count(), 0u);
@@ -33,7 +34,8 @@ TEST(JsonNode, WrongStepsThrowWithTheirReason) {
     } cases[] = {
         {"missing member", [&] { doc["other"]; }, "no member \"other\""},
         {"member of an array", [&] { doc["frontlink"]["x"]; }, "asked of an array"},
-        {"element past the end", [&] { doc["frontlink"][0][2]; }, "element 2 asked of an array of 2"},
+        {"element past the end", [&] { doc["frontlink"][0][2]; },
+         "element 2 asked of an array of 2"},
         {"element of a number", [&] { doc["n"][0]; }, "asked of a number"},
         {"element of an object", [&] { doc[0]; }, "asked of an object"},
         {"negative element", [&] { doc["frontlink"][-1]; }, "element -1"},
@@ -44,7 +46,8 @@ TEST(JsonNode, WrongStepsThrowWithTheirReason) {
             c.step();
             ADD_FAILURE() << c.what << ": no error";
         } catch (const JsonError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
 }
@@ -52,14 +55,17 @@ TEST(JsonNode, WrongStepsThrowWithTheirReason) {
 TEST(JsonNode, RefusesMalformedAndDeepText) {
     const std::string deep = std::string(65, '[') + std::string(65, ']');
     const std::string fine = std::string(60, '[') + std::string(60, ']');
-    const std::string bad[] = {"", "{", "{\"frontlink\": [}", "[1] trailing", "<html>error</html>", "\x01", deep,
-                               std::string(100000, '[')};
-    for (const std::string& text : bad) EXPECT_THROW(JsonNode::Parse(text), JsonError) << text.substr(0, 40);
+    const std::string bad[] = {
+        "",     "{",  "{\"frontlink\": [}",    "[1] trailing", "<html>error</html>",
+        "\x01", deep, std::string(100000, '[')};
+    for (const std::string& text : bad)
+        EXPECT_THROW(JsonNode::Parse(text), JsonError) << text.substr(0, 40);
     EXPECT_NO_THROW(JsonNode::Parse(fine));
     try {
         JsonNode::Parse(deep);
     } catch (const JsonError& e) {
-        EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -50,8 +50,10 @@ TEST(PictureDecoder, RefusesWhatIsNotASoundPicture) {
         {"a png cut short", png.substr(0, 40), "damaged PNG"},
         {"a png signature alone", png.substr(0, 8), "damaged PNG"},
         {"a jpeg cut in its header", jpeg.substr(0, 30), "damaged JPEG"},
-        {"a png too wide", testsupport::PngBytes(4096, 1, 0, 0, 0), "4096x1 pixels is larger than 2048x2048"},
-        {"a jpeg too tall", testsupport::JpegBytes(8, 3000, 0, 0, 0), "8x3000 pixels is larger than 2048x2048"},
+        {"a png too wide", testsupport::PngBytes(4096, 1, 0, 0, 0),
+         "4096x1 pixels is larger than 2048x2048"},
+        {"a jpeg too tall", testsupport::JpegBytes(8, 3000, 0, 0, 0),
+         "8x3000 pixels is larger than 2048x2048"},
     };
     for (const Case& c : cases) {
         const engine::DecodedPicture p = PictureDecoder::Decode(Bytes(c.bytes));

@@ -29,7 +29,8 @@ protected:
 
     static std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
         std::vector<std::string> names;
-        for (Collider* c : colliders) names.push_back(c->gameObject().name());
+        for (Collider* c : colliders)
+            names.push_back(c->gameObject().name());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -4,6 +4,8 @@
 
 namespace physicstest {
 
-void RegisterTestClasses() { engine::ClassRegistry::Register<TriggerProbe>("TriggerProbe"); }
+void RegisterTestClasses() {
+    engine::ClassRegistry::Register<TriggerProbe>("TriggerProbe");
+}
 
 } // namespace physicstest

@@ -17,7 +17,7 @@ struct PushCase {
 };
 
 const PushCase kPushes[] = {
-    {"force acts for one step", ForceMode::Force, 100, 2, 1.0f},      // 100 N * 0.02 s / 2 kg
+    {"force acts for one step", ForceMode::Force, 100, 2, 1.0f}, // 100 N * 0.02 s / 2 kg
     {"acceleration ignores the mass", ForceMode::Acceleration, 100, 2, 2.0f},
     {"impulse at once", ForceMode::Impulse, 10, 2, 5.0f},
     {"velocity change ignores the mass", ForceMode::VelocityChange, 3, 2, 3.0f},

@@ -13,9 +13,9 @@ enum class Shot { TriggerBall, TriggerBox, SolidBall };
 struct SweepCase {
     const char* label;
     Shot shot;
-    float speed;       // metres per second
-    float start;       // z where the bullet starts; the target stands at z = 30
-    float offset;      // sideways miss distance of the bullet's centre from the target's axis
+    float speed;  // metres per second
+    float start;  // z where the bullet starts; the target stands at z = 30
+    float offset; // sideways miss distance of the bullet's centre from the target's axis
     bool targetTrigger;
     bool hits;
 };

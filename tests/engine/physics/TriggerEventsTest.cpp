@@ -33,12 +33,27 @@ Strings Sorted(Strings s) {
 }
 
 const PairCase kPairs[] = {
-    {"trigger body meets static solid", {Kind::Dynamic, true}, {Kind::Static, false}, {"A<-B", "B<-A"}},
-    {"solid body meets static trigger", {Kind::Dynamic, false}, {Kind::Static, true}, {"A<-B", "B<-A"}},
-    {"kinematic body meets static trigger", {Kind::Kinematic, false}, {Kind::Static, true}, {"A<-B", "B<-A"}},
-    {"static trigger meets kinematic body", {Kind::Static, true}, {Kind::Kinematic, false}, {"A<-B", "B<-A"}},
+    {"trigger body meets static solid",
+     {Kind::Dynamic, true},
+     {Kind::Static, false},
+     {"A<-B", "B<-A"}},
+    {"solid body meets static trigger",
+     {Kind::Dynamic, false},
+     {Kind::Static, true},
+     {"A<-B", "B<-A"}},
+    {"kinematic body meets static trigger",
+     {Kind::Kinematic, false},
+     {Kind::Static, true},
+     {"A<-B", "B<-A"}},
+    {"static trigger meets kinematic body",
+     {Kind::Static, true},
+     {Kind::Kinematic, false},
+     {"A<-B", "B<-A"}},
     {"two trigger bodies", {Kind::Dynamic, true}, {Kind::Dynamic, true}, {"A<-B", "B<-A"}},
-    {"trigger body meets solid body", {Kind::Dynamic, true}, {Kind::Dynamic, false}, {"A<-B", "B<-A"}},
+    {"trigger body meets solid body",
+     {Kind::Dynamic, true},
+     {Kind::Dynamic, false},
+     {"A<-B", "B<-A"}},
     {"static trigger and static solid", {Kind::Static, true}, {Kind::Static, false}, {}},
     {"two static triggers", {Kind::Static, true}, {Kind::Static, true}, {}},
     {"two solid bodies", {Kind::Dynamic, false}, {Kind::Dynamic, false}, {}},
@@ -158,14 +173,36 @@ TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
         bool fast; // A crosses B within one step instead of starting on it
         Strings heard;
     } const cases[] = {
-        {"same ignoring layer", kIgnoring, engine::kPlayerBulletsLayer, engine::kPlayerBulletsLayer, false, {}},
-        {"same ignoring layer, swept", kIgnoring, engine::kPlayerBulletsLayer, engine::kPlayerBulletsLayer, true, {}},
-        {"ignoring layer and another", kIgnoring, engine::kPlayerBulletsLayer, engine::kIgnoreRaycastLayer, false,
+        {"same ignoring layer",
+         kIgnoring,
+         engine::kPlayerBulletsLayer,
+         engine::kPlayerBulletsLayer,
+         false,
+         {}},
+        {"same ignoring layer, swept",
+         kIgnoring,
+         engine::kPlayerBulletsLayer,
+         engine::kPlayerBulletsLayer,
+         true,
+         {}},
+        {"ignoring layer and another",
+         kIgnoring,
+         engine::kPlayerBulletsLayer,
+         engine::kIgnoreRaycastLayer,
+         false,
          {"A<-B", "B<-A"}},
-        {"ignoring layer and another, swept", kIgnoring, engine::kPlayerBulletsLayer, engine::kDefaultLayer, true,
+        {"ignoring layer and another, swept",
+         kIgnoring,
+         engine::kPlayerBulletsLayer,
+         engine::kDefaultLayer,
+         true,
          {"A<-B", "B<-A"}},
-        {"the next scene meets again", R"({"scene": "Test", "objects": []})", engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer, false, {"A<-B", "B<-A"}},
+        {"the next scene meets again",
+         R"({"scene": "Test", "objects": []})",
+         engine::kPlayerBulletsLayer,
+         engine::kPlayerBulletsLayer,
+         false,
+         {"A<-B", "B<-A"}},
     };
     for (const LayerCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -188,10 +225,13 @@ TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
 }
 
 TEST_F(TriggerEvents, IgnoredLayerPairsMustNameLayers) {
-    for (const char* setting : {R"("Player Bullets")", R"([["Player Bullets"]])", R"([["Player Bullets", "Bulets"]])",
-                                R"([["Player Bullets", 12]])"}) {
+    for (const char* setting :
+         {R"("Player Bullets")", R"([["Player Bullets"]])", R"([["Player Bullets", "Bulets"]])",
+          R"([["Player Bullets", 12]])"}) {
         SCOPED_TRACE(setting);
-        EXPECT_FALSE(h.LoadText(std::string(R"({"scene": "Test", "objects": [], "settings": {"ignore_layer_collisions": )") +
-                                setting + "}}"));
+        EXPECT_FALSE(h.LoadText(
+            std::string(
+                R"({"scene": "Test", "objects": [], "settings": {"ignore_layer_collisions": )") +
+            setting + "}}"));
     }
 }

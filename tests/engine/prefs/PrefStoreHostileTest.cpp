@@ -25,9 +25,10 @@ class PrefStoreHostileTest : public prefs_test::PrefsFixture {};
 // the kept values byte for byte.
 TEST_F(PrefStoreHostileTest, EachValueIsReadOnItsOwnAndUnreadableOnesAreKeptAsWritten) {
     WriteBytes(path, "{\"version\": 1, \"int\": {\"seven\": 7.0, \"hundred\": 1e2, \"minus\": -0.0,"
-                     " \"huge\": 1e400, \"deep\": " + std::string(100, '[') + std::string(100, ']') +
-                     ", \"half\": 0.5, \"level\": 7},\n \"text\": {\"IsCanShow\": \"Yes\","
-                     " \"n\": -1E+400}, \"later\": { \"a\" : [1, 2] }}");
+                     " \"huge\": 1e400, \"deep\": " +
+                         std::string(100, '[') + std::string(100, ']') +
+                         ", \"half\": 0.5, \"level\": 7},\n \"text\": {\"IsCanShow\": \"Yes\","
+                         " \"n\": -1E+400}, \"later\": { \"a\" : [1, 2] }}");
     PrefStore store(path);
     store.Load();
     EXPECT_EQ(store.GetInt("seven"), 7);
@@ -42,12 +43,15 @@ TEST_F(PrefStoreHostileTest, EachValueIsReadOnItsOwnAndUnreadableOnesAreKeptAsWr
         EXPECT_EQ(store.GetInt(key, -3), -3);
     }
     ASSERT_EQ(Log::Captured().size(), 1u);
-    EXPECT_TRUE(Log::CapturedContains(
-        "5 stored values cannot be read as this build expects; each stays in the file as written and "
-        "counts as present, so no default is stored over it, until the game itself writes that key: "
-        "int \"deep\" (nested deeper than 64 levels), int \"half\" (a fraction), int \"huge\" (number "
-        "overflow parsing '1e400'), text \"n\" (number overflow parsing '-1E+400'), member \"later\" "
-        "(unknown member)"));
+    EXPECT_TRUE(Log::CapturedContains("5 stored values cannot be read as this build expects; each "
+                                      "stays in the file as written and "
+                                      "counts as present, so no default is stored over it, until "
+                                      "the game itself writes that key: "
+                                      "int \"deep\" (nested deeper than 64 levels), int \"half\" "
+                                      "(a fraction), int \"huge\" (number "
+                                      "overflow parsing '1e400'), text \"n\" (number overflow "
+                                      "parsing '-1E+400'), member \"later\" "
+                                      "(unknown member)"));
 
     store.SetInt("half", 2);
     ASSERT_TRUE(store.Save());
@@ -147,7 +151,8 @@ TEST_F(PrefStoreHostileTest, TwoGamesSavingOneFileBothKeepWorking) {
     int reads = 0;
     for (bool running = true; running;) {
         running = false;
-        for (pid_t g : games) running = running || waitpid(g, nullptr, WNOHANG) == 0;
+        for (pid_t g : games)
+            running = running || waitpid(g, nullptr, WNOHANG) == 0;
         const std::string bytes = ReadBytes(path);
         if (bytes.empty()) continue; // before the first save
         ++reads;

@@ -19,17 +19,24 @@ constexpr const char* kGreen = R"({ "shader": "unlit", "color": [0, 1, 0] })";
 
 std::string Box(const std::string& name, const std::string& transform, const char* material) {
     return R"({ "name": ")" + name + R"(", "transform": )" + transform +
-           R"(, "components": [ { "type": "MeshRenderer", "mesh": "box", "material": )" + material + " } ] }";
+           R"(, "components": [ { "type": "MeshRenderer", "mesh": "box", "material": )" + material +
+           " } ] }";
 }
 
 std::string Scene(const std::string& cameraRotation, const std::string& objects) {
     return R"({"scene": "Test", "settings": { "fog": false }, "objects": [
-      { "name": "Main Camera", "transform": { "rotation": )" + cameraRotation + R"( },
-        "components": [ { "type": "Camera", "background": [0, 0, 0, 1] } ] }, )" + objects + "]}";
+      { "name": "Main Camera", "transform": { "rotation": )" +
+           cameraRotation + R"( },
+        "components": [ { "type": "Camera", "background": [0, 0, 0, 1] } ] }, )" +
+           objects + "]}";
 }
 
-bool IsRed(glm::u8vec4 p) { return p.r > 200 && p.g < 40 && p.b < 40; }
-bool IsGreen(glm::u8vec4 p) { return p.g > 200 && p.r < 40 && p.b < 40; }
+bool IsRed(glm::u8vec4 p) {
+    return p.r > 200 && p.g < 40 && p.b < 40;
+}
+bool IsGreen(glm::u8vec4 p) {
+    return p.g > 200 && p.r < 40 && p.b < 40;
+}
 
 TEST_F(RenderFixture, RightIsRightAndUpIsUpWhicheverWayTheCameraLooks) {
     struct Case {
@@ -37,18 +44,19 @@ TEST_F(RenderFixture, RightIsRightAndUpIsUpWhicheverWayTheCameraLooks) {
         glm::vec3 rightUp, leftDown; // in front of the camera, up-right and down-left of centre
     };
     const Case cases[] = {
-        {"[0, 0, 0]", {2, 1, 8}, {-2, -1, 8}},      // looking along +z
-        {"[0, 90, 0]", {8, 1, -2}, {8, -1, 2}},     // turned right: along +x, with +z on the left
-        {"[0, 180, 0]", {-2, 1, -8}, {2, -1, -8}},  // turned round
+        {"[0, 0, 0]", {2, 1, 8}, {-2, -1, 8}},        // looking along +z
+        {"[0, 90, 0]", {8, 1, -2}, {8, -1, 2}},       // turned right: along +x, with +z on the left
+        {"[0, 180, 0]", {-2, 1, -8}, {2, -1, -8}},    // turned round
         {"[-30, 0, 0]", {2, 5.6f, 7}, {-2, 3.3f, 7}}, // looking up
     };
     const auto at = [](glm::vec3 p) {
-        return R"({ "position": [)" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "] }";
+        return R"({ "position": [)" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+               std::to_string(p.z) + "] }";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
-        const engine::Bitmap f =
-            Draw(Scene(c.rotation, Box("Red", at(c.rightUp), kRed) + ",\n" + Box("Green", at(c.leftDown), kGreen)));
+        const engine::Bitmap f = Draw(Scene(c.rotation, Box("Red", at(c.rightUp), kRed) + ",\n" +
+                                                            Box("Green", at(c.leftDown), kGreen)));
         const glm::ivec2 red = Project(c.rightUp, kWidth, kHeight);
         const glm::ivec2 green = Project(c.leftDown, kWidth, kHeight);
         EXPECT_GT(red.x, kWidth / 2 + 20);
@@ -65,8 +73,10 @@ TEST_F(RenderFixture, EqualShapesAreOneDrawAndWhatIsBehindIsSkipped) {
     for (int i = 0; i < 60; ++i) {
         const float x = static_cast<float>(i % 10) - 4.5f, y = static_cast<float>(i / 10) - 2.5f;
         objects += Box("B" + std::to_string(i),
-                       R"({ "position": [)" + std::to_string(x) + "," + std::to_string(y) + R"(, 12], "scale": [0.5, 0.5, 0.5] })",
-                       kRed) + ",\n";
+                       R"({ "position": [)" + std::to_string(x) + "," + std::to_string(y) +
+                           R"(, 12], "scale": [0.5, 0.5, 0.5] })",
+                       kRed) +
+                   ",\n";
     }
     objects += Box("Behind", R"({ "position": [0, 0, -10] })", kRed) + ",\n";
     // A mirrored box (negative scale) winds the other way and must still show its outside.
@@ -116,7 +126,8 @@ TEST_F(RenderFixture, SpritesStandInTheWorldAndWidgetsShowTheirLooks) {
             "anchored_position": [40, -40], "size_delta": [800, 40] },
           { "type": "Slider", "value": 0.25 } ] } ] })"));
     auto* sprite = h_->Find("Marker")->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = engine::Sprite::Whole(engine::Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 255)), 2.0f);
+    sprite->sprite = engine::Sprite::Whole(
+        engine::Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 255)), 2.0f);
     sprite->color = {1, 0.5f, 0, 1};
     const engine::Bitmap f = Frame();
 
@@ -157,7 +168,8 @@ TEST_F(RenderFixture, AScrollRectShowsOnlyWhatLiesInsideIt) {
               { "type": "Text", "text": "MMMMMMMMMMMMMMMMMMMMMMMM", "font_size": 60, "color": [1, 1, 1, 1] } ] } ] } ] } ] })"));
     std::vector<uint8_t> texels;
     for (int row = 0; row < 4; ++row) {
-        const std::vector<uint8_t> c = row < 2 ? std::vector<uint8_t>{0, 255, 0, 255} : std::vector<uint8_t>{255, 0, 0, 255};
+        const std::vector<uint8_t> c =
+            row < 2 ? std::vector<uint8_t>{0, 255, 0, 255} : std::vector<uint8_t>{255, 0, 0, 255};
         texels.insert(texels.end(), c.begin(), c.end());
     }
     h_->Find("Picture")->GetComponent<engine::Image>()->sprite =
@@ -174,10 +186,12 @@ TEST_F(RenderFixture, AScrollRectShowsOnlyWhatLiesInsideIt) {
     for (const glm::vec2 p : {glm::vec2(500, 240), glm::vec2(500, 100), glm::vec2(640, 500)})
         EXPECT_TRUE(Near(at(p.x, p.y), {0, 0, 0}, 2)) << p.x << ", " << p.y;
     int lit = 0;
-    for (float x = 845; x < 1040; x += 2) lit += at(x, 360).r > 40;
+    for (float x = 845; x < 1040; x += 2)
+        lit += at(x, 360).r > 40;
     EXPECT_EQ(lit, 0) << "the label shows past the window's right edge";
     int litInside = 0;
-    for (float x = 700; x < 838; x += 2) litInside += at(x, 360).r > 200 && at(x, 360).b > 200;
+    for (float x = 700; x < 838; x += 2)
+        litInside += at(x, 360).r > 200 && at(x, 360).b > 200;
     EXPECT_GT(litInside, 0) << "the label is not drawn inside the window";
 }
 

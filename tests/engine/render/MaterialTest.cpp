@@ -8,7 +8,8 @@
 namespace {
 
 std::string SceneWith(const std::string& components) {
-    return R"({"scene": "Test", "objects": [ { "name": "Thing", "components": [ )" + components + " ] } ]}";
+    return R"({"scene": "Test", "objects": [ { "name": "Thing", "components": [ )" + components +
+           " ] } ]}";
 }
 
 TEST(RenderComponents, MeshRendererAndLightReadTheirFields) {
@@ -59,9 +60,12 @@ TEST(RenderComponents, BadValuesAreLoadErrorsNamingThePlace) {
     const Case cases[] = {
         {R"({ "type": "MeshRenderer", "mesh": "cube" })", "unknown mesh \"cube\""},
         {R"({ "type": "MeshRenderer", "mesh": 3 })", "/objects/0/components/0/mesh"},
-        {R"({ "type": "MeshRenderer", "material": { "specular": 1.5 } })", "material/specular: expected a number from 0 to 1"},
-        {R"({ "type": "MeshRenderer", "material": { "shininess": 3 } })", "unknown member \"shininess\""},
-        {R"({ "type": "MeshRenderer", "material": { "texture": "textures/no-such-picture.png" } })", "no-such-picture.png"},
+        {R"({ "type": "MeshRenderer", "material": { "specular": 1.5 } })",
+         "material/specular: expected a number from 0 to 1"},
+        {R"({ "type": "MeshRenderer", "material": { "shininess": 3 } })",
+         "unknown member \"shininess\""},
+        {R"({ "type": "MeshRenderer", "material": { "texture": "textures/no-such-picture.png" } })",
+         "no-such-picture.png"},
         {R"({ "type": "Light", "colour": [1, 1, 1] })", "colour"},
     };
     for (const Case& c : cases) {

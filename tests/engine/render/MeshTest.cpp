@@ -29,37 +29,39 @@ const ShapeCase kShapes[] = {
 
 TEST(Mesh, EveryShapeHasItsSizeAndFacesOutwardsAtBothLevelsOfDetail) {
     for (const ShapeCase& c : kShapes)
-    for (engine::MeshDetail detail : {engine::MeshDetail::Full, engine::MeshDetail::Low}) {
-        SCOPED_TRACE(std::string(engine::MeshShapeName(c.shape)) + (detail == engine::MeshDetail::Low ? " (low)" : ""));
-        const engine::MeshData m = engine::BuildMesh(c.shape, detail);
-        if (detail == engine::MeshDetail::Low && c.shape != MeshShape::Box && c.shape != MeshShape::Plane &&
-            c.shape != MeshShape::Quad) {
-            EXPECT_LE(m.indices.size() * 2, engine::BuildMesh(c.shape).indices.size()); // half or fewer
-        }
-        ASSERT_FALSE(m.indices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(m.boundsMin[a], c.min[a], 0.011f);
-            EXPECT_NEAR(m.boundsMax[a], c.max[a], 0.011f);
-        }
-        for (const engine::Vertex& v : m.vertices) {
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-            if (c.convex) {
-                EXPECT_GT(glm::dot(v.normal, v.position), -1e-4f);
+        for (engine::MeshDetail detail : {engine::MeshDetail::Full, engine::MeshDetail::Low}) {
+            SCOPED_TRACE(std::string(engine::MeshShapeName(c.shape)) +
+                         (detail == engine::MeshDetail::Low ? " (low)" : ""));
+            const engine::MeshData m = engine::BuildMesh(c.shape, detail);
+            if (detail == engine::MeshDetail::Low && c.shape != MeshShape::Box &&
+                c.shape != MeshShape::Plane && c.shape != MeshShape::Quad) {
+                EXPECT_LE(m.indices.size() * 2,
+                          engine::BuildMesh(c.shape).indices.size()); // half or fewer
             }
+            ASSERT_FALSE(m.indices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(m.boundsMin[a], c.min[a], 0.011f);
+                EXPECT_NEAR(m.boundsMax[a], c.max[a], 0.011f);
+            }
+            for (const engine::Vertex& v : m.vertices) {
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+                if (c.convex) {
+                    EXPECT_GT(glm::dot(v.normal, v.position), -1e-4f);
+                }
+            }
+            int facingWrong = 0;
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                ASSERT_LT(m.indices[i + 2], m.vertices.size());
+                const engine::Vertex& a = m.vertices[m.indices[i]];
+                const engine::Vertex& b = m.vertices[m.indices[i + 1]];
+                const engine::Vertex& d = m.vertices[m.indices[i + 2]];
+                const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+                if (glm::length(face) < 1e-7f) continue; // a sliver at a pole
+                if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++facingWrong;
+            }
+            EXPECT_EQ(facingWrong, 0);
         }
-        int facingWrong = 0;
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            ASSERT_LT(m.indices[i + 2], m.vertices.size());
-            const engine::Vertex& a = m.vertices[m.indices[i]];
-            const engine::Vertex& b = m.vertices[m.indices[i + 1]];
-            const engine::Vertex& d = m.vertices[m.indices[i + 2]];
-            const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-            if (glm::length(face) < 1e-7f) continue; // a sliver at a pole
-            if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++facingWrong;
-        }
-        EXPECT_EQ(facingWrong, 0);
-    }
 }
 
 TEST(Mesh, PicturesAreUprightAndUnmirroredSeenFromOutside) {
@@ -80,7 +82,8 @@ TEST(Mesh, PicturesAreUprightAndUnmirroredSeenFromOutside) {
 }
 
 TEST(Mesh, NamesRoundTripAndUnknownNamesAreRefused) {
-    for (const ShapeCase& c : kShapes) EXPECT_EQ(engine::MeshShapeFromName(engine::MeshShapeName(c.shape)), c.shape);
+    for (const ShapeCase& c : kShapes)
+        EXPECT_EQ(engine::MeshShapeFromName(engine::MeshShapeName(c.shape)), c.shape);
     EXPECT_FALSE(engine::MeshShapeFromName("cube").has_value());
     EXPECT_FALSE(engine::MeshShapeFromName("Box").has_value());
 }
@@ -90,11 +93,12 @@ TEST(Mesh, BottleIsRoundWithANarrowNeckAndALip) {
     auto widest = [&](float y0, float y1) {
         float r = 0;
         for (const engine::Vertex& v : m.vertices)
-            if (v.position.y >= y0 && v.position.y <= y1) r = std::max(r, glm::length(glm::vec2(v.position.x, v.position.z)));
+            if (v.position.y >= y0 && v.position.y <= y1)
+                r = std::max(r, glm::length(glm::vec2(v.position.x, v.position.z)));
         return r;
     };
-    EXPECT_NEAR(widest(-0.49f, 0.05f), 0.14f, 1e-3f); // body
-    EXPECT_LT(widest(0.3f, 0.42f), 0.05f);          // neck
+    EXPECT_NEAR(widest(-0.49f, 0.05f), 0.14f, 1e-3f);     // body
+    EXPECT_LT(widest(0.3f, 0.42f), 0.05f);                // neck
     EXPECT_GT(widest(0.44f, 0.47f), widest(0.3f, 0.42f)); // the lip stands out from the neck
 }
 

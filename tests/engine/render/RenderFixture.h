@@ -21,7 +21,7 @@ class RenderFixture : public ::testing::Test {
 protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 270;
-    int width_ = kWidth;   // a fixture may ask for a larger frame before SetUp
+    int width_ = kWidth; // a fixture may ask for a larger frame before SetUp
     int height_ = kHeight;
 
     void SetUp() override {
@@ -89,7 +89,8 @@ inline glm::ivec2 Project(const glm::vec3& world, int width, int height) {
 // Colour helpers for robust pixel checks.
 inline bool Near(glm::u8vec4 a, glm::vec3 expected, int tolerance) {
     const glm::ivec3 e = glm::ivec3(glm::round(expected * 255.0f));
-    return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance;
+    return std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+           std::abs(a.b - e.b) <= tolerance;
 }
 
 inline glm::vec3 Average(const engine::Bitmap& b, int x0, int y0, int x1, int y1) {

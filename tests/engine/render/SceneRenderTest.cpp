@@ -9,7 +9,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Overlay.h"
 
-
 namespace rendertest {
 namespace {
 
@@ -25,14 +24,17 @@ public:
 
 engine::Texture Solid(glm::u8vec4 colour) {
     std::vector<uint8_t> pixels;
-    for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
     return engine::Texture::FromPixels(4, 4, std::move(pixels));
 }
 
-constexpr const char* kSky = R"({"shader": "sky", "sky_top": [0.1, 0.3, 0.8], "sky_horizon": [0.7, 0.8, 0.9],
+constexpr const char* kSky =
+    R"({"shader": "sky", "sky_top": [0.1, 0.3, 0.8], "sky_horizon": [0.7, 0.8, 0.9],
     "sky_bottom": [0.4, 0.4, 0.4], "sun_direction": [-0.6, 0.5, 1]})";
 
-std::string Scene(const std::string& objects, const std::string& settings = R"({"fog_colour": [0.55, 0.5, 0.45, 1],
+std::string Scene(const std::string& objects,
+                  const std::string& settings = R"({"fog_colour": [0.55, 0.5, 0.45, 1],
     "fog_start": 10, "fog_end": 60})") {
     return R"({"scene": "Test", "settings": )" + settings + R"(, "objects": [
       { "name": "Main Camera", "transform": { "position": [0, 1.5, -6] },
@@ -63,20 +65,23 @@ TEST_F(RenderFixture, SkyFogBoxLabelAndOverlayLandWhereTheyShould) {
     ASSERT_EQ(f.height, kHeight);
 
     // The near box fills the middle: lit red.
-    const glm::vec3 centre = Average(f, kWidth / 2 - 5, kHeight / 2 - 5, kWidth / 2 + 5, kHeight / 2 + 5);
+    const glm::vec3 centre =
+        Average(f, kWidth / 2 - 5, kHeight / 2 - 5, kWidth / 2 + 5, kHeight / 2 + 5);
     EXPECT_GT(centre.r, 0.45f);
     EXPECT_GT(centre.r, 2.5f * centre.g);
     EXPECT_GT(centre.r, 2.5f * centre.b);
 
     // The top edge is the sky's upper colour, away from the label in the top-left corner.
     const glm::vec3 top = Average(f, kWidth / 2, 0, kWidth / 2 + 40, 3);
-    EXPECT_TRUE(Near(f.At(kWidth / 2 + 20, 1), {0.1f, 0.3f, 0.8f}, 60)) << top.r << " " << top.g << " " << top.b;
+    EXPECT_TRUE(Near(f.At(kWidth / 2 + 20, 1), {0.1f, 0.3f, 0.8f}, 60))
+        << top.r << " " << top.g << " " << top.b;
     EXPECT_GT(top.b, top.r + 0.2f);
 
     // The far box is past the end of the fog: only the fog colour is left of its blue.
     const glm::ivec2 far = Project({-30, 1.5f, 80}, kWidth, kHeight);
     EXPECT_TRUE(Near(f.At(far.x, far.y), {0.55f, 0.5f, 0.45f}, 12))
-        << int(f.At(far.x, far.y).r) << " " << int(f.At(far.x, far.y).g) << " " << int(f.At(far.x, far.y).b);
+        << int(f.At(far.x, far.y).r) << " " << int(f.At(far.x, far.y).g) << " "
+        << int(f.At(far.x, far.y).b);
 
     // The label's rectangle holds text-coloured pixels (yellow), and not only those.
     const float unit = static_cast<float>(kWidth) / 1280.0f;

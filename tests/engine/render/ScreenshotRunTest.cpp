@@ -27,9 +27,10 @@ protected:
 
     int Run(const std::string& args) {
         // Mesa's software GL keeps some allocations to the end of the process: no leak check.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + bin_ + "' --prefs '" +
-                                    (dir_ / "prefs.json").string() + "' " + args + " >'" +
-                                    (dir_.parent_path() / (dir_.filename().string() + ".log")).string() + "' 2>&1";
+        const std::string command =
+            "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + bin_ +
+            "' --prefs '" + (dir_ / "prefs.json").string() + "' " + args + " >'" +
+            (dir_.parent_path() / (dir_.filename().string() + ".log")).string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -40,7 +41,9 @@ protected:
 
 TEST_F(ScreenshotRun, SavesTheFramesOfTheAskedForTimesAtTheAskedForSize) {
     const fs::path shots = dir_ / "shots";
-    ASSERT_EQ(Run("--headless --screenshot '" + shots.string() + "' --shot-at 0.5,0.1 --window 320x180"), 0);
+    ASSERT_EQ(
+        Run("--headless --screenshot '" + shots.string() + "' --shot-at 0.5,0.1 --window 320x180"),
+        0);
     for (const char* name : {"shot-0.1.png", "shot-0.5.png"}) {
         SCOPED_TRACE(name);
         int w = 0, h = 0, channels = 0;
@@ -54,12 +57,15 @@ TEST_F(ScreenshotRun, SavesTheFramesOfTheAskedForTimesAtTheAskedForSize) {
 
 TEST_F(ScreenshotRun, WithoutTimesTheLastFrameOfTheRunIsSaved) {
     const fs::path shots = dir_ / "last";
-    ASSERT_EQ(Run("--headless --screenshot '" + shots.string() + "' --frames 3 --fixed-dt 0.25 --window 64x48"), 0);
+    ASSERT_EQ(Run("--headless --screenshot '" + shots.string() +
+                  "' --frames 3 --fixed-dt 0.25 --window 64x48"),
+              0);
     EXPECT_TRUE(fs::exists(shots / "shot-0.75.png"));
 }
 
 TEST_F(ScreenshotRun, BadOptionsAreRefused) {
-    for (const char* args : {"--window 1280", "--window 0x720", "--shot-at 1,,2", "--shot-at -1", "--screenshot"}) {
+    for (const char* args :
+         {"--window 1280", "--window 0x720", "--shot-at 1,,2", "--shot-at -1", "--screenshot"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(std::string("--headless ") + args), 2);
     }

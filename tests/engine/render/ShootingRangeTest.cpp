@@ -18,13 +18,16 @@ protected:
 
     static std::string Scene(const std::string& behindBottles) {
         std::string bottles;
-        const char* glass[] = {R"([0.3, 0.7, 0.35, 0.25])", R"([0.6, 0.35, 0.12, 0.3])", R"([0.88, 0.95, 1.0, 0.12])"};
+        const char* glass[] = {R"([0.3, 0.7, 0.35, 0.25])", R"([0.6, 0.35, 0.12, 0.3])",
+                               R"([0.88, 0.95, 1.0, 0.12])"};
         for (int i = 0; i < 5; ++i) {
             const float x = -1.2f + 0.6f * static_cast<float>(i);
             bottles += R"(, { "name": "Bottle )" + std::to_string(i) + R"(", "tag": "bullet",
-                "transform": { "position": [)" + std::to_string(x) + R"(, 1.075, 5], "scale": [0.35, 0.35, 0.35] },
+                "transform": { "position": [)" +
+                       std::to_string(x) + R"(, 1.075, 5], "scale": [0.35, 0.35, 0.35] },
                 "components": [ { "type": "MeshRenderer", "mesh": "bottle",
-                  "material": { "shader": "transparent", "color": )" + glass[i % 3] + R"( } } ] })";
+                  "material": { "shader": "transparent", "color": )" +
+                       glass[i % 3] + R"( } } ] })";
         }
         return R"({"scene": "Test",
           "settings": { "fog_colour": [0.616, 0.71, 0.745, 1], "fog_start": 20, "fog_end": 140,
@@ -52,8 +55,8 @@ protected:
           { "name": "Hill", "transform": { "position": [-20, 0, 110], "scale": [60, 14, 30], "rotation": [0, 20, 0] },
             "components": [ { "type": "MeshRenderer", "mesh": "sphere", "material": { "color": [0.35, 0.5, 0.3] } } ] },
           { "name": "Backdrop", "transform": { "position": [0, 1.4, 7.5], "scale": [5, 2.8, 0.2] },
-            "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": )" + behindBottles + R"( } } ] })" +
-               bottles + R"(,
+            "components": [ { "type": "MeshRenderer", "mesh": "box", "material": { "color": )" +
+               behindBottles + R"( } } ] })" + bottles + R"(,
           { "name": "CanvasInput", "components": [ { "type": "Canvas" } ], "children": [
             { "name": "txtlevelno", "components": [
               { "type": "RectTransform", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1],

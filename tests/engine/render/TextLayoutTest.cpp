@@ -28,7 +28,8 @@ std::vector<LineSpan> Lines(const TextBlock& b, float size) {
         l.right = std::max(l.right, g.x + face->Advance(g.codepoint, size));
     }
     std::vector<LineSpan> out;
-    for (const auto& [baseline, l] : byBaseline) out.push_back(l);
+    for (const auto& [baseline, l] : byBaseline)
+        out.push_back(l);
     return out;
 }
 
@@ -36,12 +37,14 @@ TEST(TextLayout, TheFontShipsWithTheGame) {
     ASSERT_NE(engine::FontFace::Get(false), nullptr);
     ASSERT_NE(engine::FontFace::Get(true), nullptr);
     EXPECT_GT(engine::FontFace::Get(false)->Measure("Level 15", 20.0f), 60.0f);
-    EXPECT_GT(engine::FontFace::Get(true)->Measure("WWW", 20.0f), engine::FontFace::Get(false)->Measure("WWW", 20.0f));
+    EXPECT_GT(engine::FontFace::Get(true)->Measure("WWW", 20.0f),
+              engine::FontFace::Get(false)->Measure("WWW", 20.0f));
 }
 
 TEST(TextLayout, LongTextBreaksAtSpacesToFitTheWidth) {
     const Rect r{10, 20, 150, 300};
-    const TextBlock b = engine::LayOutText("Break the bottles before the time runs out", 20.0f, false, r, Alignment::UpperLeft);
+    const TextBlock b = engine::LayOutText("Break the bottles before the time runs out", 20.0f,
+                                           false, r, Alignment::UpperLeft);
     const auto lines = Lines(b, 20.0f);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(b.lines, static_cast<int>(lines.size()));
@@ -53,7 +56,8 @@ TEST(TextLayout, LongTextBreaksAtSpacesToFitTheWidth) {
     EXPECT_NEAR(lines.front().baseline, 20.0f + engine::FontFace::Get(false)->Ascent(20.0f), 0.01f);
     // Nothing is lost: every letter is placed (spaces at the breaks are dropped).
     size_t letters = 0;
-    for (const engine::PlacedGlyph& g : b.glyphs) letters += g.codepoint != ' ';
+    for (const engine::PlacedGlyph& g : b.glyphs)
+        letters += g.codepoint != ' ';
     EXPECT_EQ(letters, std::string("Breakthebottlesbeforethetimerunsout").size());
 }
 
@@ -78,7 +82,8 @@ TEST(TextLayout, AlignmentPlacesLinesAndTheBlock) {
         EXPECT_NEAR(lines[0].right, c.right, 1.0f);
         if (c.bottom) {
             const float descent = -engine::FontFace::Get(false)->Descent(30.0f);
-            const float gap = engine::FontFace::Get(false)->LineHeight(30.0f) - engine::FontFace::Get(false)->Ascent(30.0f) - descent;
+            const float gap = engine::FontFace::Get(false)->LineHeight(30.0f) -
+                              engine::FontFace::Get(false)->Ascent(30.0f) - descent;
             EXPECT_NEAR(lines[0].baseline + descent + gap, 200.0f, 0.5f);
         }
     }
@@ -86,14 +91,16 @@ TEST(TextLayout, AlignmentPlacesLinesAndTheBlock) {
 
 TEST(TextLayout, NewLinesStartNewLinesAndOverflowStillShows) {
     const Rect r{0, 0, 500, 10}; // far too low for three lines
-    const TextBlock b = engine::LayOutText("one\ntwo\r\nthree", 20.0f, false, r, Alignment::UpperCenter);
+    const TextBlock b =
+        engine::LayOutText("one\ntwo\r\nthree", 20.0f, false, r, Alignment::UpperCenter);
     EXPECT_EQ(b.lines, 3);
     EXPECT_EQ(b.glyphs.size(), 11u);
     EXPECT_NEAR(b.height, 3 * engine::FontFace::Get(false)->LineHeight(20.0f), 0.01f);
 }
 
 TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
-    EXPECT_EQ(engine::DecodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'A', 0xE9, 0x20AC}));
+    EXPECT_EQ(engine::DecodeUtf8("A\xC3\xA9\xE2\x82\xAC"),
+              (std::vector<uint32_t>{'A', 0xE9, 0x20AC}));
     EXPECT_EQ(engine::DecodeUtf8("x\xFFy"), (std::vector<uint32_t>{'x', 0xFFFD, 'y'}));
     EXPECT_EQ(engine::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
     EXPECT_EQ(engine::DecodeUtf8("\xC3("), (std::vector<uint32_t>{0xFFFD, '('}));

@@ -13,7 +13,9 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& text) { return folder.Write(name, text); }
+    std::string Write(const std::string& name, const std::string& text) {
+        return folder.Write(name, text);
+    }
 
     testsupport::TempFolder folder{"shardwick-settings"};
     const std::string dir = folder.str();

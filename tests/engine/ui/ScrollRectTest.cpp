@@ -25,8 +25,9 @@ using engine::Rect;
 std::string Scene() {
     std::string tiles;
     for (int i = 0; i < 6; ++i)
-        tiles += std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
-                 R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
+        tiles +=
+            std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
+            R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]})";
     return R"({"scene": "Test", "objects": [
   {"name": "UI", "components": [{"type": "Canvas"}], "children": [
     {"name": "Behind", "components": [
@@ -38,7 +39,8 @@ std::string Scene() {
       {"name": "Grid", "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
         {"type": "GridLayoutGroup", "cell_size": [180, 180], "spacing": [20, 20]}],
-       "children": [)" + tiles + "]}]}]}]}";
+       "children": [)" +
+           tiles + "]}]}]}]}";
 }
 
 class Scrolling : public ::testing::Test {
@@ -48,9 +50,11 @@ protected:
         ASSERT_TRUE(h.LoadText(Scene()));
         for (int i = 0; i < 6; ++i) {
             const std::string name = "Tile" + std::to_string(i);
-            h.Find(name)->GetComponent<engine::Button>()->AddListener([this, name] { pressed.push_back(name); });
+            h.Find(name)->GetComponent<engine::Button>()->AddListener(
+                [this, name] { pressed.push_back(name); });
         }
-        h.Find("Behind")->GetComponent<engine::Button>()->AddListener([this] { pressed.push_back("Behind"); });
+        h.Find("Behind")->GetComponent<engine::Button>()->AddListener(
+            [this] { pressed.push_back("Behind"); });
         h.Step();
     }
     void TapAt(float x, float y, float wobble = 0.0f) {
@@ -63,16 +67,22 @@ protected:
         h.TouchUp(0, x + wobble, y - wobble);
         h.Step();
     }
-    Rect TileRect(int i) const { return engine::RectTransform::ScreenRectOf(*h.Find("Tile" + std::to_string(i))); }
-    engine::ScrollRect& window() const { return *h.Find("Window")->GetComponent<engine::ScrollRect>(); }
+    Rect TileRect(int i) const {
+        return engine::RectTransform::ScreenRectOf(*h.Find("Tile" + std::to_string(i)));
+    }
+    engine::ScrollRect& window() const {
+        return *h.Find("Window")->GetComponent<engine::ScrollRect>();
+    }
 
     mutable testsupport::Harness h;
     std::vector<std::string> pressed;
 };
 
 ::testing::AssertionResult At(const Rect& r, float x, float y) {
-    if (std::abs(r.x - x) < 1e-3f && std::abs(r.y - y) < 1e-3f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << r.x << ", " << r.y << "), want (" << x << ", " << y << ")";
+    if (std::abs(r.x - x) < 1e-3f && std::abs(r.y - y) < 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at (" << r.x << ", " << r.y << "), want (" << x << ", " << y << ")";
 }
 
 TEST_F(Scrolling, WhatTheWindowCutsAwayTakesNoTaps) {
@@ -137,7 +147,8 @@ TEST_F(Scrolling, TheBarShowsHowMuchThereIsAndWhereTheWindowStands) {
     EXPECT_NEAR(bar()->thumb.y, track.y, 1e-3f);
     // Content that fits shows no bar; nor does a window told to show none.
     engine::GameObject* tile2 = h.Find("Tile2");
-    for (const char* name : {"Tile2", "Tile3", "Tile4", "Tile5"}) h.Find(name)->SetActive(false);
+    for (const char* name : {"Tile2", "Tile3", "Tile4", "Tile5"})
+        h.Find(name)->SetActive(false);
     EXPECT_TRUE(bar().has_value()); // the one row left stands above the window
     h.Drag(530, 495, 530, 5, 0.25f);
     EXPECT_FALSE(bar().has_value());

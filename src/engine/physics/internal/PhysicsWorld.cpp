@@ -58,7 +58,8 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const int either = a->getUserIndex() | b->getUserIndex();
         if (!(either & (kDynamicObject | kTriggerObject))) return false;
-        if ((a->getUserIndex() & b->getUserIndex() & kBodyObject) && InfoOf(a)->body == InfoOf(b)->body)
+        if ((a->getUserIndex() & b->getUserIndex() & kBodyObject) &&
+            InfoOf(a)->body == InfoOf(b)->body)
             return false;
         return btCollisionDispatcher::needsCollision(a, b);
     }
@@ -99,7 +100,9 @@ PhysicsWorld::~PhysicsWorld() {
     g_current = previous_;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_current;
+}
 
 void PhysicsWorld::CreateBulletWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -141,8 +144,10 @@ void PhysicsWorld::NewScene() {
         DestroyBulletWorld();
         CreateBulletWorld();
     }
-    for (auto& s : colliders_) MarkDirty(*s);
-    for (auto& b : bodies_) MarkDirty(*b);
+    for (auto& s : colliders_)
+        MarkDirty(*s);
+    for (auto& b : bodies_)
+        MarkDirty(*b);
 }
 
 // ---- registration -------------------------------------------------------------------------
@@ -591,7 +596,8 @@ void PhysicsWorld::SyncTransforms() {
         }
         // What rested on it where it was, and what it now touches, wakes: one query over both.
         btVector3 min, max, newMin, newMax;
-        if (anyAsleep) s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), min, max);
+        if (anyAsleep)
+            s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), min, max);
         s.object->setWorldTransform(ToBullet(
             pose.position + pose.rotation * (pose.scale * s.collider->center()), pose.rotation));
         world_->updateSingleAabb(s.object.get());
@@ -644,9 +650,11 @@ void PhysicsWorld::Step(float seconds) {
     Flush();
     if (seconds != stepSeconds_) {
         stepSeconds_ = seconds;
-        for (auto& b : bodies_) ApplyDamping(*b);
+        for (auto& b : bodies_)
+            ApplyDamping(*b);
     }
-    for (auto& b : bodies_) b->previous = b->body->getWorldTransform();
+    for (auto& b : bodies_)
+        b->previous = b->body->getWorldTransform();
     worldUsed_ = true;
     world_->stepSimulation(seconds, 0, seconds);
     const bool synced = Transform::changeCount() == seenChanges_;
@@ -721,8 +729,8 @@ void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const btVector3& pmin = proxy->m_aabbMin;
     const btVector3& pmax = proxy->m_aabbMax;
-    if (min.x() >= pmin.x() && min.y() >= pmin.y() && min.z() >= pmin.z() &&
-        max.x() <= pmax.x() && max.y() <= pmax.y() && max.z() <= pmax.z())
+    if (min.x() >= pmin.x() && min.y() >= pmin.y() && min.z() >= pmin.z() && max.x() <= pmax.x() &&
+        max.y() <= pmax.y() && max.z() <= pmax.z())
         return;
     min.setMin(pmin);
     max.setMax(pmax);
@@ -813,12 +821,15 @@ glm::vec3 PhysicsWorld::NearestPoint(const BodyState& body, const glm::vec3& poi
     return best;
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return ToGlm(gravity_); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(gravity_);
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     gravity_ = ToBullet(gravity);
     world_->setGravity(gravity_); // every body that falls takes the new gravity
-    for (auto& b : bodies_) b->body->activate(true);
+    for (auto& b : bodies_)
+        b->body->activate(true);
 }
 
 } // namespace engine::physics_detail

@@ -22,8 +22,8 @@
 
 #include "engine/core/Layers.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <array>
+#include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,8 +52,9 @@ inline int FlagsFor(const ObjectInfo& info) {
            (info.body ? kBodyObject : 0);
 }
 
-// Bit b of ignoredLayers[a]: layers a and b pass through each other (Physics::IgnoreLayerCollision).
-// Every collision object's second user index is its object's layer.
+// Bit b of ignoredLayers[a]: layers a and b pass through each other
+// (Physics::IgnoreLayerCollision). Every collision object's second user index is its object's
+// layer.
 inline std::array<uint32_t, kLayerCount> ignoredLayers{};
 inline bool LayersMeet(int a, int b) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
@@ -69,8 +70,8 @@ struct ColliderState {
     size_t index = 0;          // in PhysicsWorld::colliders_
     BodyState* body = nullptr; // the rigid body it is part of; null: static
     std::unique_ptr<btConvexShape> shape;
-    ColliderGeometry geometry; // as built
-    bool trigger = false;      // as built
+    ColliderGeometry geometry;                      // as built
+    bool trigger = false;                           // as built
     btTransform local = btTransform::getIdentity(); // in the body's centre-of-mass frame
     // Own collision object: a static collider, or a trigger riding on a body with solid parts.
     std::unique_ptr<btCollisionObject> object;

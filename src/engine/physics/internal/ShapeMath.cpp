@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 
 namespace engine::physics_detail {
 namespace {
@@ -14,7 +14,8 @@ constexpr float kMinExtent = 1e-4f;
 std::unique_ptr<btConvexShape> MakeShape(const ColliderGeometry& g) {
     switch (g.kind) {
     case ColliderGeometry::Kind::Box:
-        return std::make_unique<btBoxShape>(ToBullet(glm::max(g.halfExtents, glm::vec3(kMinExtent))));
+        return std::make_unique<btBoxShape>(
+            ToBullet(glm::max(g.halfExtents, glm::vec3(kMinExtent))));
     case ColliderGeometry::Kind::Sphere:
         return std::make_unique<btSphereShape>(std::max(g.radius, kMinExtent));
     case ColliderGeometry::Kind::Capsule: {
@@ -208,7 +209,8 @@ bool SweepBall(float radius, const glm::vec3& from, const glm::vec3& to, const C
         if (enter > exit) break;
         const glm::vec3 p = o + enter * d;
         int outside = 0;
-        for (int axis = 0; axis < 3; ++axis) outside += std::abs(p[axis]) > half[axis];
+        for (int axis = 0; axis < 3; ++axis)
+            outside += std::abs(p[axis]) > half[axis];
         if (outside <= 1) { // a face: the grown box is exact there
             t = enter;
             hit = true;
@@ -216,7 +218,8 @@ bool SweepBall(float radius, const glm::vec3& from, const glm::vec3& to, const C
         }
         // Beside an edge or a corner: the nearest of the rounded edges at that corner.
         glm::vec3 corner;
-        for (int axis = 0; axis < 3; ++axis) corner[axis] = p[axis] < 0.0f ? -half[axis] : half[axis];
+        for (int axis = 0; axis < 3; ++axis)
+            corner[axis] = p[axis] < 0.0f ? -half[axis] : half[axis];
         float best = reach;
         for (int axis = 0; axis < 3; ++axis) {
             glm::vec3 c = corner;

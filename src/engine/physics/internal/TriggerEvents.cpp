@@ -86,7 +86,8 @@ void TriggerEvents::CollectSweeps(PhysicsWorld& world) {
         const auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
         const int fa = a->getUserIndex(), fb = b->getUserIndex();
         if (!((fa | fb) & kTriggerObject) || !((fa | fb) & kSweptObject)) continue;
-        if ((fa & fb & kBodyObject) && PhysicsWorld::InfoOf(a)->body == PhysicsWorld::InfoOf(b)->body)
+        if ((fa & fb & kBodyObject) &&
+            PhysicsWorld::InfoOf(a)->body == PhysicsWorld::InfoOf(b)->body)
             continue;
         if (fa & kSweptObject) SweepAgainst(*PhysicsWorld::InfoOf(a)->body, a, b);
         if (fb & kSweptObject) SweepAgainst(*PhysicsWorld::InfoOf(b)->body, b, a);
@@ -113,10 +114,9 @@ void TriggerEvents::SweepAgainst(const BodyState& body, const btCollisionObject*
         }
         hits_.clear();
         SweepCallback callback(hits_);
-        btCollisionWorld::objectQuerySingle(s.shape.get(), start, end,
-                                            const_cast<btCollisionObject*>(target),
-                                            target->getCollisionShape(),
-                                            target->getWorldTransform(), callback, 0.0f);
+        btCollisionWorld::objectQuerySingle(
+            s.shape.get(), start, end, const_cast<btCollisionObject*>(target),
+            target->getCollisionShape(), target->getWorldTransform(), callback, 0.0f);
         for (const SweepHit& hit : hits_)
             if (s.trigger || hit.other->trigger) AddTouch(hit.fraction, &s, hit.other);
     });
@@ -131,7 +131,8 @@ void TriggerEvents::Collect(PhysicsWorld& world) {
     });
     // Sorted vectors rather than hash sets: a handful of pairs, and no allocation once warm.
     current_.clear();
-    for (const Touch& t : touches_) current_.push_back(PairKey(*t.a, *t.b));
+    for (const Touch& t : touches_)
+        current_.push_back(PairKey(*t.a, *t.b));
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
     // One flag per pair touching now: a pair found more than once enters once, at its first
@@ -140,7 +141,8 @@ void TriggerEvents::Collect(PhysicsWorld& world) {
     for (const Touch& t : touches_) {
         const uint64_t key = PairKey(*t.a, *t.b);
         if (std::binary_search(previous_.begin(), previous_.end(), key)) continue;
-        const auto at = static_cast<size_t>(std::lower_bound(current_.begin(), current_.end(), key) - current_.begin());
+        const auto at = static_cast<size_t>(
+            std::lower_bound(current_.begin(), current_.end(), key) - current_.begin());
         if (entered_[at]) continue;
         entered_[at] = 1;
         // The side that moves hears first: a dynamic body, else any body.
@@ -172,9 +174,8 @@ void TriggerEvents::Deliver() {
 void TriggerEvents::SendTo(Collider& self, Collider& other) {
     const Ref<Collider> otherRef(&other);
     Rigidbody* rb = self.attachedRigidbody();
-    const Ref<GameObject> bodyObject(rb && &rb->gameObject() != &self.gameObject()
-                                         ? &rb->gameObject()
-                                         : nullptr);
+    const Ref<GameObject> bodyObject(
+        rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr);
     Send(self.gameObject(), other);
     if (GameObject* o = bodyObject.Get(); o && otherRef.Alive()) Send(*o, other);
 }

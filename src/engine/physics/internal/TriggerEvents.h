@@ -67,7 +67,7 @@ private:
     std::vector<Enter> enters_;
     std::vector<uint64_t> previous_; // pairs touching after the last step, sorted
     std::vector<uint64_t> current_;
-    std::vector<uint8_t> entered_;   // per pair in current_: its enter is queued in this step
+    std::vector<uint8_t> entered_; // per pair in current_: its enter is queued in this step
 };
 
 } // namespace engine::physics_detail
