@@ -21,6 +21,7 @@
 #include "game/GameClasses.h"
 #include "outcome/UIGameOver.h"
 #include "progress/PPs.h"
+#include "weapon/BulletCam.h"
 
 #include <algorithm>
 #include <chrono>
@@ -99,6 +100,8 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
     if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
     // The weapon the next level starts with, as weapon selection leaves it.
     if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;
+    // The slow motion is for a person watching; runs that nobody watches stay at full speed.
+    game::BulletCam::allowed = o.slowmo || (!o.headless && !o.autoplay);
     // A headless script run with no other end stops once the script has run out.
     if (script)
         engine.AddSystem(std::make_unique<ScriptRunner>(std::move(*script),

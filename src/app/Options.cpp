@@ -164,6 +164,8 @@ std::vector<Declaration> Declarations(Options& o) {
                          (o.fixedDt = s, true);
               }),
         flag("--realtime", "pace a headless run to the wall clock", [&o] { o.realtime = true; }),
+        flag("--slowmo", "show the last bottle's shot in slow motion in a headless run too",
+             [&o] { o.slowmo = true; }),
         value("--prefs", "--prefs FILE",
               "preference file (default $XDG_DATA_HOME/shardwick/prefs.json)", "a file",
               text(o.prefsFile)),

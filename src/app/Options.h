@@ -27,6 +27,7 @@ struct Options {
     std::optional<double> seconds;   // stop once running time (unscaled) reaches this
     double fixedDt = 1.0 / 60.0;     // seconds per frame in headless runs
     bool realtime = false;           // pace headless frames to the wall clock
+    bool slowmo = false;             // --slowmo: the last shot's slow motion in headless runs too
     std::string prefsFile;           // empty: the default location
     std::string configFile;          // settings overrides
     std::string logFile;

@@ -42,6 +42,7 @@
 #include "targets/destroyObject.h"
 #include "targets/destroyTotime.h"
 #include "targets/fan.h"
+#include "weapon/BulletCam.h"
 #include "weapon/Crosshairs.h"
 #include "weapon/PlayerTendency.h"
 #include "weapon/Scope_On_Off.h"
@@ -66,6 +67,7 @@ void RegisterGameClasses() {
         Touch_ScreenMove::Register();
         Scope_On_Off::Register();
         Crosshairs::Register();
+        BulletCam::Register();
         BulletScripts::Register();
         BottleDestroy::Register();
         ScoreCollectin::Register();

@@ -15,6 +15,7 @@
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "weapon/BulletCam.h"
 #include "weapon/Weapons.h"
 
 #include <charconv>
@@ -140,6 +141,7 @@ const engine::Ref<engine::GameObject>& PlayerTendency::ModelInHand() const {
 
 void PlayerTendency::CastShotRay(const glm::vec3& direction) {
     if (!engine::Physics::Raycast(transform().position(), direction, hit)) return;
+    BulletCam::Consider(gameObject(), hit);
     engine::Collider* struck = hit.collider();
     if (!struck) return;
     EnemyTar(*struck);

@@ -1,0 +1,77 @@
+#include "weapon/BulletCam.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "outcome/GameOver.h"
+#include "progress/GameLoader.h"
+#include "targets/BottleDestroy.h"
+#include "targets/ScoreCollectin.h"
+
+#include <algorithm>
+
+namespace game {
+
+bool BulletCam::BreaksLastBottle(const engine::RaycastHit& hit) {
+    if (GameOver::isGameOver || GameOver::isLevelFinish) return false;
+    const engine::GameObject* struck = hit.gameObject();
+    if (!struck || !struck->GetComponent<BottleDestroy>()) return false;
+    return ScoreCollectin::score + 1 >=
+           GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot);
+}
+
+void BulletCam::Consider(engine::GameObject& holder, const engine::RaycastHit& hit) {
+    if (!allowed || !BreaksLastBottle(hit)) return;
+    BulletCam* cam = holder.GetComponent<BulletCam>();
+    if (!cam) cam = holder.AddComponent<BulletCam>();
+    cam->Begin();
+}
+
+void BulletCam::Begin() {
+    if (running_) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    running_ = true;
+    endsAt_ = engine::Time::UnscaledNow() + kRealSeconds;
+    baseView_ = shownView_ = camera->fieldOfView;
+    engine::Time::SetTimeScale(kTimeScale);
+}
+
+void BulletCam::End() {
+    if (!running_) return;
+    running_ = false;
+    engine::Camera* camera = engine::Camera::Main();
+    // The aim's own view comes back unless something (the scope) has set another meanwhile.
+    if (camera && camera->fieldOfView == shownView_) camera->fieldOfView = baseView_;
+    // A pause or the result panel that stopped time keeps it stopped.
+    if (engine::Time::timeScale() == kTimeScale) engine::Time::SetTimeScale(1.0f);
+}
+
+void BulletCam::LateUpdate() {
+    if (!running_) return;
+    for (const engine::Touch& touch : engine::Input::uiTouches())
+        if (touch.phase == engine::TouchPhase::Began) return End();
+    const double left = endsAt_ - engine::Time::UnscaledNow();
+    engine::Camera* camera = engine::Camera::Main();
+    if (left <= 0.0 || !camera) return End();
+    // The scope's animation may have set a view of its own this frame: that is the new base.
+    if (camera->fieldOfView != shownView_) baseView_ = camera->fieldOfView;
+    const float done = static_cast<float>(1.0 - left / kRealSeconds);
+    // Eases in so the close-up settles instead of stopping dead.
+    const float eased = 1.0f - (1.0f - done) * (1.0f - done);
+    shownView_ = baseView_ * (1.0f - (1.0f - kNarrowest) * std::clamp(eased, 0.0f, 1.0f));
+    camera->fieldOfView = shownView_;
+}
+
+void BulletCam::OnDisable() {
+    End();
+}
+
+void BulletCam::Register() {
+    engine::ClassRegistry::Register<BulletCam>("BulletCam");
+}
+
+} // namespace game
