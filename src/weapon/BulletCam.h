@@ -41,9 +41,9 @@ public:
 
 private:
     bool running_ = false;
-    double endsAt_ = 0.0;     // unscaled time
-    float baseView_ = 0.0f;   // the field of view the aim gives, degrees
-    float shownView_ = 0.0f;  // the field of view this camera shows now
+    double endsAt_ = 0.0;    // unscaled time
+    float baseView_ = 0.0f;  // the field of view the aim gives, degrees
+    float shownView_ = 0.0f; // the field of view this camera shows now
 };
 
 } // namespace game

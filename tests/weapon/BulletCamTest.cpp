@@ -83,9 +83,8 @@ TEST_F(BulletCamShot, OnlyTheLastNeededBottleWhenAllowedSlowsTime) {
         int brokenBefore;
         bool slows;
     };
-    const Case cases[] = {{true, Needed() - 1, true},
-                          {false, Needed() - 1, false},
-                          {true, Needed() - 2, false}};
+    const Case cases[] = {
+        {true, Needed() - 1, true}, {false, Needed() - 1, false}, {true, Needed() - 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.allowed) + " " + std::to_string(c.brokenBefore));
         game::ResetSharedState();
