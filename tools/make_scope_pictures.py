@@ -124,27 +124,30 @@ def scope(radius, line, post, post_from, dots=0, dot_radius=0.0, red_dot=0.0):
 
 
 def crosshair():
-    """Four bars around a clear centre, a centre dot and a thin ring, white edged in black so it
-    shows on sky and ground alike (512 x 512, drawn at about 46 pixels)."""
+    """Four bars around a clear centre, a centre dot and a thin ring, white edged in black and
+    with a soft dark shadow around the edge, so that it reads on bright sky and pale stone alike
+    (512 x 512, drawn at about 46 pixels)."""
     white = (1.0, 1.0, 1.0, 1.0)
-    edge = (0.0, 0.0, 0.0, 0.85)
-    gap, reach, half = 60.0, 220.0, 18.0  # bar start, end and half thickness
-    outline = 14.0
+    edge = (0.0, 0.0, 0.0, 0.9)
+    gap, reach, half = 64.0, 200.0, 16.0  # bar start, end and half thickness
+    dot = 20.0
+    ring, ring_half = 216.0, 6.0  # the ring's middle radius and half width
+    outline, shadow = 18.0, 14.0
 
-    def bar(ax, ay, grow):
-        return gap - grow <= ax <= reach + grow and ay <= half + grow
+    def bar(along, across):
+        """Distance from the bar along +x (0 inside)."""
+        return math.hypot(max(gap - along, 0.0, along - reach), max(across - half, 0.0))
 
     def shade(x, y):
         ax, ay = abs(x), abs(y)
         d = math.hypot(x, y)
-        if bar(ax, ay, 0) or bar(ay, ax, 0) or d <= 22.0:
+        dist = min(bar(ax, ay), bar(ay, ax), d - dot, abs(d - ring) - ring_half)
+        if dist <= 0.0:
             return white
-        if bar(ax, ay, outline) or bar(ay, ax, outline) or d <= 22.0 + outline:
+        if dist <= outline:
             return edge
-        if 236.0 <= d <= 248.0:
-            return white
-        if 228.0 <= d <= 256.0:
-            return edge
+        if dist <= outline + shadow:
+            return (0.0, 0.0, 0.0, 0.5 * (1.0 - (dist - outline) / shadow))
         return None
 
     return shade
