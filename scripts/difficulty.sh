@@ -1,41 +1,93 @@
 #!/usr/bin/env bash
-# Reruns the README's difficulty table and fails when a level leaves its bounds: at the human pace
-# (20 runs) every level is finished in at least 14 runs and levels 13 to 15 in at most 18; a
-# player who only watches (10 runs) is shot in at least 5 runs of every level from 4 on.
+# Reruns the README's difficulty table and fails when a level leaves its bounds. The human-paced
+# pilot plays 200 runs (seeds 1 to 200, ten sets of 20 run side by side) and the idle player 100
+# (seeds 1 to 100): every level must be finished in at least 70% of the human-paced runs and
+# levels 13 to 15 in at most 90%, and from level 4 on an idle player must be shot in at least
+# half of his runs. Each set of 20 is shown beside the totals: a set that small swings by a few
+# runs either way, so the bounds are judged on the totals.
 #
 #   scripts/difficulty.sh [BINARY]     (default: build/release/shardwick, built if missing)
+#   DIFFICULTY_SETS=N                  sets of 20 human-paced runs (default 10; idle: N of 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bin="${1:-build/release/shardwick}"
 if [ ! -x "$bin" ]; then
+  jobs="$(nproc)"
+  [ "$jobs" -gt 8 ] && jobs=8
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/release -j6 --target shardwick >/dev/null
+  cmake --build build/release -j "$jobs" --target shardwick >/dev/null
 fi
-prefs="$(mktemp -d)"
-trap 'rm -rf "$prefs"' EXIT
+sets="${DIFFICULTY_SETS:-10}"
+if ! [[ "$sets" =~ ^[1-9][0-9]?$ ]]; then
+  echo "difficulty: DIFFICULTY_SETS must be 1 to 99, not '$sets'" >&2
+  exit 2
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
-human="$("$bin" --prefs "$prefs/human.json" --autoplay --pace human --runs 20 2>/dev/null | grep '^level .* finished, shot in' || true)"
-idle="$("$bin" --prefs "$prefs/idle.json" --autoplay --pace idle --runs 10 2>/dev/null | grep '^level .* finished, shot in' || true)"
-printf 'human pace, 20 runs:\n%s\nidle, 10 runs:\n%s\n' "$human" "$idle"
+# One set: PACE RUNS FIRST-SEED -> $work/PACE-FIRST.txt (the pilot's per-level lines).
+play_set() {
+  local pace="$1" runs="$2" first="$3"
+  "$bin" --prefs "$work/$pace-$first.json" --autoplay --pace "$pace" --runs "$runs" \
+    --seed "$first" 2>/dev/null | grep '^level .* finished, shot in' >"$work/$pace-$first.txt" || true
+}
+export -f play_set
+export bin work
+parallel="$(nproc)"
+[ "$parallel" -gt 8 ] && parallel=8
+{
+  for ((i = 0; i < sets; i++)); do echo "human 20 $((1 + 20 * i))"; done
+  for ((i = 0; i < sets; i++)); do echo "idle 10 $((1 + 10 * i))"; done
+} | xargs -P "$parallel" -L 1 bash -c 'play_set "$@"' _
 
-python3 - "$human" "$idle" <<'PY'
-import re, sys
-def table(text):
-    return {int(m[0]): (int(m[1]), int(m[2]))
-            for m in re.findall(r"level (\d+): (\d+) of \d+ finished, shot in (\d+)", text)}
-human, idle = table(sys.argv[1]), table(sys.argv[2])
+python3 - "$work" "$sets" <<'PY'
+import glob, os, re, sys
+
+work, sets = sys.argv[1], int(sys.argv[2])
+LINE = re.compile(r"level (\d+): (\d+) of (\d+) finished, shot in (\d+)")
+
+
+def read(pace):
+    """level -> list of (finished, shot, runs), one per set, in seed order."""
+    table = {}
+    files = sorted(glob.glob(os.path.join(work, pace + "-*.txt")),
+                   key=lambda f: int(re.search(r"-(\d+)\.txt$", f)[1]))
+    for f in files:
+        for m in LINE.findall(open(f).read()):
+            table.setdefault(int(m[0]), []).append((int(m[1]), int(m[3]), int(m[2])))
+    return table, len(files)
+
+
+human, hsets = read("human")
+idle, isets = read("idle")
 bad = []
-if len(human) != 15 or len(idle) != 15:
-    bad.append("the pilot did not report every level")
-for level, (wins, _) in sorted(human.items()):
-    if wins < 14:
-        bad.append("level %d: finished in %d of 20 human-paced runs, 14 needed" % (level, wins))
-    if level >= 13 and wins > 18:
-        bad.append("level %d: finished in %d of 20 human-paced runs, at most 18 allowed" % (level, wins))
-for level, (_, shot) in sorted(idle.items()):
-    if level >= 4 and shot < 5:
-        bad.append("level %d: an idle player was shot in %d of 10 runs, 5 needed" % (level, shot))
+if sorted(human) != list(range(1, 16)) or sorted(idle) != list(range(1, 16)) or \
+        any(len(v) != sets for v in list(human.values()) + list(idle.values())):
+    bad.append("the pilot did not report every level of every set")
+
+print("| level | finished (human pace) | of each 20 | shot | idle player shot |")
+print("|---|---|---|---|---|")
+for level in sorted(human):
+    runs = sum(r for _, _, r in human[level])
+    won = sum(w for w, _, _ in human[level])
+    shot = sum(s for _, s, _ in human[level])
+    per = [w for w, _, _ in human[level]]
+    iruns = sum(r for _, _, r in idle.get(level, []))
+    ishot = sum(s for _, s, _ in idle.get(level, []))
+    share = won / runs if runs else 0.0
+    ishare = ishot / iruns if iruns else 0.0
+    idle_cell = "%d of %d" % (ishot, iruns) if level >= 4 else "— (no gunman)"
+    print("| %d | %d of %d (%.1f%%) | %d–%d | %d | %s |" % (
+        level, won, runs, 100 * share, min(per), max(per), shot, idle_cell))
+    if share < 0.70:
+        bad.append("level %d: finished in %.1f%% of human-paced runs, 70%% needed" % (level, 100 * share))
+    if level >= 13 and share > 0.90:
+        bad.append("level %d: finished in %.1f%% of human-paced runs, at most 90%% allowed" % (
+            level, 100 * share))
+    if level >= 4 and ishare < 0.5:
+        bad.append("level %d: an idle player was shot in %.1f%% of runs, half needed" % (
+            level, 100 * ishare))
 for b in bad:
     print("difficulty: " + b, file=sys.stderr)
 sys.exit(1 if bad else 0)

@@ -849,8 +849,8 @@ def level_13():
     L.person(4.6, 24.6)
     L.person(-1.1, 27.6)
     L.person(2.6, 31.6)
-    L.gunman(31.0, 16.3)
-    L.gunman(36.0, 16.3, bearing=-30.0)
+    L.gunman(31.0, 16.6)
+    L.gunman(36.0, 16.6, bearing=-30.0)
     L.windmill(24.0, 52.0)
     L.tree(-18.0, 30.0, 7.0)
     return L
@@ -875,8 +875,8 @@ def level_14():
     L.person(6.6, 29.4)
     L.person(0.9, 33.6)
     L.person(-4.6, 33.2)
-    L.gunman(32.0, 14.9)
-    L.gunman(38.0, 14.9, bearing=-18.0)
+    L.gunman(32.0, 14.0)
+    L.gunman(38.0, 14.0, bearing=-18.0)
     for d, a, s in ((44.0, -40.0, 10.0), (46.0, -10.0, 12.0), (45.0, 25.0, 11.0), (42.0, 52.0, 9.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.75, s * 0.8, red=True)
@@ -887,13 +887,13 @@ def level_15():
     L = Level(15, "Last stand")
     # four bullets for four bottles in fifteen seconds, spread wide across the view, with people
     # close by and the gunman quick to fire
-    for d, a in ((22.0, -38.0), (25.0, -14.0), (24.0, 11.0), (23.0, 41.0)):
+    for d, a in ((22.0, -38.0), (25.0, -14.0), (24.0, 11.0), (23.0, 31.0)):
         x, z = polar(d, a)
         L.crate(x, z, stack=2).bottles(1)
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0, 1.2)
+    L.gunman(25.0, 0.6)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)
