@@ -13,6 +13,7 @@
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
@@ -57,15 +58,24 @@ struct BareWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 
-    bool Open() {
+    // `samples` as the engine's window asks for them; without them when the context has none.
+    bool Open(int samples) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        if (!window) return false;
-        context = SDL_GL_CreateContext(window);
+        for (int tried : {samples, 0}) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 1 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried > 1 ? tried : 0);
+            window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+            if (!window) return false;
+            context = SDL_GL_CreateContext(window);
+            if (context) break;
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
         if (!context) return false;
         SDL_GL_SetSwapInterval(0);
         return true;
@@ -144,8 +154,9 @@ void CompileAndFirstDrawPrograms() {
 // Ends the process at the first shown frame without tearing down, as the game's
 // --exit-after-first-frame does.
 int BareFirstFrame() {
+    // The game's first frame is drawn with its window's multisampling: so is this one.
     auto* w = new BareWindow();
-    if (!w->Open()) return 1;
+    if (!w->Open(engine::WindowSettings{}.samples)) return 1;
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -393,7 +404,7 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
 
 void BM_BareSceneFrame(benchmark::State& state) {
     BareWindow w;
-    if (!w.Open()) {
+    if (!w.Open(0)) {
         state.SkipWithError("no GL ES 3.0 context");
         return;
     }
@@ -424,6 +435,7 @@ void BM_SceneFrame(benchmark::State& state) {
     settings.width = kWidth;
     settings.height = kHeight;
     settings.offscreen = true;
+    settings.samples = 0; // as the bare scene's context: no multisampling on either side
     if (!renderer.Open(settings)) {
         state.SkipWithError(("no GL ES 3.0 context: " + renderer.error()).c_str());
         return;

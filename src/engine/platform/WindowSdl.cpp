@@ -79,7 +79,7 @@ void RequestEsContext(int samples) {
 }
 
 // Video up, a window, a current GL ES 3.0 context; anything less is undone.
-Attempt TryOpen(const WindowSettings& s, bool offscreenDriver) {
+Attempt TryOpen(const WindowSettings& s) {
     Attempt a;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         a.error = SDL_GetError();
@@ -90,11 +90,9 @@ Attempt TryOpen(const WindowSettings& s, bool offscreenDriver) {
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    // Smooth edges where the context allows them; a plain one otherwise. SDL may settle on the
-    // offscreen driver by itself when no display answers.
-    if (const char* d = SDL_GetCurrentVideoDriver(); d && IsOffscreenDriver(d))
-        offscreenDriver = true;
-    for (int samples : {offscreenDriver ? 0 : s.samples, 0}) {
+    // Smooth edges where the context allows them (the offscreen driver's too, so screenshots
+    // look as the window does); a plain one otherwise.
+    for (int samples : {s.samples, 0}) {
         RequestEsContext(samples);
         a.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     s.width, s.height, flags);
@@ -122,13 +120,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     Attempt a;
     std::string displayError;
     if (!settings.offscreen) {
-        a = TryOpen(settings, false);
+        a = TryOpen(settings);
         displayError = a.error;
     }
     bool fellBack = false;
     if (!a.context) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        a = TryOpen(settings, true);
+        a = TryOpen(settings);
         fellBack = !settings.offscreen;
     }
     if (!a.context) {
@@ -148,6 +146,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
                       (displayError.empty() ? std::string() : " (" + displayError + ")") +
                       "; rendering offscreen");
     }
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    Log::Debug(logtag::kPlatform, std::string("GL ES context on ") + (driver ? driver : "?") +
+                                      ", " + std::to_string(samples) + " samples a pixel");
     SDL_GL_SetSwapInterval(settings.vsync && !offscreen ? 1 : 0);
     return std::make_unique<WindowSdl>(a.window, a.context, driver ? driver : "", offscreen);
 }
