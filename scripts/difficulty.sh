@@ -12,6 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bin="${1:-build/release/shardwick}"
+if [ -n "${1:-}" ] && ! { [ -f "$bin" ] && [ -x "$bin" ]; }; then
+  echo "difficulty: $bin is not a program" >&2
+  exit 2
+fi
 if [ ! -x "$bin" ]; then
   jobs="$(nproc)"
   [ "$jobs" -gt 8 ] && jobs=8
