@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Draws the aiming pictures into assets/textures/ (RGBA PNG).
 
-    scope_2x.png, scope_4x.png, scope_8x.png   512 x 256: the rifle scopes' overlays
+    scope_2x.png, scope_4x.png, scope_8x.png   1024 x 512: the rifle scopes' overlays
     crosshair.png                              512 x 512: the plain crosshair
 
 The overlay draws a scope picture at (screen height // 200) times its size, centred, so the lens
-(256 pixels across) fills the screen height and the black surround, twice as wide as it is high,
-reaches past the sides of screens up to 2:1. The crosshair is drawn at 0.09 of its size, about 46
-pixels. Edges are smoothed by sampling each pixel 4 x 4 times. Standard library only; running it
+(256 pixels across) fills the screen height. The black surround reaches 384 pixels past the lens
+on either side and 128 above and below, so it covers the whole screen whatever the remainder of
+the height over 200: up to 2.5:1 on screens 200 to 399 pixels high, 3.4:1 from 400, wider still
+from 600 (1600 x 720, a common 20:9 phone, is 1536 x 768 of surround at 512 x 256: it used to
+show the scene at both sides). The crosshair is drawn at 0.09 of its size, about 46 pixels. Edges are smoothed by sampling each pixel 4 x 4 times. Standard library only; running it
 again gives the same files byte for byte.
 
     python3 tools/make_scope_pictures.py            # writes assets/textures/*.png
@@ -56,8 +58,16 @@ def render(width, height, shade):
     out = bytearray(width * height * 4)
     cx, cy = width / 2.0, height / 2.0
     step = 1.0 / SUB
+    # A shade may say beyond which distance from the centre it is one solid colour: those pixels
+    # need no samples (most of a scope's surround).
+    solid_from = getattr(shade, "solid_from", None)
     for py in range(height):
         for px in range(width):
+            if solid_from is not None and math.hypot(px + 0.5 - cx, py + 0.5 - cy) > solid_from:
+                c = shade.solid
+                i = (py * width + px) * 4
+                out[i:i + 4] = bytes(round(255 * v) for v in c)
+                continue
             r = g = b = a = 0.0
             for sy in range(SUB):
                 y = py + (sy + 0.5) * step - cy
@@ -120,6 +130,8 @@ def scope(radius, line, post, post_from, dots=0, dot_radius=0.0, red_dot=0.0):
                         return BLACK
         return LENS_TINT
 
+    # a pixel's samples lie within 0.71 of its centre
+    shade.solid_from, shade.solid = radius + 1.0, BLACK
     return shade
 
 
@@ -155,10 +167,10 @@ def crosshair():
 
 PICTURES = [
     # name, width, height, shade
-    ("scope_2x.png", 512, 256, scope(radius=126.0, line=1.6, post=7.0, post_from=0.55)),
-    ("scope_4x.png", 512, 256, scope(radius=126.0, line=1.2, post=6.0, post_from=0.6,
+    ("scope_2x.png", 1024, 512, scope(radius=126.0, line=1.6, post=7.0, post_from=0.55)),
+    ("scope_4x.png", 1024, 512, scope(radius=126.0, line=1.2, post=6.0, post_from=0.6,
                                      dots=4, dot_radius=2.2)),
-    ("scope_8x.png", 512, 256, scope(radius=126.0, line=0.8, post=8.0, post_from=0.35,
+    ("scope_8x.png", 1024, 512, scope(radius=126.0, line=0.8, post=8.0, post_from=0.35,
                                      red_dot=2.0)),
     ("crosshair.png", 512, 512, crosshair()),
 ]

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,6 +98,54 @@ TEST_F(CrosshairOverlay, On1080PixelsA256ScopeOverhangsTopAndBottom) {
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].texture, scopes[0]);
     ExpectRect(drawn[0].rect, 320.0f, -100.0f, 1280.0f, 1280.0f);
+}
+
+// The game's own scope pictures, drawn at (height / 200) times their size, leave no part of the
+// scene showing beside or above the lens on any phone's screen: the surround reaches past every
+// edge and is opaque there. (1600 x 720 and 1560 x 720 showed the scene at both sides when the
+// pictures were 512 x 256; 1280 x 790 along the top and bottom.)
+TEST_F(CrosshairOverlay, TheShippedScopesCoverTheWholeScreen) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1280, 720}, {1560, 720}, {1600, 720},  {2400, 1080}, {3200, 1440},
+                          {1024, 768}, {1280, 790}, {2048, 1536}, {960, 540},   {800, 399}};
+    std::vector<engine::Texture> shipped;
+    for (const char* file :
+         {"textures/scope_2x.png", "textures/scope_4x.png", "textures/scope_8x.png"}) {
+        engine::Texture t = engine::Texture::Load(file);
+        ASSERT_TRUE(t.valid()) << file;
+        // opaque at the corners and at the middle of every edge
+        const int w = t.width(), ht = t.height();
+        for (const auto& [x, y] : {std::pair{0, 0},
+                                   {w - 1, 0},
+                                   {0, ht - 1},
+                                   {w - 1, ht - 1},
+                                   {w / 2, 0},
+                                   {w / 2, ht - 1},
+                                   {0, ht / 2},
+                                   {w - 1, ht / 2}}) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4;
+            EXPECT_EQ(t.pixels()[i + 3], 255) << file << " at " << x << "," << y;
+        }
+        shipped.push_back(t);
+    }
+    for (const Size& s : sizes) {
+        for (int rifle = 0; rifle < 3; ++rifle) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " rifle " +
+                         std::to_string(rifle));
+            Crosshairs& overlay = Load(s.width, s.height, rifle);
+            overlay.Scope = shipped;
+            Crosshairs::Scope_On = true;
+            const auto& drawn = Draw();
+            ASSERT_EQ(drawn.size(), 1u);
+            const engine::Rect& r = drawn[0].rect;
+            EXPECT_LE(r.x, 0.0f);
+            EXPECT_LE(r.y, 0.0f);
+            EXPECT_GE(r.x + r.width, static_cast<float>(s.width));
+            EXPECT_GE(r.y + r.height, static_cast<float>(s.height));
+        }
+    }
 }
 
 TEST_F(CrosshairOverlay, TheCrosshairIsNinePercentOfItsPictureAtTheCentre) {
