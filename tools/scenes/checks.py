@@ -3,6 +3,7 @@
 import math
 
 from .entries import rotate_y
+from .layout import NARROWEST_ASPECT, REF, SCOPE_BUTTON_POS, SCOPE_BUTTON_SIZE
 from .rules import EYE, LOOK_UP_LIMIT
 
 
@@ -82,7 +83,7 @@ def view_angles(point):
 # its flight time is the level's own (see Level.gunman), so that a player who keeps up can finish
 # before it lands.
 
-AIM_BEARING = 25.0              # degrees right of the opening view's centre
+AIM_BEARING = 20.0              # degrees right of the opening view's centre
 AIM_FAR = 1000.0                # metres behind the player
 AIM_START = (EYE[0] - AIM_FAR * math.sin(math.radians(AIM_BEARING)), EYE[1],
              EYE[2] - AIM_FAR * math.cos(math.radians(AIM_BEARING)))
@@ -104,6 +105,13 @@ SHOT_DELAY_FRESH = 10.0
 MIN_THREAT = 0.5                # a gunman hits an idle player at least this often
 # The opening view at 4:3, the narrowest screen: a vertical field of view of 60 degrees.
 OPENING_HALF_WIDTH = math.degrees(math.atan(math.tan(math.radians(30.0)) * 4.0 / 3.0))
+# The bearing of the scope button's left edge in the opening view, on the narrowest screen: the
+# button keeps its size in screen heights while the view narrows, so it reaches furthest into
+# the scene there (24 degrees right of the centre at 4:3, 35 at 16:9). A gunman must stand left
+# of it.
+_BUTTON_FROM_RIGHT = (SCOPE_BUTTON_SIZE[0] - SCOPE_BUTTON_POS[0]) / REF[1]  # in screen heights
+SCOPE_BUTTON_BEARING = math.degrees(math.atan(
+    math.tan(math.radians(30.0)) * (NARROWEST_ASPECT - 2.0 * _BUTTON_FROM_RIGHT)))
 ROUND_PUSH = 1500.0 * 0.02      # newton seconds: EnemyTendency's push for one physics step
 
 

@@ -8,7 +8,7 @@ import random
 
 from .checks import (
     AIM_BEARING, FRESH_OFFSET, GUNMAN_MUZZLE_AIMING, MIN_THREAT, OPENING_HALF_WIDTH, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS,
-    SHOT_DELAY_CARRIED, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
+    SCOPE_BUTTON_BEARING, SHOT_DELAY_CARRIED, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
     segment_hits_box, shot_miss, view_angles,
 )
 from .entries import add, box_collider, face_towards, mesh, obj, part, polar, rotate_y
@@ -571,6 +571,11 @@ class Level:
             yaw, elevation, distance = view_angles((g["x"], g["y"] + HEAD_Y, g["z"]))
             if abs(yaw) > OPENING_HALF_WIDTH - 4.0 or abs(elevation) > 26.0:
                 problems.append("%s is out of the opening view (yaw %.1f)" % (g["name"], yaw))
+            # his right side, a little past his shoulder, clear of the scope button at 4:3
+            right = yaw + math.degrees(math.atan2(2.0 * BODY_RADIUS, distance))
+            if right > SCOPE_BUTTON_BEARING - 1.0:
+                problems.append("%s stands behind the scope button on a 4:3 screen (%.1f of %.1f degrees)" % (
+                    g["name"], right, SCOPE_BUTTON_BEARING - 1.0))
             chest = (g["x"], g["y"] + 1.2, g["z"])
             for blk in blockers:
                 if segment_hits_box(EYE, chest, blk["centre"], blk["half"], blk["yaw"], 0.0):
@@ -706,7 +711,7 @@ def level_6():
     L.wall(-4.6, 17.5, 3.0, 1.6, depth=0.6).bottles(2)
     L.wall(-0.5, 18.9, 2.2, 2.4, depth=0.6).bottles(2)
     L.wall(3.3, 17.8, 2.6, 1.2, depth=0.6).bottles(2)
-    L.rock(6.3, 17.2, 1.6, 1.2, 1.4, slab=True).bottles(1)
+    L.rock(9.6, 15.4, 1.6, 1.2, 1.4, slab=True).bottles(1)
     L.rock(-7.5, 18.4, 1.7, 1.3, 1.5, slab=True).bottles(1)
     L.crate(-2.4, 16.9).bottles(2)
     L.wall(1.5, 22.6, 7.0, 3.6, depth=0.8, cap=False)
@@ -849,8 +854,8 @@ def level_13():
     L.person(4.6, 24.6)
     L.person(-1.1, 27.6)
     L.person(2.6, 31.6)
-    L.gunman(31.0, 16.6)
-    L.gunman(36.0, 16.6, bearing=-30.0)
+    L.gunman(31.0, 16.75)
+    L.gunman(36.0, 16.75, bearing=-30.0)
     L.windmill(24.0, 52.0)
     L.tree(-18.0, 30.0, 7.0)
     return L
@@ -875,8 +880,8 @@ def level_14():
     L.person(6.6, 29.4)
     L.person(0.9, 33.6)
     L.person(-4.6, 33.2)
-    L.gunman(32.0, 14.0)
-    L.gunman(38.0, 14.0, bearing=-18.0)
+    L.gunman(32.0, 13.8)
+    L.gunman(38.0, 13.8, bearing=-18.0)
     for d, a, s in ((44.0, -40.0, 10.0), (46.0, -10.0, 12.0), (45.0, 25.0, 11.0), (42.0, 52.0, 9.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.75, s * 0.8, red=True)
@@ -893,7 +898,7 @@ def level_15():
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0, 0.6)
+    L.gunman(25.0, 0.55)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)

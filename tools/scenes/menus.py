@@ -7,7 +7,8 @@ Each screen root is a canvas whose first child is the screen's panel; the panel'
 is fitted to the safe area, so that shades cover the whole screen and buttons stay clear of
 notches."""
 
-from .screens import GOLD, REF, WHITE, button, icon, image, label, pill, rect, stretch, text, ui
+from .layout import REF
+from .screens import GOLD, WHITE, button, icon, image, label, pill, rect, stretch, text, ui
 from .entries import obj
 from .writer import register_roots
 

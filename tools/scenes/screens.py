@@ -4,6 +4,7 @@ import random
 
 from .checks import AIM_START, PLAYER_HEIGHT, PLAYER_RADIUS
 from .entries import audio, mesh, obj, part, polar
+from .layout import REF, SCOPE_BUTTON_POS, SCOPE_BUTTON_SIZE
 from .materials import LABELS, M, stone_material
 from .rules import EYE, RULES
 from .weapons import weapons
@@ -13,7 +14,6 @@ from .writer import roots
 # ---------------------------------------------------------------------------------------------
 # User interface helpers (layout units of a 1280 x 720 screen, scaled to the real one)
 
-REF = [1280, 720]
 WHITE = [1, 1, 1, 1]
 GOLD = [1.0, 0.84, 0.3, 1]
 
@@ -131,7 +131,7 @@ def play_overlay():
             icon("icoAmmo", "textures/ui/icon_bullet.png", tr, (-146, -100), (28, 56)),
             *label("txtShootCount", str(bullets), 36, tr, (-30, -96), (100, 64), WHITE, "middle_center", shadow=False),
             # scope and fire, bottom right; the scope button's behaviour listens to its own button
-            scope_button((1, 0), (-78, 268), (124, 124)),
+            scope_button((1, 0), SCOPE_BUTTON_POS, SCOPE_BUTTON_SIZE),
             button("btnshoot", "textures/ui/btn_fire.png", (1, 0), (-34, 34), (214, 214),
                    on_click=[HOLDER + "#PlayerTendency.OnClickgun_fire"]),
         ),
