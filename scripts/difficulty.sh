@@ -60,11 +60,11 @@ def read(pace):
     for f in files:
         for m in LINE.findall(open(f).read()):
             table.setdefault(int(m[0]), []).append((int(m[1]), int(m[3]), int(m[2])))
-    return table, len(files)
+    return table
 
 
-human, hsets = read("human")
-idle, isets = read("idle")
+human = read("human")
+idle = read("idle")
 bad = []
 if sorted(human) != list(range(1, 16)) or sorted(idle) != list(range(1, 16)) or \
         any(len(v) != sets for v in list(human.values()) + list(idle.values())):

@@ -61,12 +61,13 @@ def render(width, height, shade):
     # A shade may say beyond which distance from the centre it is one solid colour: those pixels
     # need no samples (most of a scope's surround).
     solid_from = getattr(shade, "solid_from", None)
+    if solid_from is not None:
+        solid = bytes(round(255 * v) for v in shade.solid)
     for py in range(height):
         for px in range(width):
             if solid_from is not None and math.hypot(px + 0.5 - cx, py + 0.5 - cy) > solid_from:
-                c = shade.solid
                 i = (py * width + px) * 4
-                out[i:i + 4] = bytes(round(255 * v) for v in c)
+                out[i:i + 4] = solid
                 continue
             r = g = b = a = 0.0
             for sy in range(SUB):
