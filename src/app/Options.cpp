@@ -202,6 +202,15 @@ std::vector<Declaration> Declarations(Options& o) {
                   SafeArea a;
                   return ParseSafeArea(v, a) && (o.safeArea = a, true);
               }),
+        value("--samples", "--samples N",
+              "samples per pixel for smooth edges, in a window and in\n"
+              "offscreen frames alike: 1 (none), 2, 4 or 8 (default 4)",
+              "1, 2, 4 or 8",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 1, 8, n) && (n & (n - 1)) == 0 &&
+                         (o.samples = static_cast<int>(n), true);
+              }),
         flag("--fullscreen", "start in fullscreen (F11 toggles it while playing)",
              [&o] { o.fullscreen = true; }),
         value("--screenshot", "--screenshot DIR",

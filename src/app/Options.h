@@ -36,6 +36,7 @@ struct Options {
     int windowWidth = 1280; // --window WxH: the window, or the offscreen frame
     int windowHeight = 720;
     bool fullscreen = false;
+    int samples = 4; // --samples N: samples per pixel, window and offscreen frames alike
     std::optional<SafeArea> safeArea; // --safe-area X,Y,W,H
     std::string screenshotDir;        // --screenshot DIR: frames are saved here
     std::vector<double> shotAt;       // --shot-at: seconds of running time of the saved frames

@@ -178,6 +178,7 @@ bool OpenWindow(engine::RenderSystem& renderer, const Options& o, std::string& e
     s.width = o.windowWidth;
     s.height = o.windowHeight;
     s.fullscreen = o.fullscreen;
+    s.samples = o.samples;
     s.offscreen = o.headless; // a headless run that saves screenshots never opens a window
     if (!renderer.Open(s)) {
         error = renderer.error();
