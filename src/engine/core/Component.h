@@ -99,6 +99,7 @@ private:
     unsigned hooks_ = kAllHooks;
     size_t passIndex_[3] = {0, 0, 0}; // place in the world's list for each per-frame hook
     size_t startIndex_ = 0;           // place in the world's first-run queue while queued
+    unsigned long long order_ = 0;    // place in scene order (see World::NextOrder)
 };
 
 // Marks a freshly made component with the hooks its class overrides.

@@ -56,7 +56,33 @@ std::string JsonReason(const std::exception& e) {
     return std::string(what);
 }
 
-json ParseJson(const std::string& file, std::string_view text) {
+namespace {
+
+// Brackets outside strings nest no deeper than the limit. Such a text may go to the plain
+// parser, which keeps no place and so reads several times faster.
+bool ShallowEnough(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Parses keeping its place, to name it in the error.
+json ParseTracked(const std::string& file, std::string_view text) {
     Position at;
     auto track = [&at](int, json::parse_event_t event, json& parsed) {
         switch (event) {
@@ -90,6 +116,21 @@ json ParseJson(const std::string& file, std::string_view text) {
     } catch (const std::bad_alloc&) {
         throw LoadError(file, "", "too large to read");
     }
+}
+
+} // namespace
+
+json ParseJson(const std::string& file, std::string_view text) {
+    if (ShallowEnough(text)) {
+        try {
+            return json::parse(text.begin(), text.end());
+        } catch (const json::exception&) {
+            // A fault: parsed again below, keeping the place to name it.
+        } catch (const std::bad_alloc&) {
+            throw LoadError(file, "", "too large to read");
+        }
+    }
+    return ParseTracked(file, text);
 }
 
 } // namespace engine

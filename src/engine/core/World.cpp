@@ -79,6 +79,7 @@ void World::EndConstruction() {
 }
 
 void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    if (parent && parent->deferred_) parent->MakeDeferredChildren(); // they come first
     object->parent_ = parent;
     auto& list = parent ? parent->children_ : roots_;
     list.push_back(std::move(object));
@@ -98,12 +99,49 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     return owned;
 }
 
+unsigned long long World::NextOrder() {
+    if (orderCursor_) return ++*orderCursor_;
+    return nextOrder_ += kOrderRoom;
+}
+
+void World::BuildInOrder(unsigned long long order, const std::function<void()>& build) {
+    unsigned long long* outer = orderCursor_;
+    orderCursor_ = &order;
+    try {
+        build();
+    } catch (...) {
+        orderCursor_ = outer;
+        throw;
+    }
+    orderCursor_ = outer;
+}
+
+void World::WhenChildrenMade(std::function<bool(GameObject&)> made) {
+    childrenMade_.push_back(std::move(made));
+}
+
+void World::ChildrenMade(GameObject& object) {
+    const Ref<GameObject> alive(&object);
+    std::vector<std::function<bool(GameObject&)>> calls;
+    calls.swap(childrenMade_);
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (!alive.Alive() || calls[i](object)) childrenMade_.push_back(std::move(calls[i]));
+}
+
 void World::AddBehaviour(Behaviour& behaviour) {
     ++behaviourCount_;
+    behaviour.order_ = NextOrder();
     for (int pass = 0; pass < 3; ++pass) {
         if (!(behaviour.hooks_ & (1u << pass))) continue;
-        behaviour.passIndex_[pass] = passes_[pass].size();
-        passes_[pass].push_back(&behaviour);
+        auto& list = passes_[pass];
+        // Behind its place in scene order: moved there before the next pass runs.
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (*it) {
+                if ((*it)->order_ > behaviour.order_) outOfOrder_ = true;
+                break;
+            }
+        behaviour.passIndex_[pass] = list.size();
+        list.push_back(&behaviour);
     }
 }
 
@@ -248,10 +286,15 @@ void World::CompactBehaviours() {
     for (int pass = 0; pass < 3; ++pass) {
         auto& list = passes_[pass];
         std::erase(list, nullptr);
+        if (outOfOrder_)
+            std::stable_sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
+                return a->order_ < b->order_;
+            });
         for (size_t i = 0; i < list.size(); ++i)
             list[i]->passIndex_[pass] = i;
     }
     freeBehaviourSlots_ = 0;
+    outOfOrder_ = false;
 }
 
 void World::RemoveSceneObjects() {
@@ -286,6 +329,7 @@ void World::RemoveSceneObjects() {
 }
 
 void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
+    if (outOfOrder_ && passDepth_ == 0) CompactBehaviours();
     struct Depth {
         int& d;
         explicit Depth(int& depth) : d(depth) { ++d; }

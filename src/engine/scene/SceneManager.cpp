@@ -94,7 +94,7 @@ bool SceneManager::Fail(const std::string& message) {
     return false;
 }
 
-bool SceneManager::Switch(const SceneFile& file, int index) {
+bool SceneManager::Switch(const std::shared_ptr<SceneFile>& file, int index) {
     const std::string& name =
         index >= 0 ? buildList_[static_cast<size_t>(index)].name : activeName_;
     for (const auto& s : engine_.systems())
@@ -117,7 +117,7 @@ bool SceneManager::LoadNow(int index) {
         return Fail("[scene] no scene at build index " + std::to_string(index));
     try {
         auto file = ParseKept(buildList_[static_cast<size_t>(index)].path);
-        return Switch(*file, index);
+        return Switch(file, index);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
@@ -143,7 +143,7 @@ bool SceneManager::LoadText(std::string_view name, std::string_view json) {
     try {
         auto file = SceneLoader::ParseText(std::string(name) + " (inline)", json);
         activeName_ = std::string(name);
-        return Switch(*file, -1);
+        return Switch(file, -1);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
@@ -163,7 +163,7 @@ void SceneManager::ApplyPending() {
         background_.erase(background_.begin() + static_cast<long>(i));
         try {
             auto file = done.file.get();
-            if (Switch(*file, done.index)) done.flag->done_ = true;
+            if (Switch(file, done.index)) done.flag->done_ = true;
         } catch (const LoadError& e) {
             Fail(e.what());
         }

@@ -72,7 +72,7 @@ public:
     static SceneManager& Get();
 
 private:
-    bool Switch(const SceneFile& file, int index);
+    bool Switch(const std::shared_ptr<SceneFile>& file, int index);
     bool Fail(const std::string& message);
 
     Engine& engine_;
