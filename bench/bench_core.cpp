@@ -81,7 +81,6 @@ BENCHMARK(BM_BareVirtualLoop)
     ->Arg(10000)
     ->Arg(100000);
 
-
 // 10,000 objects as a scene makes them: each is created with its behaviour, runs Start and its
 // first Update in the next frame, and is removed again. All of it is timed, removal too.
 void BM_FirstRunCycle(benchmark::State& state) {

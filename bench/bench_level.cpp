@@ -35,9 +35,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -368,4 +368,3 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
     return 0;
 }
-

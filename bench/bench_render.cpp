@@ -350,8 +350,8 @@ struct BareScene {
         };
         std::vector<UiVertex> vertices;
         auto quad = [&](glm::vec2 at, glm::vec2 size, glm::vec4 colour, float mode) {
-            const glm::vec2 c[] = {at, at + glm::vec2(size.x, 0), at + size,
-                                   at, at + size,                 at + glm::vec2(0, size.y)};
+            const glm::vec2 c[] = {at,        at + glm::vec2(size.x, 0), at + size, at,
+                                   at + size, at + glm::vec2(0, size.y)};
             const glm::vec2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
             for (int i = 0; i < 6; ++i)
                 vertices.push_back({c[i], uv[i], colour, mode});
@@ -386,7 +386,8 @@ struct BareScene {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const float d = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
-                field[(y * 64 + x) * 4 + 3] = static_cast<uint8_t>(glm::clamp(1.0f - d, 0.0f, 1.0f) * 255);
+                field[(y * 64 + x) * 4 + 3] =
+                    static_cast<uint8_t>(glm::clamp(1.0f - d, 0.0f, 1.0f) * 255);
             }
         glGenTextures(1, &glyphs);
         glBindTexture(GL_TEXTURE_2D, glyphs);
@@ -504,17 +505,15 @@ struct BareScene {
             triangles += g.indexCount / 3 * g.count;
             groups.push_back(g);
         }
-        std::stable_partition(groups.begin(), groups.end(), [](const Group& g) {
-            return g.mode != engine::shaders::kGlass;
-        });
+        std::stable_partition(groups.begin(), groups.end(),
+                              [](const Group& g) { return g.mode != engine::shaders::kGlass; });
         glBindVertexArray(0);
     }
 
     void Draw() {
         const glm::vec3 fogColour(0.62f, 0.71f, 0.75f), top(0.25f, 0.45f, 0.8f),
             horizon(0.7f, 0.8f, 0.9f), bottom(0.45f, 0.42f, 0.4f);
-        const glm::vec3 toLight =
-            engine::Transform::FromEuler({40, 35, 0}) * glm::vec3(0, 0, -1);
+        const glm::vec3 toLight = engine::Transform::FromEuler({40, 35, 0}) * glm::vec3(0, 0, -1);
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(fogColour.r, fogColour.g, fogColour.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

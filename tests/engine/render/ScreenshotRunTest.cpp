@@ -71,7 +71,8 @@ TEST_F(ScreenshotRun, OffscreenFramesHaveTheSamplesAskedFor) {
     const struct {
         const char* option;
         const char* context;
-    } cases[] = {{"", ", 4 samples a pixel"}, {"--samples 2", ", 2 samples a pixel"},
+    } cases[] = {{"", ", 4 samples a pixel"},
+                 {"--samples 2", ", 2 samples a pixel"},
                  {"--samples 1", ", 0 samples a pixel"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
@@ -89,9 +90,9 @@ TEST_F(ScreenshotRun, OffscreenFramesHaveTheSamplesAskedFor) {
 }
 
 TEST_F(ScreenshotRun, BadOptionsAreRefused) {
-    for (const char* args : {"--window 1280", "--window 0x720", "--shot-at 1,,2", "--shot-at -1",
-                             "--screenshot", "--samples 0", "--samples 3", "--samples 16",
-                             "--samples many"}) {
+    for (const char* args :
+         {"--window 1280", "--window 0x720", "--shot-at 1,,2", "--shot-at -1", "--screenshot",
+          "--samples 0", "--samples 3", "--samples 16", "--samples many"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(std::string("--headless ") + args), 2);
     }
