@@ -40,6 +40,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,6 +325,14 @@ double PerBullet(const bench::RatioReporter& r, int bullets) {
     return none > 0 && with > 0 ? (with - none) / bullets : 0.0;
 }
 
+// The widest the extra cost per bullet can be from the repetitions: the fastest frames with
+// bullets less the slowest without, and the other way round.
+std::pair<double, double> PerBulletSpread(const bench::RatioReporter& r, int bullets) {
+    const auto [noneMin, noneMax] = r.Spread("BM_BulletScaling/0");
+    const auto [withMin, withMax] = r.Spread("BM_BulletScaling/" + std::to_string(bullets));
+    return {(withMin - noneMax) / bullets, (withMax - noneMin) / bullets};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -354,11 +363,15 @@ int main(int argc, char** argv) {
         const double each = PerBullet(reporter, n);
         const std::string label =
             "extra cost per bullet at " + std::to_string(n) + " bullets / at 1";
+        const auto [lo, hi] = PerBulletSpread(reporter, n);
+        const auto [oneLo, oneHi] = PerBulletSpread(reporter, 1);
         if (one <= 0 || each <= 0)
             std::printf("ratio %s: not measured\n", label.c_str());
         else
-            std::printf("ratio %s: %.3f (target <= 1.50) %s raw %.3gus vs %.3gus\n", label.c_str(),
-                        each / one, each / one <= 1.5 ? "ok" : "OVER", each * 1e-3, one * 1e-3);
+            std::printf("ratio %s: %.3f (target <= 1.50) %s raw %.3gus vs %.3gus  [repetitions "
+                        "%.3g..%.3g us vs %.3g..%.3g us]\n",
+                        label.c_str(), each / one, each / one <= 1.5 ? "ok" : "OVER", each * 1e-3,
+                        one * 1e-3, lo * 1e-3, hi * 1e-3, oneLo * 1e-3, oneHi * 1e-3);
     }
     bench::PrintRatio(reporter, {"level switch, parse included / bare parse and construction",
                                  "BM_LevelSwitch", "BM_BareParseAndConstruct", 1.0});

@@ -3,8 +3,8 @@
 // then a second pass over every level in the same process, whose memory must stay within 1.02x
 // of the first (nothing may pile up from level to level). Frames are timed on the thread's CPU
 // clock, which a busy machine does not inflate, less the pilot's own work in them (a player's
-// finger costs nothing). Frames that switch scenes are reported apart from play frames; the
-// switch itself is bench_level's.
+// finger costs nothing). Frames that switch scenes, and the first frame of each new scene, are
+// reported apart from play frames; the switch itself is bench_level's.
 #include "Ratio.h"
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
@@ -101,12 +101,17 @@ Pass RunPass(engine::Engine& engine, SwitchCounter& counter, std::FILE* quiet) {
     std::vector<double> frames, switches;
     const double simulatedStart = engine::Time::unscaledTime();
     const auto wallStart = std::chrono::steady_clock::now();
+    bool switched = false;
     while (!pilot.done() && frames.size() + switches.size() < 200000) {
         const int before = counter.switches;
         const double t0 = ThreadMs(), pilotBefore = pilotClock.total;
         engine.Frame(kFrame);
         const double ms = ThreadMs() - t0 - (pilotClock.total - pilotBefore);
-        (counter.switches != before ? switches : frames).push_back(ms);
+        // A switch lasts to the new scene's first frame, which wakes it and builds the level's
+        // content (bench_level times the two together): both are switch frames.
+        const bool switching = counter.switches != before;
+        (switching || switched ? switches : frames).push_back(ms);
+        switched = switching;
     }
     Pass p;
     p.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -18,6 +18,7 @@ class GameObject;
 class Transform;
 class Collider;
 struct ClassInfo;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -52,8 +53,9 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;    // OnEnable has run without a matching OnDisable
-    bool removed_ = false; // removal requested for this component alone
+    bool live_ = false;              // OnEnable has run without a matching OnDisable
+    bool removed_ = false;           // removal requested for this component alone
+    Behaviour* behaviour_ = nullptr; // this, where it is a behaviour (found once, when added)
 };
 
 class Behaviour : public Component {

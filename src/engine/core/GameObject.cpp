@@ -92,7 +92,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(c)) world_.AddBehaviour(*b);
+    c->behaviour_ = dynamic_cast<Behaviour*>(c);
+    if (Behaviour* b = c->behaviour_) world_.AddBehaviour(*b);
     if (born_) world_.RefreshComponent(*c);
     return c;
 }

@@ -115,7 +115,8 @@ private:
     bool activeInHierarchy_ = false; // settled when the world brings the object to life
     bool removing_ = false;
     bool survives_ = false;
-    bool born_ = false; // hooks run; false while its construction batch is still being built
+    bool swept_ = false; // leaving the roots in the scene change's one sweep
+    bool born_ = false;  // hooks run; false while its construction batch is still being built
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

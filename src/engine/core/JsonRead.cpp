@@ -1,5 +1,6 @@
 #include "engine/core/JsonRead.h"
 
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -62,16 +63,21 @@ namespace {
 // parser, which keeps no place and so reads several times faster.
 bool ShallowEnough(std::string_view text) {
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            // On to the quote that closes the string: one after an even run of backslashes.
+            for (;;) {
+                const auto* q = static_cast<const char*>(std::memchr(p, '"', end - p));
+                if (!q) return true; // cut short: the parser says so
+                const char* escapes = q;
+                while (escapes > p && escapes[-1] == '\\')
+                    --escapes;
+                p = q + 1;
+                if ((q - escapes) % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) return false;
         } else if (c == ']' || c == '}') {

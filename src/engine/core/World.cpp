@@ -152,7 +152,7 @@ void World::Refresh(GameObject& object) {
     object.activeInHierarchy_ = now;
     if (was && !now)
         for (const auto& c : object.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.StopOwnedBy(*b);
+            if (Behaviour* b = c->behaviour_) scheduler_.StopOwnedBy(*b);
     // Hooks may add components or children; walk by index and re-read sizes.
     for (size_t i = 0; i < object.components_.size(); ++i)
         RefreshComponent(*object.components_[i]);
@@ -171,7 +171,7 @@ void World::RefreshComponent(Component& c) {
     if (shouldLive && !c.live_) {
         c.live_ = true;
         c.OnEnable();
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+        if (Behaviour* b = c.behaviour_; b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             b->startIndex_ = pendingStarts_.size();
             pendingStarts_.push_back(b);
@@ -211,7 +211,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::RetireComponent(Component& c) {
-    auto* const behaviour = dynamic_cast<Behaviour*>(&c);
+    Behaviour* const behaviour = c.behaviour_;
     if (behaviour) {
         scheduler_.StopOwnedBy(*behaviour);
         scheduler_.CancelInvoke(*behaviour, {});
@@ -315,11 +315,12 @@ void World::RemoveSceneObjects() {
         else
             sweep.push_back(o);
     }
-    std::sort(sweep.begin(), sweep.end());
+    for (GameObject* o : sweep)
+        o->swept_ = true;
     std::vector<std::unique_ptr<GameObject>> gone;
     gone.reserve(sweep.size());
     std::erase_if(roots_, [&](std::unique_ptr<GameObject>& root) {
-        if (!std::binary_search(sweep.begin(), sweep.end(), root.get())) return false;
+        if (!root->swept_) return false;
         root->parent_ = nullptr;
         gone.push_back(std::move(root));
         return true;
@@ -408,7 +409,7 @@ void World::SendTriggerEnter(GameObject& object, Collider& other) {
     if (!object.activeInHierarchy_) return;
     const Ref<GameObject> ref(&object);
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        Behaviour* b = object.components_[i]->behaviour_;
         if (b && b->live_) b->OnTriggerEnter(other);
         if (!ref.Alive()) return;
     }

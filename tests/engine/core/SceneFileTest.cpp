@@ -5,6 +5,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -353,4 +354,34 @@ TEST_F(SceneFiles, BadInactiveContentEndsTheRunWhenItIsBuilt) {
     EXPECT_TRUE(h.Logged("scenes/play.json: /objects/0/children/1/components/0/type: unknown "
                          "class \"NoSuchClass\""));
     EXPECT_EQ(content->childCount(), 0u);
+}
+
+// Brackets inside strings, escaped quotes and escaped backslashes do not count as nesting; real
+// nesting past the limit is still refused with its place.
+TEST_F(SceneFiles, OnlyRealNestingCountsTowardsTheDepthLimit) {
+    const std::string brackets(70, '[');
+    const struct {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {R"({"a": ")" + brackets + R"("})", true},
+        {R"({"a": "\")" + brackets + R"(\"", "b": [1]})", true},
+        {R"({"a": "\\", "b": )" + brackets + std::string(70, ']') + "}", false},
+        {R"({"a": "\\\")" + brackets + R"("})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.parses) {
+            EXPECT_NO_THROW(engine::ParseJson("t.json", c.text));
+        } else {
+            try {
+                engine::ParseJson("t.json", c.text);
+                ADD_FAILURE() << "parsed";
+            } catch (const engine::LoadError& e) {
+                EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
