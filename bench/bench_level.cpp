@@ -2,8 +2,9 @@
 //  - its frame with 10 of the player's bullets in flight against a bare step of the same Bullet
 //    world plus a bare loop of Update and LateUpdate calls over the same behaviours (the physics
 //    step the engine takes inside its frame is printed beside it);
-//  - the extra cost of each bullet in flight at 10, 100 and 1000 bullets against the cost of one
-//    (frames less the frame without bullets, over the bullets): linear costs the same per bullet;
+//  - the extra cost of each bullet in flight at 100 and 1000 bullets against its cost at 10
+//    (frames less the frame without bullets, over the bullets): linear costs the same per bullet
+//    (one bullet's is printed for reference: it is smaller than the frames' own spread);
 //  - the level switch a player waits for (the scene file read, parsed and built, and the first
 //    frame of the new scene) against a bare parse of the same text plus a bare construction of
 //    every object it names, and against the same switch building every level's objects at once.
@@ -354,24 +355,26 @@ int main(int argc, char** argv) {
                                  "BM_BareFrameOfBusiestLevel/10", 2.0});
     std::printf("physics step inside the frame of level 13 with 10 bullets: %.1f us\n",
                 reporter.Counter("BM_FrameOfBusiestLevelWith10Bullets/10", "physics_us"));
-    const double one = PerBullet(reporter, 1);
+    // One bullet's cost is a difference of whole frames far smaller than their spread from
+    // repetition to repetition; ten bullets' is the least the frames resolve, and the base.
+    const double ten = PerBullet(reporter, 10);
     std::printf("extra cost per bullet: %.2f / %.2f / %.2f / %.2f us at 1 / 10 / 100 / 1000 "
                 "bullets  [frame without bullets %.1f us]\n",
-                one * 1e-3, PerBullet(reporter, 10) * 1e-3, PerBullet(reporter, 100) * 1e-3,
+                PerBullet(reporter, 1) * 1e-3, ten * 1e-3, PerBullet(reporter, 100) * 1e-3,
                 PerBullet(reporter, 1000) * 1e-3, reporter.Time("BM_BulletScaling/0") * 1e-3);
-    for (int n : {10, 100, 1000}) {
+    const auto [tenLo, tenHi] = PerBulletSpread(reporter, 10);
+    for (int n : {1, 100, 1000}) {
         const double each = PerBullet(reporter, n);
-        const std::string label =
-            "extra cost per bullet at " + std::to_string(n) + " bullets / at 1";
+        const std::string label = "extra cost per bullet at " + std::to_string(n) +
+                                  " bullets / at 10" + (n == 1 ? " (reference)" : "");
         const auto [lo, hi] = PerBulletSpread(reporter, n);
-        const auto [oneLo, oneHi] = PerBulletSpread(reporter, 1);
-        if (one <= 0 || each <= 0)
+        if (ten <= 0 || each <= 0)
             std::printf("ratio %s: not measured\n", label.c_str());
         else
             std::printf("ratio %s: %.3f (target <= 1.50) %s raw %.3gus vs %.3gus  [repetitions "
                         "%.3g..%.3g us vs %.3g..%.3g us]\n",
-                        label.c_str(), each / one, each / one <= 1.5 ? "ok" : "OVER", each * 1e-3,
-                        one * 1e-3, lo * 1e-3, hi * 1e-3, oneLo * 1e-3, oneHi * 1e-3);
+                        label.c_str(), each / ten, each / ten <= 1.5 ? "ok" : "OVER", each * 1e-3,
+                        ten * 1e-3, lo * 1e-3, hi * 1e-3, tenLo * 1e-3, tenHi * 1e-3);
     }
     bench::PrintRatio(reporter, {"level switch, parse included / bare parse and construction",
                                  "BM_LevelSwitch", "BM_BareParseAndConstruct", 1.0});
