@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the installed files that desktops, software centres and man read: the desktop entry
-# (desktop-file-validate), the AppStream metainfo (appstreamcli, offline: the screenshots'
-# addresses are not fetched) and the manual page (mandoc -Tlint). Any complaint fails.
+# (desktop-file-validate), the AppStream metainfo alone and with the files it names
+# (appstreamcli, offline: the screenshots' addresses are not fetched) and the manual page
+# (mandoc -Tlint). Any complaint fails, informational ones too.
 #
-#   scripts/check_installed.sh ROOT              files under ROOT/usr (a DESTDIR, an unpacked package)
+#   scripts/check_installed.sh ROOT              the files under ROOT/usr (a DESTDIR, an unpacked
+#                                                package)
 #   scripts/check_installed.sh --build [BUILD]   installs the Release build BUILD (default
 #                                                build/release, the difficulty table's; configured
 #                                                and built as far as needed) into a temporary ROOT
@@ -46,6 +48,8 @@ share="$root/usr/share"
 check "desktop entry" desktop-file-validate "$share/applications/shardwick.desktop"
 check "metainfo" appstreamcli validate --no-net --pedantic --explain --no-color \
   "$share/metainfo/com.game.shardwick.metainfo.xml"
+# The whole tree as a software centre reads it: the metainfo with its desktop entry and icon.
+check "installed tree" appstreamcli validate-tree --no-net --pedantic --explain --no-color "$root"
 check "manual page" mandoc -Tlint "$share/man/man6/shardwick.6.gz"
 [ "$failed" -eq 0 ] && echo "check_installed: desktop entry, metainfo and manual page are clean"
 exit "$failed"
