@@ -9,9 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh dpkg-dev file lintian desktop-file-utils appstream mandoc
 build=build/package
-# dpkg-buildflags with every hardening feature (bind-now among them). CMake reads no CPPFLAGS
-# (where _FORTIFY_SOURCE is), so they go in front of the compilers' flags.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# dpkg-buildflags with every hardening feature (bind-now among them) unless
+# DEB_BUILD_MAINT_OPTIONS says otherwise; DEB_CXXFLAGS_APPEND and the like work as in any Debian
+# build. CMake reads no CPPFLAGS (where _FORTIFY_SOURCE is), so they go in front of the
+# compilers' flags.
+flags() { DEB_BUILD_MAINT_OPTIONS="${DEB_BUILD_MAINT_OPTIONS:-hardening=+all}" dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHARDWICK_TESTS=OFF \
   -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
