@@ -17,9 +17,14 @@ app::Pace Human(unsigned seed) {
     return p;
 }
 
-TEST(Pace, NamesAreFastAndHumanOnly) {
-    EXPECT_FALSE(app::Pace::Named("fast")->human);
-    EXPECT_TRUE(app::Pace::Named("human")->human);
+TEST(Pace, NamesAreFastTypicalExpertAndIdleOnly) {
+    EXPECT_FALSE(app::Pace::Named("fast")->expert);
+    EXPECT_FALSE(app::Pace::Named("fast")->typical);
+    EXPECT_TRUE(app::Pace::Named("expert")->expert);
+    EXPECT_TRUE(app::Pace::Named("human")->expert) << "the expert pace's older name";
+    EXPECT_TRUE(app::Pace::Named("typical")->typical);
+    EXPECT_FALSE(app::Pace::Named("typical")->expert);
+    EXPECT_TRUE(app::Pace::Named("idle")->idle);
     EXPECT_FALSE(app::Pace::Named("Human").has_value());
     EXPECT_FALSE(app::Pace::Named("").has_value());
 }
