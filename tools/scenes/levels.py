@@ -915,7 +915,7 @@ def level_15():
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0, 0.78)
+    L.gunman(25.0, 0.75)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)
