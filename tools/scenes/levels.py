@@ -8,7 +8,7 @@ import random
 
 from .checks import (
     AIM_BEARING, FRESH_OFFSET, GUNMAN_MUZZLE_AIMING, MIN_THREAT, OPENING_HALF_WIDTH, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS,
-    SCOPE_BUTTON_BEARING, SHOT_DELAY_CARRIED, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
+    SCOPE_BUTTON_BEARING, SHOT_DELAY_CARRIED, SHOT_DELAY_FRESH, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
     segment_hits_box, shot_miss, view_angles,
 )
 from .entries import add, box_collider, face_towards, mesh, obj, part, polar, rotate_y
@@ -102,6 +102,7 @@ class Level:
         self.props = []
         self.counts = {}
         self.ground = M.yard
+        self.bottle_growth = 1.0  # bottles this much larger than bottle_scale gives: quicker to aim at
         self.stone = 0           # things tagged "StoneMate": every level has stone behind its people
 
     # -- bookkeeping
@@ -122,7 +123,7 @@ class Level:
     def bottle(self, top_point, scale=None, support=None, glass_mat=None):
         x, y, z = top_point
         if scale is None:
-            scale = bottle_scale(math.hypot(x, z))
+            scale = bottle_scale(math.hypot(x, z)) * self.bottle_growth
         rng = self.rng
         name = self.next("Bottle")
         glass_mat = glass_mat or GLASSES[rng.randrange(len(GLASSES))]
@@ -574,6 +575,9 @@ class Level:
             problems.append("%s hits an idle player in only %.0f%% of draws, %.0f%% needed" % (
                 shooter["name"], 100 * self.threat, 100 * MIN_THREAT))
         self.arrival = SHOT_DELAY_CARRIED + shooter["flight"]
+        if SHOT_DELAY_FRESH + shooter["flight"] > RULES[self.n][0] - 0.25:
+            problems.append("%s's round lands %.1f s into a level played first after a start, past its %d s" % (
+                shooter["name"], SHOT_DELAY_FRESH + shooter["flight"], RULES[self.n][0]))
         for g in gunmen:
             yaw, elevation, distance = view_angles((g["x"], g["y"] + HEAD_Y, g["z"]))
             if abs(yaw) > OPENING_HALF_WIDTH - 4.0 or abs(elevation) > 26.0:
@@ -688,6 +692,7 @@ def level_4():
 def level_5():
     L = Level(5, "Farm fence")
     L.ground = M.grass
+    L.bottle_growth = 1.3  # eleven bottles in 33 s: large ones
     xs = [-6.0, -4.0, -2.0, 0.0, 2.0, 4.0, 6.0]
     zs = [15.2, 15.5, 15.7, 15.8, 15.7, 15.5, 15.2]
     for x, z in zip(xs, zs):
@@ -706,7 +711,7 @@ def level_5():
     L.crate(0.8, 17.3).bottles(1)
     L.person(-1.0, 18.2)
     L.person(3.4, 19.6)
-    L.gunman(19.5, 0.95)
+    L.gunman(19.5, 0.87)
     L.hay(-5.8, 20.5)
     L.hay(5.6, 21.2)
     L.hay(-1.5, 22.0)
@@ -907,6 +912,7 @@ def level_14():
 
 def level_15():
     L = Level(15, "Last stand")
+    L.bottle_growth = 1.3  # no spare bullet: large bottles
     # four bullets for four bottles in fifteen seconds, spread wide across the view, with people
     # close by and the gunman quick to fire
     for d, a in ((22.0, -38.0), (25.0, -14.0), (24.0, 11.0), (23.0, 31.0)):
@@ -915,7 +921,7 @@ def level_15():
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0, 0.75)
+    L.gunman(25.0, 0.71)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)
