@@ -97,7 +97,7 @@ def cell(pace, weapon, level, wanted):
     return got
 
 print("| level | typical, pistol | typical, rifle | expert, pistol | expert, rifle "
-      "| idle, pistol: shot | idle, rifle: shot |")
+      "| idle, pistol | idle, rifle |")
 print("|---|---|---|---|---|---|---|")
 band_shares = [[] for _ in BANDS]
 for level in range(1, 16):
@@ -114,7 +114,7 @@ for level in range(1, 16):
             won, n, shot = got
             share = won / n
             if pace == "idle":
-                row.append("%d of %d won: %d" % (won, n, shot) if level >= 4 else "%d of %d won" % (won, n))
+                row.append("%d of %d won, shot in %d" % (won, n, shot) if level >= 4 else "%d of %d won" % (won, n))
                 if won:
                     bad.append("level %d: the idle player finished %d runs with weapon %d" % (level, won, weapon))
                 if level >= 4 and shot < 0.5 * n:

@@ -692,7 +692,7 @@ def level_4():
 def level_5():
     L = Level(5, "Farm fence")
     L.ground = M.grass
-    L.bottle_growth = 1.3  # eleven bottles in 33 s: large ones
+    L.bottle_growth = 1.5  # eleven bottles in 33 s: large ones
     xs = [-6.0, -4.0, -2.0, 0.0, 2.0, 4.0, 6.0]
     zs = [15.2, 15.5, 15.7, 15.8, 15.7, 15.5, 15.2]
     for x, z in zip(xs, zs):
