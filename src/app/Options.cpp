@@ -271,11 +271,14 @@ std::vector<Declaration> Declarations(Options& o) {
               }),
         value("--pace", "--pace P",
               "how the pilot aims: fast (default) aims exactly and fires at\n"
-              "once; human takes 0.8-1.2 s a target and aims a little off\n"
+              "once; expert (or human) takes 0.8-1.2 s a target and aims a\n"
+              "little off; typical plays as an ordinary player on a phone\n"
               "(see the README, \"The pilot\"); idle never fires",
-              "fast, human or idle",
+              "fast, typical, expert or idle",
               [&o](const std::string& v) {
-                  return (v == "fast" || v == "human" || v == "idle") && (o.pace = v, true);
+                  return (v == "fast" || v == "typical" || v == "expert" || v == "human" ||
+                          v == "idle") &&
+                         (o.pace = v, true);
               }),
         value("--runs", "--runs K",
               "the pilot plays K runs, seeds --seed (default 1) upwards, and\n"

@@ -52,7 +52,7 @@ struct Options {
     int rounds = 1;            // --rounds N: the pilot plays the range N times over
     std::optional<int> weapon; // --weapon N: 0 pistol, 1..3 rifles
     // The pilot's pace and repeats.
-    std::string pace = "fast"; // --pace fast|human|idle
+    std::string pace = "fast"; // --pace fast|typical|expert|human|idle
     int runs = 1;              // --runs K: seeds --seed, --seed + 1, ...
 };
 
