@@ -141,8 +141,9 @@ void UIGameOver::OnClickMoreGames() {
     }
     engine::GameObject* dialog = FirstChildOf("CanvMoreApps");
     if (!dialog) return Missing(logtag::kOutcome, "UIGameOver::OnClickMoreGames", "dialog");
+    // The dialog draws over the result panel, which stays beneath it: the dialog's NO leads back
+    // to it (hiding and showing it again would open the result a second time).
     dialog->SetActive(true);
-    gameObject().SetActive(false);
 }
 
 // Sharing has no target on this platform; the button is kept for the layout.

@@ -274,7 +274,8 @@ def exit_dialog():
                [1, 1, 1, 0.5], shadow=False),
     ])
     items.insert(3, grid)
-    return canvas("CanvMoreApps", 4, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}], [safe(items)])])
+    # drawn over a level's result panel (sort order 10), from which it opens too
+    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}], [safe(items)])])
 
 
 def loader():

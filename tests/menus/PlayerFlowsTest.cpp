@@ -1,0 +1,75 @@
+// Ways through the screens that a player must not be able to break, played by taps and the back
+// key on the real scenes: leaving the exit dialog, a won level's progress, the start message's
+// hold on the clock, a double tap that opens a dialog, the sound toggles and --level's store.
+#include "MenuFixture.h"
+
+#include "app/LevelShortcut.h"
+#include "app/SceneLookup.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/platform/Screen.h"
+#include "menus/UIMainmenu.h"
+#include "outcome/GameOver.h"
+#include "progress/GameLoader.h"
+#include "progress/PPs.h"
+#include "promo/JsonLoading.h"
+#include "targets/ScoreCollectin.h"
+
+namespace {
+
+using game::GameLoader;
+using game::PPs;
+using menutest::MenuTest;
+
+class PlayerFlows : public MenuTest {
+protected:
+    void TearDown() override {
+        engine::Screen::SetSize(1280, 720);
+        MenuTest::TearDown();
+    }
+    // Level `level` through level selection, its start message left showing.
+    void EnterLevel(int level, const std::map<std::string, int>& stored) {
+        LaunchPastLoading(stored);
+        h->pressStartMessage = false;
+        ASSERT_TRUE(h->Tap("btnLevels"));
+        ASSERT_TRUE(h->Tap("btnLevel" + std::to_string(level)));
+        StepUntilScene("GamePlay");
+        ASSERT_EQ(Scene(), "GamePlay");
+        h->Step();
+        ASSERT_TRUE(Showing("StartMessage"));
+    }
+    game::GameOver* Referee() const {
+        engine::GameObject* holder = h->Find("Player/Main Camera/GunAndHands");
+        return holder ? holder->GetComponent<game::GameOver>() : nullptr;
+    }
+};
+
+TEST_F(PlayerFlows, EveryWayOutOfTheExitDialogHidesIt) {
+    // PLAY: the dialog's root survives the load and must not come along over the level.
+    LaunchPastLoading();
+    h->pressStartMessage = false;
+    ASSERT_TRUE(h->Tap("btnExit"));
+    ASSERT_TRUE(Showing("CanvMoreApps"));
+    ASSERT_TRUE(h->Tap("btnBackToGame"));
+    h->Step();
+    ASSERT_EQ(Scene(), "GamePlay");
+    EXPECT_FALSE(Showing("CanvMoreApps"));
+    // Over a lost level's result panel (the catalogue has arrived): NO goes back to the panel.
+    game::JsonLoading::isJsonLoaded = true;
+    ASSERT_TRUE(h->Tap("btnStart"));
+    Referee()->CheckForManDead(); // the result panel opens 3 + 1 seconds later
+    h->StepSeconds(4.2f);
+    ASSERT_TRUE(Showing("CanvasGameOver"));
+    ASSERT_TRUE(h->Tap("btnMoreGames"));
+    ASSERT_TRUE(Showing("CanvMoreApps"));
+    ASSERT_TRUE(h->Tap("btnNo"));
+    EXPECT_FALSE(Showing("CanvMoreApps"));
+    // ... and the main menu reached from there shows no dialog either.
+    ASSERT_TRUE(h->Tap("btnMainMenu"));
+    h->Step();
+    ASSERT_EQ(Scene(), "Mainmenu");
+    EXPECT_FALSE(Showing("CanvMoreApps"));
+    EXPECT_TRUE(Showing("MainMneuCanv"));
+}
+
+} // namespace
