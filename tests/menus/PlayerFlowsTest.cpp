@@ -72,4 +72,28 @@ TEST_F(PlayerFlows, EveryWayOutOfTheExitDialogHidesIt) {
     EXPECT_TRUE(Showing("MainMneuCanv"));
 }
 
+TEST_F(PlayerFlows, AWonLevelKeepsItsProgressWhateverTheBackKeyDoes) {
+    // The back key in the second between the winning bottle and the result panel, then MAIN
+    // MENU if a pause is showing: once before and once in the very frame of the decision.
+    for (const bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame);
+        OpenPrefs();
+        EnterLevel(1, {{PPs::PPMAX_LEVEL, 1}, {PPs::PPCURR_LEVEL, 1}});
+        ASSERT_TRUE(h->Tap("btnStart"));
+        h->Step(5);
+        game::ScoreCollectin::score = GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, 1);
+        if (!sameFrame) h->Step();
+        h->PressBack();
+        h->Step();
+        h->Tap("btnExitToMenu"); // there is no pause to leave by
+        h->Step();
+        EXPECT_FALSE(Showing("PlayPauseExit"));
+        h->StepSeconds(1.2f);
+        ASSERT_EQ(Scene(), "GamePlay");
+        EXPECT_TRUE(Showing("CanvasGameOver"));
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPMAX_LEVEL), 2);
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPCURR_LEVEL), 2);
+    }
+}
+
 } // namespace
