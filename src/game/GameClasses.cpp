@@ -126,6 +126,7 @@ void ResetSharedState() {
     UIWeaponSelection::ResetShared();
     PlayPauseExit::ResetShared();
     Loding_Screen::ResetShared();
+    StartMsgPanel::ResetShared();
     UIMainmenu::isFirsttime = true;
     engine::OpenLink::Reset();
 }

@@ -96,4 +96,23 @@ TEST_F(PlayerFlows, AWonLevelKeepsItsProgressWhateverTheBackKeyDoes) {
     }
 }
 
+TEST_F(PlayerFlows, TheStartMessageHoldsTheClockThroughAPauseAndResume) {
+    EnterLevel(2, {{PPs::PPMAX_LEVEL, 2}});
+    game::GameOver* referee = Referee();
+    ASSERT_NE(referee, nullptr);
+    const float held = referee->tmr;
+    h->PressBack();
+    h->Step();
+    ASSERT_TRUE(Showing("PlayPauseExit"));
+    ASSERT_TRUE(h->Tap("btnResume"));
+    EXPECT_FALSE(Showing("PlayPauseExit"));
+    EXPECT_TRUE(Showing("StartMessage"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    h->StepSeconds(3.0f);
+    EXPECT_EQ(referee->tmr, held);
+    ASSERT_TRUE(h->Tap("btnStart"));
+    h->StepSeconds(1.0f);
+    EXPECT_NEAR(referee->tmr, held - 1.0f, 0.1f);
+}
+
 } // namespace
