@@ -115,4 +115,24 @@ TEST_F(PlayerFlows, TheStartMessageHoldsTheClockThroughAPauseAndResume) {
     EXPECT_NEAR(referee->tmr, held - 1.0f, 0.1f);
 }
 
+TEST_F(PlayerFlows, ADoubleTapOnExitOpensTheDialogWithoutPressingWhatLiesUnderIt) {
+    // On 4:3 the dialog's QUIT lies under the main menu's EXIT.
+    engine::Screen::SetSize(1024, 768);
+    LaunchPastLoading();
+    const engine::Button* exit = app::FindActiveButton(h->world(), "btnExit");
+    ASSERT_NE(exit, nullptr);
+    const glm::vec2 at = app::CentreOf(*exit);
+    // Both taps reach the game before the frame that shows the dialog.
+    engine::Input::FeedPointerDown(0, at);
+    engine::Input::FeedPointerUp(0, at);
+    engine::Input::FeedPointerDown(0, at);
+    engine::Input::FeedPointerUp(0, at);
+    h->Step(6);
+    EXPECT_FALSE(h->engine().quitRequested());
+    EXPECT_TRUE(Showing("CanvMoreApps"));
+    // A tap that begins once the dialog is up presses its buttons as ever.
+    ASSERT_TRUE(h->Tap("btnQuit"));
+    EXPECT_TRUE(h->engine().quitRequested());
+}
+
 } // namespace
