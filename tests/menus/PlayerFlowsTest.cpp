@@ -135,4 +135,24 @@ TEST_F(PlayerFlows, ADoubleTapOnExitOpensTheDialogWithoutPressingWhatLiesUnderIt
     EXPECT_TRUE(h->engine().quitRequested());
 }
 
+TEST_F(PlayerFlows, EverySoundToggleShowsTheStoredSetting) {
+    LaunchPastLoading({{PPs::PPAUDIO_TOGGLE, 1}});
+    const game::UIMainmenu* menu = FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainmenu>();
+    auto icon = [&](const char* path) {
+        return h->Find(path)->GetComponent<engine::Image>()->sprite == menu->sprtOnAudio;
+    };
+    ASSERT_TRUE(h->Tap("btnSettings"));
+    const char* settingsSound = "CansSetting/SettingsPanel/SafeArea/btnSound";
+    EXPECT_TRUE(icon(settingsSound));
+    ASSERT_TRUE(h->Tap(settingsSound));
+    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE), 0);
+    EXPECT_FALSE(icon(settingsSound));
+    ASSERT_TRUE(h->Tap("btnSettingsBack"));
+    EXPECT_FALSE(icon("MainMneuCanv/MainMenuPanel/SafeArea/btnSound"));
+    ASSERT_TRUE(h->Tap("MainMneuCanv/MainMenuPanel/SafeArea/btnSound"));
+    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE), 1);
+    ASSERT_TRUE(h->Tap("btnSettings"));
+    EXPECT_TRUE(icon(settingsSound));
+}
+
 } // namespace
