@@ -120,7 +120,10 @@ def weapon_selection():
         button("btnNext", T + "btn_next.png", C, (360, 60), (104, 104), on_click=op("onClickNext")),
         ui("txtSelectionMsg", [rect(C, (-40, -106), (520, 50)), text("", 34, [1.0, 0.55, 0.4, 1])]),
         ui("txtSelectionMsg_", [rect(C, (-40, -144), (520, 40)), text("", 26, GOLD)]),
-        button("btnReward", T + "btn_video.png", C, (300, -122), (88, 88), on_click=op("onClickReward")),
+        # the reward videos still to watch, over the reward button (UIWeaponSelection)
+        dict(button("btnReward", T + "btn_video.png", C, (300, -122), (88, 88), on_click=op("onClickReward")),
+             children=[ui("txtVideos", [rect((0.5, 1), (0, 2), (200, 28), (0.5, 0)), text("", 20, GOLD)],
+                          active=False)]),
         button("btnBack", T + "btn_orange.png", C, (-280, BOTTOM_ROW), (220, 72), "BACK", 28,
                on_click=op("onClickBackToMenu")),
         button("btnDirectLevel", T + "btn_blue.png", C, (0, BOTTOM_ROW), (220, 72), "LEVELS", 28,
