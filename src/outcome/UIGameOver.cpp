@@ -88,7 +88,9 @@ void UIGameOver::SetNextLevel() {
     }
     if (current < PPs::TOTAL_LEVEL) {
         ++current;
-        engine::Prefs::SetInt(PPs::PPCURR_LEVEL, current);
+        // A level played past the highest (a developer's --level) unlocks nothing: the stored
+        // current level stays one the player has reached.
+        if (current <= highest) engine::Prefs::SetInt(PPs::PPCURR_LEVEL, current);
     }
     engine::Prefs::Save();
 }

@@ -155,4 +155,33 @@ TEST_F(PlayerFlows, EverySoundToggleShowsTheStoredSetting) {
     EXPECT_TRUE(icon(settingsSound));
 }
 
+TEST_F(PlayerFlows, TheLevelOptionUnlocksNothingInThePlayersStore) {
+    struct Case {
+        int level, highest;
+        int storedAfterStart, storedAfterWin, highestAfterWin;
+    };
+    // A reached level is stored as level selection stores it; a locked one is only played.
+    const Case cases[] = {{3, 5, 3, 4, 5}, {9, 2, 1, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        OpenPrefs();
+        Fresh();
+        engine::Prefs::SetInt(PPs::PPCURR_LEVEL, 1);
+        engine::Prefs::SetInt(PPs::PPMAX_LEVEL, c.highest);
+        h->engine().AddSystem(std::make_unique<app::LevelShortcut>(c.level));
+        ASSERT_TRUE(h->LoadScene("Mainmenu"));
+        h->Step(2);
+        ASSERT_EQ(Scene(), "GamePlay");
+        EXPECT_EQ(GameLoader::CurretnLevel, c.level);
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPCURR_LEVEL), c.storedAfterStart);
+        h->Step(3);
+        game::ScoreCollectin::score =
+            GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, c.level);
+        h->StepSeconds(1.5f);
+        ASSERT_TRUE(Showing("CanvasGameOver"));
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPCURR_LEVEL), c.storedAfterWin);
+        EXPECT_EQ(engine::Prefs::GetInt(PPs::PPMAX_LEVEL), c.highestAfterWin);
+    }
+}
+
 } // namespace
