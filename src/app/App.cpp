@@ -15,6 +15,7 @@
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -180,6 +181,8 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    // SIGTERM and SIGINT end the game within a frame, progress saved, status 0.
+    engine::InstallStopSignals();
     // The game's files: a missing folder is missing content (exit 3), found before anything runs.
     const engine::AssetFolder assets = engine::FindAssetFolder(o.assetsDir);
     if (!assets) {
