@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Screen.h"
@@ -31,6 +32,10 @@
 
 namespace app {
 namespace {
+
+// A headless background load, or a request to the network, takes half a second of frames at the
+// default frame time, about what a phone takes to read the gameplay scene.
+constexpr int kHeadlessLoadFrames = 30;
 
 bool ShouldStop(const engine::Engine& engine, const Options& o, long long frames) {
     if (engine.quitRequested()) return true;
@@ -92,6 +97,17 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
                          error.c_str());
             renderer = nullptr;
         }
+    }
+    // Without a window the screen is --window's size all the same: layouts, taps by position
+    // and the safe area are judged against it.
+    if (!renderer) engine::Screen::SetSize(o.windowWidth, o.windowHeight);
+    // A run that does not keep to the wall clock loads scenes in a fixed number of frames, so
+    // that the same seed plays the same however busy the machine is.
+    // The network's answers likewise come a fixed number of frames after the request.
+    if (o.headless && !o.realtime) {
+        engine.scenes().SetBackgroundLoadFrames(kHeadlessLoadFrames);
+        if (auto* http = engine.GetSystem<engine::HttpClient>())
+            http->SetFramesPerRequest(kHeadlessLoadFrames);
     }
     // Before the first scene, like the window's size: layouts read it as they wake.
     if (o.safeArea)

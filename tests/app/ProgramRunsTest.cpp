@@ -137,6 +137,69 @@ private:
     std::vector<std::thread> threads_;
 };
 
+TEST_F(Process, TheSameSeedPlaysTheSameTableOnABusyMachine) {
+    const std::vector<std::string> args = {"--autoplay", "--levels", "1-2", "--pace", "human",
+                                           "--runs",     "2",        "--seed", "7"};
+    // Each from a fresh preference file, as the first run left it would change the second.
+    std::filesystem::remove(prefs());
+    const Finished quiet = Run(args);
+    ASSERT_EQ(quiet.signal, 0);
+    ASSERT_NE(quiet.out.find("level 2: "), std::string::npos) << quiet.out << quiet.err;
+    Finished busy;
+    {
+        BusyMachine machine;
+        std::filesystem::remove(prefs());
+        busy = Run(args);
+    }
+    EXPECT_EQ(busy.status, quiet.status);
+    EXPECT_EQ(busy.out, quiet.out) << "quiet:\n" << quiet.out << "busy:\n" << busy.out;
+    EXPECT_EQ(busy.err, quiet.err);
+}
+
+// The README's example, played as written: through level selection without --realtime.
+TEST_F(Process, AHeadlessScriptThroughLevelSelectionNeedsNoRealtime) {
+    const std::string script = File("menus.txt", "5.2  tap btnAdClose\n"
+                                                 "5.5  tap btnPlay\n"
+                                                 "6    tap btnSelect\n"
+                                                 "6.2  tap btnAdClose\n"
+                                                 "6.5  tap btnLevel1\n"
+                                                 "8    tap btnStart\n"
+                                                 "8.5  drag 640 500 900 500 0.3\n"
+                                                 "10   quit\n");
+    const std::string log = Path("run.log");
+    const Finished f = Run({"--headless", "--script", script, "--log", log});
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_EQ(f.err.find("no active button"), std::string::npos) << f.err;
+    EXPECT_NE(Read(log).find("Bottle:::::::"), std::string::npos) << "level 1 was not reached";
+}
+
+// --window sizes the screen of a headless run: a tap by position at the centre of 4:3's EXIT
+// opens the exit dialog there, whose QUIT then ends the run.
+TEST_F(Process, WindowSetsTheScreenOfAHeadlessRun) {
+    glm::vec2 exit{};
+    {
+        engine::Screen::SetSize(1024, 768);
+        testsupport::TempFolder store{"shardwick-window"};
+        engine::Prefs::Open(store / "prefs.json");
+        testsupport::Harness h;
+        ASSERT_TRUE(h.LoadScene("Mainmenu"));
+        h.Step();
+        const engine::Button* button = app::FindActiveButton(h.world(), "btnExit");
+        ASSERT_NE(button, nullptr);
+        exit = app::CentreOf(*button);
+        engine::Screen::SetSize(1280, 720);
+    }
+    const std::string at = std::to_string(exit.x) + " " + std::to_string(exit.y);
+    const std::string script =
+        File("exit.txt", "5.2 tap btnAdClose\n6 drag " + at + " " + at + " 0.05\n7 tap btnQuit\n");
+    const std::string log = Path("run.log");
+    const Finished f = Run({"--headless", "--window", "1024x768", "--script", script, "--log", log,
+                            "--seconds", "20"});
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_NE(Read(log).find("I Quite"), std::string::npos) << f.err;
+    EXPECT_LT(f.seconds, 15.0);
+}
+
 // SIGTERM and SIGINT end the game after the frame that is being drawn, with status 0 and the
 // progress kept:
 // a rendering run (offscreen) and a headless one kept to the clock. The rendering run has been on
