@@ -221,6 +221,7 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     if (o.seed) engine::Random::Seed(*o.seed);
+    engine::Log::SetVerbose(o.verbose);
 
     // Bad settings are bad content: the same exit status as a bad scene file.
     const auto settings =

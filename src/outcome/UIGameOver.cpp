@@ -71,7 +71,9 @@ void UIGameOver::OnEnable() {
 
     SetLabel("txtgreeting", strGreeting);
     SetLabel("txtresult", strGameResult);
-    if (printResultLines) engine::Log::Line(ResultLine(levelPlayed, strGreeting, strGameResult));
+    if (printResultLines) // read by tools: on standard error
+        engine::Log::Line(engine::LogLevel::Info,
+                          ResultLine(levelPlayed, strGreeting, strGameResult));
 
     engine::Time::SetTimeScale(0.0f);
     ShowAds();

@@ -200,6 +200,37 @@ TEST_F(Process, WindowSetsTheScreenOfAHeadlessRun) {
     EXPECT_LT(f.seconds, 15.0);
 }
 
+TEST_F(Process, TheTerminalShowsWarningsAndResultsAndTheLogKeepsTheGamesLines) {
+    const std::string log = Path("run.log");
+    // Offline from the main menu (the catalogue fails) to level 1, left to run out of time: the
+    // game's own lines, the catalogue's failure and the result line.
+    const std::string script = File("level1.txt", "5.2 tap btnAdClose\n5.5 tap btnLevels\n"
+                                                  "6 tap btnLevel1\n8 tap btnStart\n");
+    const std::vector<std::string> args = {"--headless", "--script", script, "--seconds",
+                                           "90",         "--log",    log};
+    const Finished quiet = Run(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    const std::string kept = Read(log);
+    for (const char* line : {"Bottle:::::::", "From Json Read2.. No Internet", "JSON "}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(kept.find(line), std::string::npos) << kept;
+        EXPECT_EQ(quiet.err.find(line), std::string::npos) << quiet.err;
+    }
+    EXPECT_NE(quiet.err.find("result: level 1, greeting \"\", result \"Time UP\""),
+              std::string::npos)
+        << quiet.err;
+    EXPECT_NE(quiet.err.find("[net] POST"), std::string::npos) << "warnings stay" << quiet.err;
+
+    std::vector<std::string> verbose = args;
+    verbose.push_back("--verbose");
+    const Finished loud = Run(verbose);
+    ASSERT_EQ(loud.status, 0);
+    EXPECT_NE(loud.err.find("Bottle:::::::"), std::string::npos) << loud.err;
+    EXPECT_NE(loud.err.find("From Json Read2.. No Internet"), std::string::npos) << loud.err;
+    EXPECT_NE(loud.err.find("result: level 1"), std::string::npos);
+    EXPECT_EQ(loud.err.find("debug:"), std::string::npos);
+}
+
 // SIGTERM and SIGINT end the game after the frame that is being drawn, with status 0 and the
 // progress kept:
 // a rendering run (offscreen) and a headless one kept to the clock. The rendering run has been on
