@@ -184,4 +184,22 @@ TEST_F(PlayerFlows, TheLevelOptionUnlocksNothingInThePlayersStore) {
     }
 }
 
+// Every panel that stops the game is drawn over the scope picture and the controls kept above
+// it (fire, scope), so those look as stopped as they are: the pause, the start message, the
+// result panel and the exit dialog opened from it.
+TEST_F(PlayerFlows, PanelsThatStopTheGameDrawOverThePlayControls) {
+    LaunchPastLoading();
+    ASSERT_TRUE(h->LoadScene("GamePlay"));
+    h->Step();
+    for (const char* root : {"PlayPauseExit", "StartMessage", "CanvasGameOver", "CanvMoreApps"}) {
+        SCOPED_TRACE(root);
+        engine::GameObject* object = h->world().FindRoot(root);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->GetComponent<engine::Canvas>(), nullptr);
+        EXPECT_TRUE(object->GetComponent<engine::Canvas>()->overOverlay);
+    }
+    EXPECT_FALSE(h->world().FindRoot("CanvasInput")->GetComponent<engine::Canvas>() &&
+                 h->world().FindRoot("CanvasInput")->GetComponent<engine::Canvas>()->overOverlay);
+}
+
 } // namespace

@@ -30,9 +30,11 @@ WEAPONS = [
 ]
 
 
-def canvas(name, order, children, components=None):
-    return obj(name, components=[{"type": "Canvas", "sort_order": order, "reference_resolution": REF,
-                                  "match": 1.0}] + (components or []), children=children, layer="UI")
+def canvas(name, order, children, components=None, over_overlay=False):
+    c = {"type": "Canvas", "sort_order": order, "reference_resolution": REF, "match": 1.0}
+    if over_overlay:  # a panel that stops the game: over the scope picture and the play controls
+        c["over_overlay"] = True
+    return obj(name, components=[c] + (components or []), children=children, layer="UI")
 
 
 def safe(children, name="SafeArea"):
@@ -277,8 +279,9 @@ def exit_dialog():
                [1, 1, 1, 0.5], shadow=False),
     ])
     items.insert(3, grid)
-    # drawn over a level's result panel (sort order 10), from which it opens too
-    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}], [safe(items)])])
+    # drawn over a level's result panel (sort order 10, over the overlay), from which it opens too
+    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}], [safe(items)])],
+                  over_overlay=True)
 
 
 def loader():
@@ -324,7 +327,7 @@ def back_key():
                on_click=act(path, "UIPlayPauseExit.OnClickExit")),
     ]
     panel = shaded_panel("PausePanel", [{"type": "UIPlayPauseExit"}], [safe(items)])
-    return canvas("PlayPauseExit", 40, [panel], [{"type": "PlayPauseExit"}])
+    return canvas("PlayPauseExit", 40, [panel], [{"type": "PlayPauseExit"}], over_overlay=True)
 
 
 def start_message():
@@ -346,7 +349,7 @@ def start_message():
     # The panel's own labels are filled by StartMsgPanel, so they sit directly under it.
     panel = ui("StartPanel", [stretch(), image(None, (0.02, 0.03, 0.06, 0.55)), {"type": "StartMsgPanel"}],
                [safe(items)])
-    return canvas("StartMessage", 20, [panel])
+    return canvas("StartMessage", 20, [panel], over_overlay=True)
 
 
 for make in (main_menu, weapon_selection, level_selection, how_to_play, settings, missions, exit_dialog, loader,

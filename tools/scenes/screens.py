@@ -181,8 +181,10 @@ def result_overlay():
     panel = ui(name, [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items, active=False)
     stars = {"type": "LevelStars", "panel": "@./" + name, "line": "@./%s/txtFriendly" % name,
              "stars": ["@./%s/Star%d" % (name, i + 1) for i in range(3)]}
+    # over the scope picture and the play controls, like every panel that stops the game
     return obj("CanvasGameOver", components=[{"type": "Canvas", "sort_order": 10, "reference_resolution": REF,
-                                              "match": 1.0}, stars], children=[panel], layer="UI")
+                                              "match": 1.0, "over_overlay": True}, stars], children=[panel],
+               layer="UI")
 
 
 # ---------------------------------------------------------------------------------------------
