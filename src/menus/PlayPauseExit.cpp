@@ -34,18 +34,22 @@ void PlayPauseExit::Update() {
     if (decided && panel && panel->activeSelf() && screens::SceneIs("GamePlay"))
         if (auto* buttons = panel->GetComponent<UIPlayPauseExit>()) buttons->OnClickPlay();
     if (!engine::Input::backKeyDown()) return;
-    if (screens::SceneIs("GamePlay") && !decided) {
-        if (panel) panel->SetActive(true);
-        if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1) engine::AudioListener::SetVolume(0.0f);
-        engine::Time::SetTimeScale(0.0f);
-        return;
-    }
+    if (Pause()) return;
     if (!screens::SceneIs("Mainmenu")) return;
     engine::GameObject* root = gameObject().world().Find("MainMneuCanv");
     engine::GameObject* menu = root ? root->GetChild(0) : nullptr;
     if (!menu || !menu->activeSelf()) return;
     engine::Log::Line("-->More Apps.. I Quite");
     if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit(0);
+}
+
+bool PlayPauseExit::Pause() {
+    if (!screens::SceneIs("GamePlay") || GameOver::isGameOver || GameOver::isLevelFinish)
+        return false;
+    if (engine::GameObject* panel = gameObject().GetChild(0)) panel->SetActive(true);
+    if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1) engine::AudioListener::SetVolume(0.0f);
+    engine::Time::SetTimeScale(0.0f);
+    return true;
 }
 
 void PlayPauseExit::Register() {

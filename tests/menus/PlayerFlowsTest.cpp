@@ -202,4 +202,19 @@ TEST_F(PlayerFlows, PanelsThatStopTheGameDrawOverThePlayControls) {
                  h->world().FindRoot("CanvasInput")->GetComponent<engine::Canvas>()->overOverlay);
 }
 
+// The HUD's pause button pauses as the back key does, and only a running, undecided level.
+TEST_F(PlayerFlows, ThePauseButtonPausesTheLevel) {
+    EnterLevel(1, {{PPs::PPMAX_LEVEL, 1}});
+    ASSERT_TRUE(h->Tap("btnStart"));
+    ASSERT_TRUE(h->Tap("btnPause"));
+    EXPECT_TRUE(Showing("PlayPauseExit"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(h->Tap("btnResume"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    game::ScoreCollectin::score = GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, 1);
+    h->Step();
+    h->Tap("btnPause"); // the level is won: nothing to pause
+    EXPECT_FALSE(Showing("PlayPauseExit"));
+}
+
 } // namespace
