@@ -6,14 +6,17 @@
 #include "app/LevelShortcut.h"
 #include "app/SceneLookup.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/UIMainmenu.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "promo/JsonLoading.h"
 #include "targets/ScoreCollectin.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -182,6 +185,27 @@ TEST_F(PlayerFlows, TheLevelOptionUnlocksNothingInThePlayersStore) {
         EXPECT_EQ(engine::Prefs::GetInt(PPs::PPCURR_LEVEL), c.storedAfterWin);
         EXPECT_EQ(engine::Prefs::GetInt(PPs::PPMAX_LEVEL), c.highestAfterWin);
     }
+}
+
+// On 4:3 the title reaches the first promotion tile: the tile and its label are drawn over it.
+TEST_F(PlayerFlows, ThePromotionTilesLabelsAreDrawnOverTheTitle) {
+    engine::Screen::SetSize(1024, 768);
+    LaunchPastLoading();
+    engine::GameObject* title = h->Find("MainMneuCanv/MainMenuPanel/SafeArea/txtTitle");
+    engine::GameObject* label = h->Find("MainMneuCanv/MainMenuPanel/SafeArea/btnOthergame1/Text");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(label, nullptr);
+    const engine::Rect a = engine::RectTransform::ScreenRectOf(*title);
+    const engine::Rect b = engine::RectTransform::ScreenRectOf(*label);
+    ASSERT_TRUE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                b.y < a.y + a.height)
+        << "they meet on 4:3";
+    const std::vector<engine::GameObject*> order =
+        h->world().FindRoot("MainMneuCanv")->GetComponent<engine::Canvas>()->Elements();
+    const auto at = [&](const engine::GameObject* o) {
+        return std::find(order.begin(), order.end(), o) - order.begin();
+    };
+    EXPECT_LT(at(title), at(label));
 }
 
 // Every panel that stops the game is drawn over the scope picture and the controls kept above

@@ -71,11 +71,12 @@ def main_menu():
            ("btnAchivements", "MISSIONS", "OnClickAchivements"), ("btnSettings", "SETTINGS", "OnClickSettingButton")]
     items = [
         button("btnSound", T + "btn_sound_on.png", tl, (24, -20), (92, 92), on_click=menu("OnClickAudioToggle")),
-        # the maker's two other games (filled from the promotion catalogue)
-        button("btnOthergame1", T + "panel_menu.png", tr, (-140, -20), (108, 108), "GAME", 20),
-        button("btnOthergame2", T + "panel_menu.png", tr, (-20, -20), (108, 108), "GAME", 20),
         *label("txtTitle", "Shardwick", 120, C, (0, 210), (1000, 150), GOLD),
         *label("txtTagline", "Break the bottles. Spare the people.", 34, C, (0, 122), (1000, 60), WHITE),
+        # the maker's two other games (filled from the promotion catalogue), drawn after the title:
+        # on a narrow screen (4:3) the first tile meets the title, and its label stays on top
+        button("btnOthergame1", T + "panel_menu.png", tr, (-140, -20), (108, 108), "GAME", 20),
+        button("btnOthergame2", T + "panel_menu.png", tr, (-20, -20), (108, 108), "GAME", 20),
         button("btnPlay", T + "btn_green.png", C, (0, 6), (360, 110), "PLAY", 50, on_click=menu("OnClickPlay")),
     ]
     for i, (name, caption, op) in enumerate(row):
