@@ -138,7 +138,7 @@ private:
 };
 
 TEST_F(Process, TheSameSeedPlaysTheSameTableOnABusyMachine) {
-    const std::vector<std::string> args = {"--autoplay", "--levels", "1-2", "--pace", "human",
+    const std::vector<std::string> args = {"--autoplay", "--levels", "1-2",    "--pace", "human",
                                            "--runs",     "2",        "--seed", "7"};
     // Each from a fresh preference file, as the first run left it would change the second.
     std::filesystem::remove(prefs());
@@ -253,8 +253,8 @@ TEST_F(Process, StopSignalsEndTheGameAtOnceWithStatusZero) {
         const std::string log = Path("run.log");
         args.insert(args.end(), {"--log", log});
         // Leak checking at the exit of a sanitized build would take seconds over the drivers.
-        const pid_t pid = Start(args, {"SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2",
-                                       "ASAN_OPTIONS=detect_leaks=0"});
+        const pid_t pid = Start(
+            args, {"SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0"});
         // Running: its first frames are through once the game start has stored the progress.
         const auto end = Clock::now() + std::chrono::seconds(60);
         while (Read(prefs()).find("curr_level") == std::string::npos && Clock::now() < end)
