@@ -132,7 +132,13 @@ TEST_F(PlayerFlows, ADoubleTapOnExitOpensTheDialogWithoutPressingWhatLiesUnderIt
     engine::Input::FeedPointerUp(0, at);
     h->Step(6);
     EXPECT_FALSE(h->engine().quitRequested());
-    EXPECT_TRUE(Showing("CanvMoreApps"));
+    ASSERT_TRUE(Showing("CanvMoreApps"));
+    const engine::Button* quit = app::FindActiveButton(h->world(), "btnQuit");
+    ASSERT_NE(quit, nullptr);
+    const engine::Rect under = engine::RectTransform::ScreenRectOf(quit->gameObject());
+    ASSERT_TRUE(at.x >= under.x && at.x <= under.x + under.width && at.y >= under.y &&
+                at.y <= under.y + under.height)
+        << "the second tap lands on QUIT";
     // A tap that begins once the dialog is up presses its buttons as ever.
     ASSERT_TRUE(h->Tap("btnQuit"));
     EXPECT_TRUE(h->engine().quitRequested());
