@@ -179,9 +179,12 @@ std::vector<Declaration> Declarations(Options& o) {
               "when the folder is missing",
               "a folder", name(o.assetsDir)),
         value("--log", "--log FILE",
-              "also write the diagnostic log to FILE, debug lines included\n"
-              "(standard error shows info lines and above)",
+              "also write the diagnostic log to FILE, the game's own lines\n"
+              "and debug lines included (standard error shows warnings,\n"
+              "errors and the result and open: lines)",
               "a file", text(o.logFile)),
+        flag("--verbose", "standard error also shows the game's own diagnostic lines",
+             [&o] { o.verbose = true; }),
         value("--seed", "--seed N", "seed the random numbers", "a whole number",
               [&o](const std::string& v) {
                   long long n = 0;

@@ -32,6 +32,7 @@ struct Options {
     std::string prefsFile;           // empty: the default location
     std::string configFile;          // settings overrides
     std::string logFile;
+    bool verbose = false;  // standard error shows the game's own diagnostic lines too
     std::string assetsDir; // --assets DIR: the game's files (else found at run time)
     std::optional<unsigned> seed;
     int windowWidth = 1280; // --window WxH: the window, or the offscreen frame

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
@@ -208,10 +209,17 @@ void Pilot::StepMenus(engine::World& world) {
     }
 }
 
+// A load counted in frames (a headless run) needs no clock: the run stays the same whatever the
+// machine's load.
+bool Pilot::LoadKeepsToFrames() {
+    return engine::SceneManager::Get().backgroundLoadFrames() > 0;
+}
+
 void Pilot::KeepToTheClock() {
     // The level's scene is read on a thread of its own, in real time. A headless run's frames
     // would outrun it by minutes of game time on the menu (and spend them there); while it
     // loads, frames keep to the clock as a device's do.
+    if (LoadKeepsToFrames()) return;
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(std::max(1e-3f, engine::Time::unscaledDeltaTime())));
@@ -240,9 +248,11 @@ void Pilot::StepLoading(engine::World& world) {
         return;
     }
     // A scene loads in the background on real time, which a headless run's frames outpace.
-    const std::chrono::duration<double> loading =
-        std::chrono::steady_clock::now() - stateSinceWall_;
-    if (waited > loadTimeout && loading.count() > loadTimeout) {
+    auto wallWaited = [this] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - stateSinceWall_)
+            .count();
+    };
+    if (waited > loadTimeout && (LoadKeepsToFrames() || wallWaited() > loadTimeout)) {
         LevelResult r;
         r.level = level_.level;
         r.reason = "the gameplay scene did not load";

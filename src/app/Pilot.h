@@ -104,6 +104,7 @@ private:
     bool HandleAdvert(engine::World& world);
     void StepMenus(engine::World& world);
     void KeepToTheClock();
+    static bool LoadKeepsToFrames();
     void StepLoading(engine::World& world);
     void StepIntro(engine::World& world);
     void StepZoom(engine::World& world);

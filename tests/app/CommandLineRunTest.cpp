@@ -79,7 +79,8 @@ public:
 class Autoplay : public Program, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Autoplay, FinishesAllFifteenLevels) {
-    const Outcome o = Run("--autoplay --headless --weapon " + std::to_string(GetParam()));
+    // Verbose: standard error shows the game's own lines, the shot rays' among them.
+    const Outcome o = Run("--autoplay --headless --verbose --weapon " + std::to_string(GetParam()));
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
     const int levels = game::PPs::TOTAL_LEVEL;
     for (int level = 1; level <= levels; ++level)

@@ -70,12 +70,14 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     }
     const std::string path = buildList_[static_cast<size_t>(index)].path;
     AsyncLoad* raw = flag.get();
-    auto file = std::async(std::launch::async, [path, raw, keep = flag] {
+    // Counted in frames, the progress moves only when the load is applied, never with the thread.
+    const bool byClock = backgroundFrames_ <= 0;
+    auto file = std::async(std::launch::async, [path, raw, byClock, keep = flag] {
         auto parsed = SceneLoader::Parse(path);
-        raw->parsed_ = 1.0f;
+        if (byClock) raw->parsed_ = 1.0f;
         return parsed;
     });
-    background_.push_back(Background{index, flag, std::move(file)});
+    background_.push_back(Background{index, flag, std::move(file), backgroundFrames_});
     return flag;
 }
 
@@ -158,7 +160,11 @@ void SceneManager::ApplyPending() {
     }
     for (size_t i = 0; i < background_.size(); ++i) {
         Background& b = background_[i];
-        if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (b.framesLeft > 0) {
+            if (--b.framesLeft > 0) continue; // at 0 it is due: get() waits for the thread
+        } else if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            continue;
+        }
         Background done = std::move(b);
         background_.erase(background_.begin() + static_cast<long>(i));
         try {
