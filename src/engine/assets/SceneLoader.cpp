@@ -3,6 +3,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
@@ -262,11 +263,9 @@ void RemoveBatch(const std::vector<GameObject*>& roots) {
 
 std::string ReadFile(const std::string& relativePath) {
     const std::string full = AssetRoot() + "/" + relativePath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(relativePath, "", "cannot open " + full);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    FileBytes file = ReadBoundedFile(full, FileKind::Scene);
+    if (!file.ok()) throw LoadError(relativePath, "", "cannot open " + full + ": " + file.Reason());
+    return std::move(file.bytes);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include "engine/core/FileRead.h"
+
+#include <vorbis/vorbisfile.h>
 
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,9 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+// What a sound of ours can have; a file claiming more is damaged.
+constexpr long kLargestSampleRate = 384000;
+constexpr int kMostChannels = 8;
 
 std::map<std::string, AudioClip>& Cache() {
     static std::map<std::string, AudioClip> cache;
@@ -78,6 +82,11 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
     if (!haveData) ctx.Fail("WAV file has no sample data");
     if (fmt.channels == 0 || fmt.sampleRate == 0 || fmt.blockAlign == 0)
         ctx.Fail("WAV format has no channels, no sample rate or no block size");
+    if (fmt.sampleRate > kLargestSampleRate)
+        ctx.Fail("WAV sample rate " + std::to_string(fmt.sampleRate) + " is more than " +
+                 std::to_string(kLargestSampleRate));
+    if (fmt.channels > kMostChannels)
+        ctx.Fail("WAV format has " + std::to_string(fmt.channels) + " channels");
     clip.channels = fmt.channels;
     clip.sampleRate = static_cast<int>(fmt.sampleRate);
     if (fmt.encoding == kFormatPcm || fmt.encoding == kFormatFloat)
@@ -89,18 +98,57 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
     clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
 }
 
+// libvorbisfile reads the Ogg stream from the clip's bytes in memory.
+struct MemoryStream {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+
+size_t StreamRead(void* into, size_t size, size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (s->bytes->size() - s->at) / size);
+    std::memcpy(into, s->bytes->data() + s->at, items * size);
+    s->at += items * size;
+    return items;
+}
+
+int StreamSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(source);
+    const auto size = static_cast<ogg_int64_t>(s->bytes->size());
+    ogg_int64_t to = offset;
+    if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(s->at);
+    if (whence == SEEK_END) to += size;
+    if (to < 0 || to > size) return -1;
+    s->at = static_cast<size_t>(to);
+    return 0;
+}
+
+long StreamTell(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
+
+// The clip's length and format from the Ogg Vorbis stream, read by libvorbisfile.
 void ParseOgg(AudioClipData& clip, LoadContext& ctx) {
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(clip.bytes.data(), static_cast<int>(clip.bytes.size()),
-                                           &error, nullptr);
-    if (!v)
+    MemoryStream stream{&clip.bytes};
+    const ov_callbacks callbacks{StreamRead, StreamSeek, nullptr, StreamTell};
+    OggVorbis_File file;
+    if (const int error = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); error != 0)
         ctx.Fail("not a readable Ogg Vorbis file (decoder error " + std::to_string(error) + ")");
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    clip.sampleRate = static_cast<int>(info.sample_rate);
-    clip.channels = info.channels;
-    clip.frames = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
-    if (clip.sampleRate <= 0) ctx.Fail("Ogg Vorbis file has no sample rate");
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    const long rate = info ? info->rate : 0;
+    const int channels = info ? info->channels : 0;
+    ov_clear(&file);
+    if (rate <= 0 || rate > kLargestSampleRate)
+        ctx.Fail("Ogg Vorbis sample rate " + std::to_string(rate) + " is not 1 to " +
+                 std::to_string(kLargestSampleRate));
+    if (channels <= 0 || channels > kMostChannels)
+        ctx.Fail("Ogg Vorbis file has " + std::to_string(channels) + " channels");
+    if (frames < 0) ctx.Fail("Ogg Vorbis file has no length");
+    clip.sampleRate = static_cast<int>(rate);
+    clip.channels = channels;
+    clip.frames = frames;
     clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
 }
 
@@ -140,11 +188,9 @@ AudioClip AudioClip::Load(const std::string& relativePath) {
     LoadContext ctx(relativePath);
     const std::string full = ctx.AssetPath(relativePath);
     if (auto it = cache.find(full); it != cache.end()) return it->second;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) ctx.Fail("cannot read the sound file " + full);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    AudioClip clip = FromMemory(relativePath, std::move(bytes));
+    FileBytes file = ReadBoundedFile(full, FileKind::Sound);
+    if (!file.ok()) ctx.Fail("cannot read the sound file " + full + ": " + file.Reason());
+    AudioClip clip = FromMemory(relativePath, {file.bytes.begin(), file.bytes.end()});
     cache[full] = clip;
     return clip;
 }
