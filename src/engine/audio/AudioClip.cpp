@@ -15,9 +15,12 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-// What a sound of ours can have; a file claiming more is damaged.
+// What a sound of ours can have; a file claiming more is damaged. The mixer converts every
+// sound to its own rate and layout in memory, so these bound what one sound can cost there.
+constexpr long kSmallestSampleRate = 4000;
 constexpr long kLargestSampleRate = 384000;
 constexpr int kMostChannels = 8;
+constexpr double kLongestSeconds = 600.0;
 
 std::map<std::string, AudioClip>& Cache() {
     static std::map<std::string, AudioClip> cache;
@@ -38,6 +41,15 @@ std::string StemOf(const std::string& file) {
     return name;
 }
 
+// The clip's length from its frames; a sound longer than any of ours is refused.
+void CheckLength(AudioClipData& clip, LoadContext& ctx) {
+    const double seconds = static_cast<double>(clip.frames) / clip.sampleRate;
+    if (seconds > kLongestSeconds)
+        ctx.Fail("the sound lasts " + std::to_string(static_cast<long long>(seconds)) +
+                 " seconds, more than " + std::to_string(static_cast<int>(kLongestSeconds)));
+    clip.length = static_cast<float>(seconds);
+}
+
 struct WavFormat {
     uint16_t encoding = 0;
     uint16_t channels = 0;
@@ -56,6 +68,7 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
     bool haveFormat = false, haveData = false;
     int64_t factFrames = -1;
     uint64_t dataBytes = 0;
+    size_t dataSizeAt = 0; // where the data chunk's size is written
     size_t at = 12;
     while (at + 8 <= b.size()) {
         const uint8_t* chunk = b.data() + at;
@@ -72,8 +85,9 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
             haveFormat = true;
         } else if (std::memcmp(chunk, "fact", 4) == 0 && available >= 4) {
             factFrames = U32(body);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
             dataBytes = available;
+            dataSizeAt = at + 4;
             haveData = true;
         }
         at += 8 + size + (size & 1); // chunks are padded to an even size
@@ -82,9 +96,9 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
     if (!haveData) ctx.Fail("WAV file has no sample data");
     if (fmt.channels == 0 || fmt.sampleRate == 0 || fmt.blockAlign == 0)
         ctx.Fail("WAV format has no channels, no sample rate or no block size");
-    if (fmt.sampleRate > kLargestSampleRate)
-        ctx.Fail("WAV sample rate " + std::to_string(fmt.sampleRate) + " is more than " +
-                 std::to_string(kLargestSampleRate));
+    if (fmt.sampleRate < kSmallestSampleRate || fmt.sampleRate > kLargestSampleRate)
+        ctx.Fail("WAV sample rate " + std::to_string(fmt.sampleRate) + " is not " +
+                 std::to_string(kSmallestSampleRate) + " to " + std::to_string(kLargestSampleRate));
     if (fmt.channels > kMostChannels)
         ctx.Fail("WAV format has " + std::to_string(fmt.channels) + " channels");
     clip.channels = fmt.channels;
@@ -95,7 +109,18 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
         clip.frames = factFrames; // compressed encodings give their length in the fact chunk
     else
         ctx.Fail("unsupported WAV encoding " + std::to_string(fmt.encoding));
-    clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
+    CheckLength(clip, ctx);
+    // The mixer's WAV reader sizes its buffer by what the data chunk claims: the claim becomes
+    // what the file holds, so a cut or lying header costs no more than its bytes.
+    if (U32(b.data() + dataSizeAt) != dataBytes) {
+        auto put = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                clip.bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        };
+        put(dataSizeAt, static_cast<uint32_t>(dataBytes));
+        clip.bytes.resize(dataSizeAt + 4 + dataBytes); // nothing after the samples
+        put(4, static_cast<uint32_t>(clip.bytes.size() - 8));
+    }
 }
 
 // libvorbisfile reads the Ogg stream from the clip's bytes in memory.
@@ -140,16 +165,16 @@ void ParseOgg(AudioClipData& clip, LoadContext& ctx) {
     const long rate = info ? info->rate : 0;
     const int channels = info ? info->channels : 0;
     ov_clear(&file);
-    if (rate <= 0 || rate > kLargestSampleRate)
-        ctx.Fail("Ogg Vorbis sample rate " + std::to_string(rate) + " is not 1 to " +
-                 std::to_string(kLargestSampleRate));
+    if (rate < kSmallestSampleRate || rate > kLargestSampleRate)
+        ctx.Fail("Ogg Vorbis sample rate " + std::to_string(rate) + " is not " +
+                 std::to_string(kSmallestSampleRate) + " to " + std::to_string(kLargestSampleRate));
     if (channels <= 0 || channels > kMostChannels)
         ctx.Fail("Ogg Vorbis file has " + std::to_string(channels) + " channels");
     if (frames < 0) ctx.Fail("Ogg Vorbis file has no length");
     clip.sampleRate = static_cast<int>(rate);
     clip.channels = channels;
     clip.frames = frames;
-    clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
+    CheckLength(clip, ctx);
 }
 
 AudioClipData Decode(std::string file, std::vector<uint8_t> bytes) {
