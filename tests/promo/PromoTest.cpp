@@ -241,6 +241,41 @@ TEST_F(Promo, PicturesComeOneAtATimeInEntryOrderAsHolders) {
     EXPECT_EQ(MenuButton("btnOthergame2")->GetComponent<engine::Image>()->sprite, HolderSprite(2));
 }
 
+// A hostile catalogue of many large pictures: each is kept at the tile's size, all of them
+// together within the budget, and the entries past it show the placeholder without a download.
+TEST_F(Promo, PicturesAreKeptAtTheTilesSizeAndWithinOneBudget) {
+    engine::Screen::SetSize(2400, 1080);
+    const std::string big = testsupport::PngBytes(800, 600, 200, 40, 40);
+    server.http().Get(R"(/Moreapps/big/(\d+)\.png)",
+                      [&](const httplib::Request&, httplib::Response& res) {
+                          res.set_content(big, "image/png");
+                      });
+    constexpr size_t kEntries = 80;
+    catalogue = R"({"frontlink": [)";
+    for (size_t i = 0; i < kEntries; ++i)
+        catalogue += std::string(i ? "," : "") + R"(["big/)" + std::to_string(i) +
+                     R"(.png", "T", "https://t"])";
+    catalogue += "]}";
+    StartServer();
+    PlayMainMenu(kEntries);
+    const int side = game::JsonStoreImg::PictureSide();
+    EXPECT_EQ(side, 400);
+    size_t total = 0, downloaded = 0;
+    for (size_t i = 0; i < kEntries; ++i) {
+        const engine::Texture& t = HolderSprite(i + 1).texture();
+        if (t == HolderSprite(kEntries).texture()) continue; // the placeholder
+        ++downloaded;
+        EXPECT_EQ(t.width(), 400) << i; // 800 x 600 scaled to fit 400 x 400
+        EXPECT_EQ(t.height(), 300) << i;
+        total += static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+    }
+    EXPECT_LE(total, game::JsonStoreImg::kPictureBudgetBytes);
+    EXPECT_GT(downloaded, 40u);
+    EXPECT_LT(downloaded, kEntries) << "the budget ends the downloads";
+    EXPECT_EQ(server.SeenCount("/Moreapps/big/79.png"), 0u);
+    EXPECT_TRUE(h.Logged("show the placeholder"));
+}
+
 TEST_F(Promo, TheMenuButtonsAreBoundAndPicturedOnEachVisit) {
     StartServer();
     PlayMainMenu(3);

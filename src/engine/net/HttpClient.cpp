@@ -100,8 +100,10 @@ HttpRequest HttpClient::GetText(const std::string& url) {
     return Start(NewState(HttpRequestState::Kind::Text, "GET", url, limits_.maxTextBytes));
 }
 
-HttpRequest HttpClient::GetPicture(const std::string& url) {
-    return Start(NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes));
+HttpRequest HttpClient::GetPicture(const std::string& url, int fitSide) {
+    auto state = NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes);
+    state->fitSide = fitSide;
+    return Start(state);
 }
 
 HttpRequest HttpClient::WithoutClient(const char* method, const std::string& url) {
@@ -122,9 +124,9 @@ HttpRequest HttpClient::StartGetText(const std::string& url) {
     return c ? c->GetText(url) : WithoutClient("GET", url);
 }
 
-HttpRequest HttpClient::StartGetPicture(const std::string& url) {
+HttpRequest HttpClient::StartGetPicture(const std::string& url, int fitSide) {
     HttpClient* c = Current();
-    return c ? c->GetPicture(url) : WithoutClient("GET", url);
+    return c ? c->GetPicture(url, fitSide) : WithoutClient("GET", url);
 }
 
 void HttpClient::Finish(HttpRequestState& state, std::string error) {
@@ -215,7 +217,10 @@ void HttpClient::Completed(Running& running, int curlCode) {
     HttpRequestState* raw = &state;
     state.decoding = std::async(std::launch::async, [raw, maxSide] {
         const auto* bytes = reinterpret_cast<const uint8_t*>(raw->body.data());
-        return PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+        DecodedPicture picture =
+            PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+        if (picture.ok() && raw->fitSide > 0) PictureDecoder::FitWithin(picture, raw->fitSide);
+        return picture;
     });
     decoding_.push_back(running.state);
 }
