@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Render soak: a rendered run (offscreen, as screenshot runs are) of the pilot playing level 13
-# over and over, saving a screenshot every 2 s of running time, while the script reads the
-# process's resident memory (VmRSS) every second. It passes when, after the warm-up (WARMUP
-# seconds of wall time, default 60), the resident memory never rises more than LIMIT_MIB
-# (default 16) above its value when the warm-up ended. Release build in build/reliability.
+# Render soak: a rendered run (offscreen, as screenshot runs are, at WINDOW, default 480x270, so
+# that the software rasteriser gets through more of the game) of the pilot playing level 13 over
+# and over, saving a screenshot every 2 s of running time, while the script reads the process's
+# resident memory (VmRSS) every second. It passes when, after the warm-up (WARMUP seconds of
+# wall time, default 90: into the level, its objects made), the resident memory never rises more
+# than LIMIT_MIB (default 16) above its value when the warm-up ended. Release build in
+# build/reliability.
 #
 #   bash scripts/render_soak.sh [SECONDS]      # wall-clock length of the run, default 300
 #
@@ -11,7 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
-warmup=${WARMUP:-60}
+warmup=${WARMUP:-90}
+window=${WINDOW:-480x270}
 limit=${LIMIT_MIB:-16}
 for number in "$seconds" "$warmup" "$limit"; do
   [[ $number =~ ^[1-9][0-9]{0,4}$ ]] || { echo "render_soak.sh: '$number' is not a count" >&2; exit 2; }
@@ -27,6 +30,7 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=${LP_NUM_T
 export XDG_CACHE_HOME="$work/cache"
 "$build/shardwick" --autoplay --levels 13 --rounds 1000 --prefs "$work/prefs.json" \
   --config "$work/offline.json" --screenshot "$work/shots" --shot-at "$shots" --seconds 3000 \
+  --window "$window" \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 start=$SECONDS base=0 peak=0 first=0 last=0
@@ -48,7 +52,8 @@ wait "$pid" 2>/dev/null || true
 shots_taken=$(find "$work/shots" -name 'shot-*.png' 2>/dev/null | wc -l)
 growth=$((peak - base))
 mib() { awk -v k="$1" 'BEGIN { printf "%.2f MiB", k / 1024 }'; }
-echo "render soak: $seconds s rendered, $shots_taken screenshots; resident memory $(mib "$first") at the" \
+played=$(grep -c '^level ' "$work/out.txt" || true)
+echo "render soak: $seconds s rendered at $window, $shots_taken screenshots, $played levels; resident memory $(mib "$first") at the" \
   "start, $(mib "$base") after $warmup s, at most $(mib "$peak") after that (growth $(mib "$growth")," \
   "limit $limit MiB), $(mib "$last") at the end"
 if $alive && [ "$base" -gt 0 ] && [ "$growth" -le $((limit * 1024)) ]; then

@@ -448,8 +448,8 @@ TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
 }
 
 // A preference file named on the command line that is no store (a device, a FIFO, a folder, a
-// link, someone's text file, a name in a missing folder) is refused before anything runs: one
-// line, status 2, and nothing beside it renamed, replaced or written.
+// link, someone's text file, a name below a file) is refused before anything runs: one line,
+// status 2, and nothing beside it renamed, replaced or written.
 TEST_F(Program, GivenPreferenceFileThatIsNoStoreIsRefusedAndLeftAlone) {
     struct Case {
         const char* what;
@@ -479,8 +479,12 @@ TEST_F(Program, GivenPreferenceFileThatIsNoStoreIsRefusedAndLeftAlone) {
          "is a folder, not a preference file"},
         {"a text file", [&] { return File("notes.txt", notes); },
          "is not a preference file (it does not hold a JSON object)"},
-        {"a name in a missing folder", [&] { return (dir / "none" / "prefs.json").string(); },
-         "there is no folder"},
+        {"a name below a text file",
+         [&] {
+             File("none", notes);
+             return (dir / "none" / "saves" / "prefs.json").string();
+         },
+         "is not a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -499,7 +503,6 @@ TEST_F(Program, GivenPreferenceFileThatIsNoStoreIsRefusedAndLeftAlone) {
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before) << "nothing renamed or written beside it";
-        EXPECT_FALSE(std::filesystem::exists(dir / "none"));
     }
     // Someone's text file keeps its bytes.
     std::filesystem::remove_all(dir);

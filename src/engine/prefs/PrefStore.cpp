@@ -240,11 +240,21 @@ std::string PrefStore::DefaultPath() {
 std::string PrefStore::RefusalOfGivenPath(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT) return "cannot use " + path + ": " + ErrnoText(errno);
-        struct stat folder {};
-        const std::string dir = ParentDirectory(path);
-        if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-            return "cannot use " + path + ": there is no folder " + dir;
+        if (errno != ENOENT && errno != ENOTDIR)
+            return "cannot use " + path + ": " + ErrnoText(errno);
+        // A missing name: the folders missing above it are made at the first save, below the
+        // nearest one that exists, which must be a folder.
+        std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        for (; !dir.empty(); dir = dir.parent_path()) {
+            struct stat above {};
+            if (::stat(dir.c_str(), &above) == 0) {
+                if (S_ISDIR(above.st_mode)) return {};
+                return "cannot use " + path + ": " + dir.string() + " is not a folder";
+            }
+            if (errno != ENOENT && errno != ENOTDIR)
+                return "cannot use " + path + ": " + ErrnoText(errno);
+            if (dir == dir.parent_path()) break;
+        }
         return {};
     }
     if (S_ISLNK(info.st_mode)) return path + " is a symbolic link, not a preference file";

@@ -26,8 +26,9 @@ public:
 
     // Why a file named by the player (--prefs) must not be used as the store's file, or "" when
     // it may: only a regular file that holds a preference store (JSON, or empty, or with the
-    // store's last good copy beside it) or a missing name in an existing folder is taken. A
-    // device, a FIFO, a folder, a link or someone else's file is never renamed or written over.
+    // store's last good copy beside it) or a missing name (its missing folders are made at the
+    // first save) is taken. A device, a FIFO, a folder, a link, someone else's file or a name
+    // below something that is no folder is never renamed, written over or written below.
     static std::string RefusalOfGivenPath(const std::string& path);
 
     // Reads the file, replacing what the store holds. A missing file is an empty store. A damaged
