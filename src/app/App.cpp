@@ -227,14 +227,24 @@ int Run(const std::vector<std::string>& args) {
     if (o.seed) engine::Random::Seed(*o.seed);
     engine::Log::SetVerbose(o.verbose);
 
-    // Bad settings are bad content: the same exit status as a bad scene file.
+    // Bad settings are bad content: the same exit status as a bad scene file. A --config that is
+    // no readable file at all (a folder, a FIFO, a device, too large) is a bad command line.
     const auto settings =
         engine::Settings::Open(engine::AssetRoot() + "/settings.default.json", o.configFile);
     if (!settings) {
         engine::Log::Line(engine::LogLevel::Error, "shardwick: " + settings.error);
-        return 3;
+        return settings.overrideUnreadable ? 2 : 3;
+    }
+    // A preference file named by the player is taken only when it is one (or is yet to be made).
+    if (!o.prefsFile.empty()) {
+        if (const std::string refused = engine::PrefStore::RefusalOfGivenPath(o.prefsFile);
+            !refused.empty()) {
+            std::fprintf(stderr, "shardwick: --prefs: %s; nothing was changed\n", refused.c_str());
+            return 2;
+        }
     }
     engine::Prefs::Open(o.prefsFile.empty() ? engine::PrefStore::DefaultPath() : o.prefsFile);
+    engine::Prefs::Store().SetKeepHighest(game::PPs::IsProgress);
 
     game::RegisterGameClasses();
     if (o.runs == 1) {

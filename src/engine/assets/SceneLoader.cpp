@@ -4,6 +4,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
@@ -308,11 +309,9 @@ void RemoveBatch(const std::vector<GameObject*>& roots) {
 
 std::string ReadFile(const std::string& relativePath) {
     const std::string full = AssetRoot() + "/" + relativePath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(relativePath, "", "cannot open " + full);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    FileBytes file = ReadBoundedFile(full, FileKind::Scene);
+    if (!file.ok()) throw LoadError(relativePath, "", "cannot open " + full + ": " + file.Reason());
+    return std::move(file.bytes);
 }
 
 } // namespace

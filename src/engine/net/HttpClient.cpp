@@ -103,8 +103,10 @@ HttpRequest HttpClient::GetText(const std::string& url) {
     return Start(NewState(HttpRequestState::Kind::Text, "GET", url, limits_.maxTextBytes));
 }
 
-HttpRequest HttpClient::GetPicture(const std::string& url) {
-    return Start(NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes));
+HttpRequest HttpClient::GetPicture(const std::string& url, int fitSide) {
+    auto state = NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes);
+    state->fitSide = fitSide;
+    return Start(state);
 }
 
 HttpRequest HttpClient::WithoutClient(const char* method, const std::string& url) {
@@ -125,9 +127,9 @@ HttpRequest HttpClient::StartGetText(const std::string& url) {
     return c ? c->GetText(url) : WithoutClient("GET", url);
 }
 
-HttpRequest HttpClient::StartGetPicture(const std::string& url) {
+HttpRequest HttpClient::StartGetPicture(const std::string& url, int fitSide) {
     HttpClient* c = Current();
-    return c ? c->GetPicture(url) : WithoutClient("GET", url);
+    return c ? c->GetPicture(url, fitSide) : WithoutClient("GET", url);
 }
 
 void HttpClient::Finish(HttpRequestState& state, std::string error) {
@@ -157,7 +159,9 @@ HttpRequest HttpClient::Start(std::shared_ptr<HttpRequestState> state) {
     }
     curl_easy_setopt(easy, CURLOPT_URL, state->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https: what was asked for over https is never fetched in the clear.
+    const bool secure = state->url.rfind("https://", 0) == 0;
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -217,7 +221,10 @@ void HttpClient::Completed(Running& running, int curlCode) {
     HttpRequestState* raw = &state;
     state.decoding = std::async(std::launch::async, [raw, maxSide] {
         const auto* bytes = reinterpret_cast<const uint8_t*>(raw->body.data());
-        return PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+        DecodedPicture picture =
+            PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+        if (picture.ok() && raw->fitSide > 0) PictureDecoder::FitWithin(picture, raw->fitSide);
+        return picture;
     });
     decoding_.push_back(running.state);
 }

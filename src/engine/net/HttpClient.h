@@ -45,14 +45,16 @@ public:
     HttpRequest PostForm(const std::string& url, const HttpForm& form);
     // Starts a GET whose response is read as text.
     HttpRequest GetText(const std::string& url);
-    // Starts a GET whose response is decoded as a PNG or JPEG picture.
-    HttpRequest GetPicture(const std::string& url);
+    // Starts a GET whose response is decoded as a PNG or JPEG picture. With `fitSide` the
+    // picture is scaled down on decode to fit a square of that many pixels, the size it is drawn
+    // at, so that only those pixels are kept.
+    HttpRequest GetPicture(const std::string& url, int fitSide = 0);
 
     // The same on the current engine's client. Without one (a run set up with no network) the
     // request ends at once, failed and unlogged.
     static HttpRequest StartPostForm(const std::string& url, const HttpForm& form);
     static HttpRequest StartGetText(const std::string& url);
-    static HttpRequest StartGetPicture(const std::string& url);
+    static HttpRequest StartGetPicture(const std::string& url, int fitSide = 0);
 
     // Applies to requests started from now on.
     void SetLimits(const HttpLimits& limits) { limits_ = limits; }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
@@ -126,11 +127,9 @@ bool SceneManager::LoadNow(int index) {
 }
 
 std::shared_ptr<SceneFile> SceneManager::ParseKept(const std::string& path) {
-    std::ifstream in(AssetRoot() + "/" + path, std::ios::binary);
-    std::ostringstream read;
-    if (in) read << in.rdbuf();
-    if (!in) return SceneLoader::Parse(path); // it says what is wrong with the file
-    std::string text = std::move(read).str();
+    FileBytes read = ReadBoundedFile(AssetRoot() + "/" + path, FileKind::Scene);
+    if (!read.ok()) return SceneLoader::Parse(path); // it says what is wrong with the file
+    std::string text = std::move(read.bytes);
     auto kept = std::find_if(parsed_.begin(), parsed_.end(),
                              [&](const Parsed& p) { return p.path == path; });
     if (kept != parsed_.end() && kept->text == text) return kept->file;
