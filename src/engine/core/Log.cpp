@@ -8,6 +8,7 @@ namespace {
 
 struct LogState {
     std::ofstream file;
+    Log::Sink sink; // where the console lines go instead of standard error, when set
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
     bool capturing = false;
@@ -41,7 +42,9 @@ void Log::Line(std::string_view text) {
 void Log::Line(LogLevel level, std::string_view text) {
     LogState& s = State();
     ++s.counts[static_cast<int>(level)];
-    if (s.toStderr && level <= s.stderrLevel) {
+    if (s.toStderr && level <= s.stderrLevel && s.sink) {
+        s.sink(level, text);
+    } else if (s.toStderr && level <= s.stderrLevel) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -79,6 +82,10 @@ bool Log::OpenFile(const std::string& path) {
 
 void Log::CloseFile() {
     State().file.close();
+}
+
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
 }
 
 void Log::SetStderr(bool on) {

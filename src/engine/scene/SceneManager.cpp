@@ -13,6 +13,19 @@
 
 namespace engine {
 namespace {
+// Where the platform has no threads (the web build) a background load is parsed on the main
+// thread, at the first frame that looks for it; the scene it gives is the same.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBackground = std::launch::deferred;
+#else
+constexpr std::launch kBackground = std::launch::async;
+#endif
+
+template <class T> bool Finished(const std::future<T>& f) {
+    const std::future_status s = f.wait_for(std::chrono::seconds(0));
+    return s == std::future_status::ready || s == std::future_status::deferred;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -23,7 +36,7 @@ bool SameName(std::string_view a, std::string_view b) {
 
 SceneManager::~SceneManager() {
     for (Background& b : background_)
-        if (b.file.valid()) b.file.wait();
+        if (b.file.valid() && kBackground == std::launch::async) b.file.wait();
 }
 
 std::vector<BuildEntry> SceneManager::DefaultBuildList() {
@@ -70,7 +83,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     }
     const std::string path = buildList_[static_cast<size_t>(index)].path;
     AsyncLoad* raw = flag.get();
-    auto file = std::async(std::launch::async, [path, raw, keep = flag] {
+    auto file = std::async(kBackground, [path, raw, keep = flag] {
         auto parsed = SceneLoader::Parse(path);
         raw->parsed_ = 1.0f;
         return parsed;
@@ -158,7 +171,7 @@ void SceneManager::ApplyPending() {
     }
     for (size_t i = 0; i < background_.size(); ++i) {
         Background& b = background_[i];
-        if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!Finished(b.file)) continue;
         Background done = std::move(b);
         background_.erase(background_.begin() + static_cast<long>(i));
         try {
