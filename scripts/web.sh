@@ -5,6 +5,8 @@
 #   bash scripts/web.sh                 build build/web/ (page, .js, .wasm, packed assets,
 #                                       manifest, icon, service worker, .gz beside each)
 #   bash scripts/web.sh serve [--port N] [--host H]   serve build/web/ (default 127.0.0.1:8080)
+#   bash scripts/web.sh test            build, then play it in headless Chromium shaped as a
+#                                       phone (tests/web/test_web.py; scripts/test.sh runs this)
 #
 # SDL2, SDL2_mixer and Bullet are built from their Debian sources (`apt-get source`) once and kept
 # in ${XDG_CACHE_HOME:-~/.cache}/shardwick-web/<their versions and emcc's>, so a second build
@@ -16,6 +18,11 @@ root=$PWD
 if [ "${1:-}" = serve ]; then
   shift
   exec python3 "$root/tools/web_serve.py" --dir "$root/build/web" "$@"
+fi
+test_after=false
+if [ "${1:-}" = test ]; then
+  shift
+  test_after=true
 fi
 
 # Debian's emscripten cannot find its JavaScript modules with the node on PATH without this.
@@ -171,3 +178,7 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHARDWICK_T
 cmake --build "$build" -j "$jobs" --target shardwick
 python3 tools/web_page.py --build "$build" --out "$out"
 echo "web.sh: built $root/$out" >&2
+if $test_after; then
+  # Debian's python3 has python3-websockets; another python3 on PATH may not.
+  exec /usr/bin/python3 tests/web/test_web.py --web "$out" "$@"
+fi

@@ -1,6 +1,7 @@
 #include "app/PlatformHooks.h"
 
 #include "app/AimRig.h"
+#include "app/Ballistics.h"
 #include "app/SceneLookup.h"
 #include "app/ViewTurn.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
+#include "weapon/PlayerTendency.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -55,20 +57,38 @@ std::string Point(glm::vec2 p) {
 
 // Where to touch for `what`, as JSON in screen pixels from the lower left corner with the
 // screen's size: a button by name ({"tap":[x,y]}), or "aim:TAG", the drag that turns the view
-// towards the first active object with that tag ({"from":[x,y],"to":[x,y]}); null when there is
-// no such thing now. For tests and tools driving the page by touch.
+// so that a shot strikes the nearest standing object with that tag ({"from":[x,y],"to":[x,y]});
+// null when there is no such thing now. For tests and tools driving the page by touch.
 std::string Locate(std::string_view what) {
     engine::World* world = engine::World::Current();
     if (!world) return "null";
     const std::string screen =
         "\"screen\":" + Point(glm::vec2(engine::Screen::width(), engine::Screen::height()));
     if (what.substr(0, 4) == "aim:") {
-        engine::GameObject* target = world->FindWithTag(what.substr(4));
         const std::optional<AimRig> rig = AimRig::Find(*world);
-        if (!target || !rig) return "null";
-        const ViewAngles want = ClampToLimits(AimShotRayAt(*rig, AimPointOf(*target)));
-        const DragPlan plan =
-            PlanTurn(rig->angles(), want, engine::Screen::width(), engine::Screen::height(), world);
+        if (!rig) return "null";
+        // The weapon's bullet falls and takes time: aim where it will strike, as a player learns.
+        const auto* weapon =
+            rig->holder() ? rig->holder()->GetComponent<game::PlayerTendency>() : nullptr;
+        const Ballistics ballistics =
+            weapon ? Ballistics::ForBullet(weapon->bullet_shot) : Ballistics{};
+        // Of the objects with the tag still standing, the one the view reaches with the least
+        // turn.
+        std::optional<ViewAngles> best;
+        float bestTurn = 0.0f;
+        for (engine::GameObject* target : world->FindGameObjectsWithTag(what.substr(4))) {
+            if (target->isRemoving() || !target->activeInHierarchy()) continue;
+            const ViewAngles want = AimBulletAt(*rig, ballistics, AimPointOf(*target)).angles;
+            if (!WithinLimits(want)) continue;
+            const float turn = TurnSize(Difference(want, rig->angles()));
+            if (!best || turn < bestTurn) {
+                best = want;
+                bestTurn = turn;
+            }
+        }
+        if (!best) return "null";
+        const DragPlan plan = PlanTurn(rig->angles(), *best, engine::Screen::width(),
+                                       engine::Screen::height(), world);
         return "{\"from\":" + Point(plan.from) + ",\"to\":" + Point(plan.to) + "," + screen + "}";
     }
     const engine::Button* button = FindActiveButton(*world, what);

@@ -20,6 +20,7 @@ import argparse
 import asyncio
 import json
 import os
+import signal
 import struct
 import sys
 import time
@@ -98,15 +99,11 @@ class Game:
             found = await self.locate(what)
             if found:
                 return found
-            # An advert may open between screens: a player closes it by its close button.
-            if what != "btnAdClose":
-                advert = await self.locate("btnAdClose")
-                if advert:
-                    log(f"an advert opened on the way to {what}: tap btnAdClose")
-                    await self.page.tap(*advert["tap"])
-                    await asyncio.sleep(1)
             if self.page.errors:
                 raise cdp.Failure(f"the page threw while waiting for {what}: {self.page.errors[0]}")
+            # An advert may open between screens: a player closes it by its close button.
+            if what != "btnAdClose":
+                await self.close_advert()
             if time.monotonic() > deadline:
                 tail = "\n    ".join(self.page.lines()[-12:])
                 raise cdp.Failure(f"{what} did not appear within {seconds} s; the last console "
@@ -120,11 +117,40 @@ class Game:
                 raise cdp.Failure(f"{what} was still there {seconds} s after it was tapped")
             await asyncio.sleep(0.25)
 
-    async def tap(self, name, seconds=STEP_SECONDS):
-        where = (await self.wait_for(name, seconds))["tap"]
-        log(f"tap {name} at {where[0]:.0f},{where[1]:.0f}")
-        await self.page.tap(*where)
-        return where
+    async def close_advert(self):
+        """Closes an advert that is up, by its close button, as a player does."""
+        advert = await self.locate("btnAdClose")
+        if not advert:
+            return False
+        log("an advert is up: tap btnAdClose")
+        await self.page.tap(*advert["tap"])
+        await self.wait_gone("btnAdClose", STEP_SECONDS)
+        return True
+
+    async def tap(self, name, seconds=STEP_SECONDS, leaves=True):
+        """Taps the button `name` once it is there and no advert covers it; with `leaves`, waits
+        until the screen it is on has gone (tapping again if an advert took the tap)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            await self.wait_for(name, max(1, deadline - time.monotonic()))
+            await self.close_advert()
+            where = await self.locate(name)
+            if not where:
+                continue
+            where = where["tap"]
+            log(f"tap {name} at {where[0]:.0f},{where[1]:.0f}")
+            await self.page.tap(*where)
+            if not leaves:
+                return
+            gone_by = time.monotonic() + 20
+            while time.monotonic() < gone_by:
+                await asyncio.sleep(0.5)
+                if not await self.locate(name):
+                    return
+                if await self.locate("btnAdClose"):
+                    break  # an advert opened over it: close it and tap again
+            if time.monotonic() > deadline:
+                raise cdp.Failure(f"{name} was tapped but its screen stayed for {seconds} s")
 
     async def shot(self, name):
         if self.shots:
@@ -161,8 +187,8 @@ async def play(browser, server, shots):
         await game.wait_for("btnAdClose", START_SECONDS)
         log(f"the opening advert is up after {time.monotonic() - started:.0f} s")
         await game.shot("advert")
-        await game.tap("btnAdClose")
-        await game.wait_gone("btnAdClose", STEP_SECONDS)
+        await game.close_advert()
+        await game.wait_for("btnPlay", STEP_SECONDS)
         await game.shot("mainmenu")
         await game.tap("btnPlay")
         await game.tap("btnSelect")
@@ -181,7 +207,7 @@ async def play(browser, server, shots):
                 await asyncio.sleep(0.5)
                 continue
             seen = len(page.console)
-            await game.tap("btnshoot", 30)
+            await game.tap("btnshoot", 30, leaves=False)
             try:
                 await page.wait_line("this is with bullet touched", 30, after=seen)
             except cdp.Failure:
@@ -284,5 +310,11 @@ async def main():
     return 1 if failed else 0
 
 
+def stop(signum, frame):
+    # A time-out of the caller's ends the run through the with-blocks, browser and server too.
+    raise SystemExit(f"web test: stopped by signal {signum}")
+
+
 if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, stop)
     sys.exit(asyncio.run(main()))

@@ -11,11 +11,22 @@ namespace {
 struct Frames {
     std::function<bool()> frame;
     std::function<int()> finish;
+    bool shown = false;
 };
+
+// The page learns when the game's first frame is on the canvas (its loading bar ends there).
+EM_JS(void, FirstFrameShown, (), {
+    if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
 
 void OneFrame(void* arg) {
     auto* frames = static_cast<Frames*>(arg);
-    if (frames->frame()) return;
+    const bool more = frames->frame();
+    if (!frames->shown) {
+        frames->shown = true;
+        FirstFrameShown();
+    }
+    if (more) return;
     emscripten_cancel_main_loop();
     const int status = frames->finish();
     delete frames;
