@@ -228,8 +228,13 @@ class Page:
     async def wait_true(self, expression, seconds, what):
         deadline = time.monotonic() + seconds
         while True:
-            if await self.evaluate(expression):
-                return
+            try:
+                if await self.evaluate(expression):
+                    return
+            except Failure as e:
+                # A page that is being replaced (a reload) answers nothing for a moment.
+                if "navigated or closed" not in str(e) and "context" not in str(e):
+                    raise
             if time.monotonic() > deadline:
                 raise Failure(f"{what} did not happen within {seconds} s")
             await asyncio.sleep(0.1)

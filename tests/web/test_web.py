@@ -159,8 +159,8 @@ class Game:
             log(f"screenshot {path}")
 
     async def aim(self, tag):
-        """Drags the view towards the first object with `tag` until a drag would move it no
-        more (a long turn takes more than one drag)."""
+        """Drags the view until a shot strikes the nearest standing object with `tag` (a long
+        turn takes more than one drag)."""
         for _ in range(6):
             plan = await self.locate("aim:" + tag)
             if not plan:
@@ -207,11 +207,19 @@ async def play(browser, server, shots):
                 await asyncio.sleep(0.5)
                 continue
             seen = len(page.console)
-            await game.tap("btnshoot", 30, leaves=False)
+            if any(line.startswith("result: level 1") for line in page.lines()[first:]):
+                break
+            try:
+                await game.tap("btnshoot", 30, leaves=False)
+            except cdp.Failure:
+                continue  # the level may have ended in between: the loop's start looks
             try:
                 await page.wait_line("this is with bullet touched", 30, after=seen)
             except cdp.Failure:
                 pass
+            for line in page.lines()[seen:]:
+                if "touched" in line or line.startswith("result:"):
+                    log(f"console: {line}")
             if any("bullet this is with bullet touched" in l for l in page.lines()[seen:]):
                 if not broken:
                     await game.shot("level1")
@@ -226,6 +234,9 @@ async def play(browser, server, shots):
             raise cdp.Failure("no bottle broke (no \"bullet this is with bullet touched\" line)")
         if "greeting \"COMPLETED" not in result:
             raise cdp.Failure(f"level 1 was not finished: {result}")
+        # The result panel, once the advert that follows a level is closed.
+        await asyncio.sleep(2)
+        await game.close_advert()
         await asyncio.sleep(2)
         data = await page.screenshot(os.path.join(shots or scratch(), "result.png"))
         colours = png_spread(data)
@@ -246,16 +257,19 @@ def scratch():
 
 async def reload_keeps_progress(page):
     key = "prefs.json"
+    # A mark on the old page tells it from the new one.
+    await page.evaluate("window.shardwickBeforeReload = true")
     await page.send("Page.reload")
-    await page.wait_true("window.Module && Module.calledRun === true", START_SECONDS,
-                         "the game starting again after the reload")
+    await page.wait_true("!window.shardwickBeforeReload && !!window.Module && Module.calledRun === true",
+                         START_SECONDS, "the game starting again after the reload")
+    # The page keeps the preference folder at /prefs (IDBFS), read back before the game started.
     text = await page.evaluate(
-        "(() => { const p = ENV.XDG_DATA_HOME + '/shardwick/" + key + "';"
-        " try { return new TextDecoder().decode(FS.readFile(p)); } catch (e) { return null; } })()")
+        "(() => { try { return new TextDecoder().decode(Module.FS.readFile("
+        "'/prefs/shardwick/" + key + "')); } catch (e) { return null; } })()")
     if not text:
         raise cdp.Failure("after the reload no preference file was read back from IndexedDB")
     stored = json.loads(text)
-    levels = {k: v for k, v in (stored.get("values") or stored).items() if k.endswith(".max_level")}
+    levels = {k: v for k, v in stored.get("int", {}).items() if k.endswith(".max_level")}
     log(f"after the reload the stored progress is {levels}")
     if not levels or max(int(v) for v in levels.values()) < 2:
         raise cdp.Failure(f"the finished level is not in the stored progress after a reload: {text[:300]}")
