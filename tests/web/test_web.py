@@ -168,8 +168,8 @@ class Game:
             (x0, y0), (x1, y1) = plan["from"], plan["to"]
             if abs(x1 - x0) < 1 and abs(y1 - y0) < 1:
                 return True
-            await self.page.drag(x0, y0, x1, y1, seconds=0.5)
-            await asyncio.sleep(0.6)
+            await self.page.drag(x0, y0, x1, y1, seconds=0.4, steps=8)
+            await asyncio.sleep(0.3)
         return True
 
 
@@ -196,8 +196,7 @@ async def play(browser, server, shots):
         await game.tap("btnStart", LEVEL_SECONDS)
         first = len(page.console)
         # A person's turn first: a drag across the sky, then the aimed ones.
-        await page.drag(600, 150, 450, 170, seconds=0.6)
-        await asyncio.sleep(1)
+        await page.drag(600, 150, 500, 160, seconds=0.3, steps=6)
         deadline = time.monotonic() + LEVEL_SECONDS
         broken = False
         while time.monotonic() < deadline:
@@ -213,8 +212,10 @@ async def play(browser, server, shots):
                 await game.tap("btnshoot", 30, leaves=False)
             except cdp.Failure:
                 continue  # the level may have ended in between: the loop's start looks
+            # The level's clock runs while we wait: a few seconds for the shot's line, no more (a
+            # shot into the sky prints none).
             try:
-                await page.wait_line("this is with bullet touched", 30, after=seen)
+                await page.wait_line("this is with bullet touched", 4, after=seen)
             except cdp.Failure:
                 pass
             for line in page.lines()[seen:]:
@@ -224,7 +225,7 @@ async def play(browser, server, shots):
                 if not broken:
                     await game.shot("level1")
                 broken = True
-            await asyncio.sleep(1.5)
+            await asyncio.sleep(0.3)
         else:
             raise cdp.Failure(f"level 1 did not end within {LEVEL_SECONDS} s")
         index = await page.wait_line("result: level 1", 5, after=first)
