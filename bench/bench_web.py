@@ -109,6 +109,20 @@ async def browser_figures():
     return first, statistics.median(gaps), size
 
 
+def native_figure(label, web, measure, target):
+    """The web figure against the native one; "not measured" when the native side fails or
+    gives no positive time (a busy machine can make the difference of two runs meaningless)."""
+    try:
+        native = measure()
+    except (subprocess.SubprocessError, OSError) as e:
+        print(f"bench_web: {label}: the native run failed: {e}", file=sys.stderr, flush=True)
+        native = 0
+    if native <= 0:
+        print(f"ratio {label}: not measured", flush=True)
+        return
+    ratio(label, web, native, target)
+
+
 def main():
     if not os.path.isfile(NATIVE):
         not_measured(f"no native program at {NATIVE} (bench/run builds it)")
@@ -122,9 +136,9 @@ def main():
         not_measured(f"the browser part failed: {e}")
     print(f"bench_web: canvas {width}x{height}, browser frame {frame_ms:.1f} ms, "
           f"first frame after {first:.2f} s", file=sys.stderr, flush=True)
-    ratio(LABELS[0], frame_ms, native_frame_ms(width, height), 2.0)
+    native_figure(LABELS[0], frame_ms, lambda: native_frame_ms(width, height), 2.0)
     ratio(LABELS[1], transfer_bytes() / 1e6, 6.0, 1.0)
-    ratio(LABELS[2], first, native_start_seconds(), 3.0)
+    native_figure(LABELS[2], first, native_start_seconds, 3.0)
 
 
 if __name__ == "__main__":

@@ -12,10 +12,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +35,10 @@
 
 namespace app {
 namespace {
+
+// A headless background load, or a request to the network, takes half a second of frames at the
+// default frame time, about what a phone takes to read the gameplay scene.
+constexpr int kHeadlessLoadFrames = 30;
 
 bool ShouldStop(const engine::Engine& engine, const Options& o, long long frames) {
     if (engine.quitRequested()) return true;
@@ -139,6 +145,17 @@ int PlayOnce(const Options& options, std::optional<Script>& script,
             renderer = nullptr;
         }
     }
+    // Without a window the screen is --window's size all the same: layouts, taps by position
+    // and the safe area are judged against it.
+    if (!renderer) engine::Screen::SetSize(o.windowWidth, o.windowHeight);
+    // A run that does not keep to the wall clock loads scenes in a fixed number of frames, so
+    // that the same seed plays the same however busy the machine is.
+    // The network's answers likewise come a fixed number of frames after the request.
+    if (o.headless && !o.realtime) {
+        engine.scenes().SetBackgroundLoadFrames(kHeadlessLoadFrames);
+        if (auto* http = engine.GetSystem<engine::HttpClient>())
+            http->SetFramesPerRequest(kHeadlessLoadFrames);
+    }
     // Before the first scene, like the window's size: layouts read it as they wake.
     if (o.safeArea)
         engine::Screen::SetSafeArea(engine::Rect{
@@ -223,6 +240,8 @@ int Run(const std::vector<std::string>& args) {
         std::printf("shardwick %s\n", SHARDWICK_VERSION);
         return 0;
     }
+    // SIGTERM and SIGINT end the game within a frame, progress saved, status 0.
+    engine::InstallStopSignals();
     // The game's files: a missing folder is missing content (exit 3), found before anything runs.
     const engine::AssetFolder assets = engine::FindAssetFolder(o.assetsDir);
     if (!assets) {
@@ -245,6 +264,7 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     if (o.seed) engine::Random::Seed(*o.seed);
+    engine::Log::SetVerbose(o.verbose);
 
     // Bad settings are bad content: the same exit status as a bad scene file.
     const auto settings =

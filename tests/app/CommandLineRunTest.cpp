@@ -79,7 +79,8 @@ public:
 class Autoplay : public Program, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Autoplay, FinishesAllFifteenLevels) {
-    const Outcome o = Run("--autoplay --headless --weapon " + std::to_string(GetParam()));
+    // Verbose: standard error shows the game's own lines, the shot rays' among them.
+    const Outcome o = Run("--autoplay --headless --verbose --weapon " + std::to_string(GetParam()));
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
     const int levels = game::PPs::TOTAL_LEVEL;
     for (int level = 1; level <= levels; ++level)
@@ -146,7 +147,7 @@ TEST_F(Program, BadPilotOptionsAreCommandLineErrors) {
           Case{"--autoplay --weapon 4", "--weapon needs"},
           Case{"--autoplay --level 3", "cannot take --level"},
           Case{"--autoplay --script x.txt", "cannot be combined"},
-          Case{"--autoplay --pace slow", "--pace needs fast, human or idle"},
+          Case{"--autoplay --pace slow", "--pace needs fast, typical, expert or idle"},
           Case{"--autoplay --pace", "--pace needs a value"},
           Case{"--autoplay --runs 0", "--runs needs"},
           Case{"--autoplay --runs 99999999999999999999", "--runs needs"},
@@ -310,6 +311,22 @@ TEST_F(Program, RunsReportEachLevelsWinsOverTheRuns) {
     const size_t first = o.out.find("level 1: finished in ");
     ASSERT_NE(first, std::string::npos);
     EXPECT_GT(std::stod(o.out.substr(first + 21)), 4.5) << o.out;
+}
+
+// The typical pace plays through the same touch input at an ordinary player's two to three
+// seconds a bottle, with the pistol and through a rifle's scope.
+TEST_F(Program, TheTypicalPaceTakesTwoToThreeSecondsABottle) {
+    for (const char* weapon : {"0", "3"}) {
+        SCOPED_TRACE(weapon);
+        const Outcome o =
+            Run(std::string("--autoplay --levels 1 --pace typical --seed 3 --weapon ") + weapon);
+        EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
+        const size_t first = o.out.find("level 1: finished in ");
+        ASSERT_NE(first, std::string::npos) << o.out;
+        const double seconds = std::stod(o.out.substr(first + 21));
+        EXPECT_GT(seconds, 6 * 1.8) << o.out;
+        EXPECT_LT(seconds, 6 * 3.2) << o.out;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@ struct LogState {
     Log::Sink sink; // where the console lines go instead of standard error, when set
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
+    bool verbose = false;
     bool capturing = false;
     LogLevel captureLevel = LogLevel::Info;
     std::vector<std::string> captured;
@@ -33,18 +34,15 @@ std::string Tagged(std::string_view module, std::string_view marker, std::string
     return line;
 }
 
-} // namespace
-
-void Log::Line(std::string_view text) {
-    Line(LogLevel::Info, text);
-}
-
-void Log::Line(LogLevel level, std::string_view text) {
+// `game`: one of the game's own diagnostic lines, which standard error shows only when verbose
+// and captures always keep.
+void Write(LogLevel level, std::string_view text, bool game) {
     LogState& s = State();
     ++s.counts[static_cast<int>(level)];
-    if (s.toStderr && level <= s.stderrLevel && s.sink) {
+    if (s.toStderr && s.sink) {
+        // The platform's console takes every line; its own level filter picks what it shows.
         s.sink(level, text);
-    } else if (s.toStderr && level <= s.stderrLevel) {
+    } else if (s.toStderr && (level <= s.stderrLevel || (game && s.verbose))) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -53,7 +51,17 @@ void Log::Line(LogLevel level, std::string_view text) {
         s.file.put('\n');
         s.file.flush();
     }
-    if (s.capturing && level <= s.captureLevel) s.captured.emplace_back(text);
+    if (s.capturing && (level <= s.captureLevel || game)) s.captured.emplace_back(text);
+}
+
+} // namespace
+
+void Log::Line(std::string_view text) {
+    Write(LogLevel::Debug, text, true);
+}
+
+void Log::Line(LogLevel level, std::string_view text) {
+    Write(level, text, false);
 }
 
 void Log::Error(std::string_view module, std::string_view text) {
@@ -86,6 +94,10 @@ void Log::CloseFile() {
 
 void Log::SetSink(Sink sink) {
     State().sink = std::move(sink);
+}
+
+void Log::SetVerbose(bool on) {
+    State().verbose = on;
 }
 
 void Log::SetStderr(bool on) {

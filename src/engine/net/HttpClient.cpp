@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -62,6 +63,8 @@ struct HttpClient::Running {
     std::shared_ptr<HttpRequestState> state;
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+    int framesLeft = 0;        // with SetFramesPerRequest: frames until it is due
+    std::optional<int> result; // libcurl's result, once the transfer is over
 };
 
 HttpClient::HttpClient() {
@@ -178,6 +181,7 @@ HttpRequest HttpClient::Start(std::shared_ptr<HttpRequestState> state) {
         Finish(*state, "the network client could not start a request");
         return handle;
     }
+    running->framesLeft = framesPerRequest_;
     running_.push_back(std::move(running));
     return handle;
 }
@@ -218,28 +222,54 @@ void HttpClient::Completed(Running& running, int curlCode) {
     decoding_.push_back(running.state);
 }
 
-void HttpClient::Poll() {
+// Moves the transfers on without waiting and notes the result of each one that is over.
+void HttpClient::Collect() {
     auto* multi = static_cast<CURLM*>(multi_);
-    if (multi && !running_.empty()) {
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            auto it = std::find_if(running_.begin(), running_.end(),
-                                   [&](const auto& r) { return r->easy == msg->easy_handle; });
-            if (it == running_.end()) continue;
-            const int code = msg->data.result;
-            std::unique_ptr<Running> done = std::move(*it);
-            running_.erase(it);
-            curl_multi_remove_handle(multi, done->easy);
-            Completed(*done, code);
-            curl_easy_cleanup(done->easy);
+    if (!multi || running_.empty()) return;
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = std::find_if(running_.begin(), running_.end(),
+                               [&](const auto& r) { return r->easy == msg->easy_handle; });
+        if (it != running_.end()) (*it)->result = msg->data.result;
+    }
+}
+
+void HttpClient::Poll() {
+    const bool byFrames = framesPerRequest_ > 0;
+    for (const auto& r : running_)
+        if (r->framesLeft > 0) --r->framesLeft;
+    Collect();
+    if (byFrames) {
+        // Each request ends in the frame it is due, neither sooner nor later: wait for the
+        // transfers that are due and not over (libcurl's own time-outs bound the wait).
+        auto waiting = [this] {
+            return std::any_of(running_.begin(), running_.end(),
+                               [](const auto& r) { return r->framesLeft == 0 && !r->result; });
+        };
+        while (waiting()) {
+            curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, 50, nullptr);
+            Collect();
         }
+    }
+    // In the order they were started.
+    for (auto it = running_.begin(); it != running_.end();) {
+        if (!(*it)->result || (*it)->framesLeft > 0) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<Running> done = std::move(*it);
+        it = running_.erase(it);
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), done->easy);
+        Completed(*done, *done->result);
+        curl_easy_cleanup(done->easy);
     }
     for (size_t i = 0; i < decoding_.size();) {
         HttpRequestState& state = *decoding_[i];
-        if (state.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!byFrames &&
+            state.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++i;
             continue;
         }

@@ -60,6 +60,11 @@ public:
     // Requests started and not yet finished.
     size_t inFlight() const { return running_.size() + decoding_.size(); }
 
+    // Every request started from now on ends exactly `frames` frames later, waiting for the
+    // network then if need be (its pictures decoded in that frame too): runs that do not keep
+    // to the wall clock stay the same from run to run. 0: as soon as it is over (the default).
+    void SetFramesPerRequest(int frames) { framesPerRequest_ = frames; }
+
     void BeginFrame() override { Poll(); }
     // Moves the requests on, without waiting, and finishes those that are done.
     void Poll();
@@ -70,11 +75,13 @@ private:
     static void Finish(HttpRequestState& state, std::string error);
     static HttpRequest WithoutClient(const char* method, const std::string& url);
     void Completed(Running& running, int curlCode);
+    void Collect();
 
     void* multi_ = nullptr; // CURLM*
     HttpLimits limits_;
     std::vector<std::unique_ptr<Running>> running_;
     std::vector<std::shared_ptr<HttpRequestState>> decoding_;
+    int framesPerRequest_ = 0;
 };
 
 } // namespace engine
