@@ -13,5 +13,8 @@ cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
-cd build/test
-ctest --output-on-failure -j "$jobs" --timeout 600
+(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The web build, played in headless Chromium as a phone by touch (SHARDWICK_WEB_TESTS=0 skips it).
+if [ "${SHARDWICK_WEB_TESTS:-1}" != 0 ]; then
+  WEB_JOBS="$jobs" bash scripts/web.sh test
+fi

@@ -8,7 +8,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 
-#include <charconv>
+#include "engine/core/Compat.h"
 
 namespace game {
 
@@ -101,10 +101,8 @@ void Ads_Cantroal::HandleRewardedAdClosed() {
 }
 
 std::string Ads_Cantroal::RewardLine(const engine::AdReward& reward) {
-    char amount[64];
-    const auto written =
-        std::to_chars(amount, amount + sizeof amount, reward.amount, std::chars_format::fixed);
-    const std::string number = written.ec == std::errc() ? std::string(amount, written.ptr) : "0";
+    std::string number = engine::compat::FixedText(reward.amount);
+    if (number.empty()) number = "0";
     return "HandleRewardedAdRewarded event received for " + number + " " + reward.type;
 }
 

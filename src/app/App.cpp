@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/prefs/PrefStore.h"
@@ -28,6 +29,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace app {
@@ -45,24 +48,64 @@ bool ShouldStop(const engine::Engine& engine, const Options& o, long long frames
     return false;
 }
 
-int RunHeadless(engine::Engine& engine, const Options& o) {
+// The frames of a run without a picture. Where the page owns the main loop, one call runs
+// frames for up to a display frame's worth of wall time, so that the run goes about as fast
+// there as it can; elsewhere one frame a call.
+std::function<bool()> HeadlessFrames(engine::Engine& engine, const Options& o) {
     using Clock = std::chrono::steady_clock;
-    const auto frameLength = std::chrono::duration<double>(o.fixedDt);
-    auto next = Clock::now();
-    long long frames = 0;
-    const auto pump = engine::EventPump::Headless();
-    engine::PlatformEvents events;
-    events.quit = [&engine] { engine.RequestQuit(0); };
-    while (!ShouldStop(engine, o, frames)) {
-        pump->Poll(events);
-        engine.Frame(static_cast<float>(o.fixedDt));
-        ++frames;
-        if (o.realtime) {
-            next += std::chrono::duration_cast<Clock::duration>(frameLength);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    return engine.exitStatus();
+    struct State {
+        Clock::time_point next = Clock::now();
+        long long frames = 0;
+        std::unique_ptr<engine::EventPump> pump = engine::EventPump::Headless();
+        engine::PlatformEvents events;
+    };
+    auto state = std::make_shared<State>();
+    state->events.quit = [&engine] { engine.RequestQuit(0); };
+    const bool batch = engine::MainLoopOwnedByPage() && !o.realtime;
+    return [state, batch, &engine, &o] {
+        const auto start = Clock::now();
+        const auto frameLength = std::chrono::duration<double>(o.fixedDt);
+        do {
+            if (ShouldStop(engine, o, state->frames)) return false;
+            state->pump->Poll(state->events);
+            engine.Frame(static_cast<float>(o.fixedDt));
+            ++state->frames;
+            // The page paces its own frames; a program sleeps to the next one.
+            if (o.realtime && !engine::MainLoopOwnedByPage()) {
+                state->next += std::chrono::duration_cast<Clock::duration>(frameLength);
+                std::this_thread::sleep_until(state->next);
+            }
+        } while (batch && Clock::now() - start < std::chrono::milliseconds(12));
+        return true;
+    };
+}
+
+// One run's state, on the heap: where the page owns the main loop, PlayOnce has returned to the
+// browser while the run goes on. Members end in reverse order: the frames before the engine.
+struct Session {
+    explicit Session(const Options& options) : o(options) {}
+    Options o;
+    engine::Engine engine;
+    Pilot* pilot = nullptr;
+    std::vector<LevelResult>* results = nullptr;
+    std::function<bool()> frames;
+};
+
+// After the last frame: the pilot's summary and the run's exit status.
+int Finish(Session& s) {
+    const int status = s.engine.exitStatus();
+    Pilot* pilot = s.pilot;
+    if (!pilot) return status;
+    const bool early = !pilot->done();
+    if (early) pilot->FinishEarly("the run ended first");
+    if (s.results) *s.results = pilot->results();
+    // Below the summary: how healthy the run was, for long runs that are read by a script.
+    std::printf("log: %ld error lines, %ld warning lines\n",
+                engine::Log::Count(engine::LogLevel::Error),
+                engine::Log::Count(engine::LogLevel::Warning));
+    std::fflush(stdout);
+    if (early) return status != 0 ? status : pilot->exitStatus();
+    return status;
 }
 
 Pace PaceOf(const Options& o) {
@@ -72,8 +115,12 @@ Pace PaceOf(const Options& o) {
 }
 
 // One run of the game to its end. With the pilot, `results` receives its levels' outcomes.
-int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelResult>* results) {
-    engine::Engine engine;
+int PlayOnce(const Options& options, std::optional<Script>& script,
+             std::vector<LevelResult>* results) {
+    auto session = std::make_shared<Session>(options);
+    session->results = results;
+    const Options& o = session->o;
+    engine::Engine& engine = session->engine;
     engine::SystemOptions systems;
     systems.headless = o.headless;
     systems.windowWidth = o.windowWidth;
@@ -123,7 +170,7 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
     if (script)
         engine.AddSystem(std::make_unique<ScriptRunner>(std::move(*script),
                                                         !renderer && !o.frames && !o.seconds));
-    Pilot* pilot = nullptr;
+    Pilot*& pilot = session->pilot;
     if (o.autoplay) {
         // A level the menus cannot reach yet (locked) is started along the --level shortcut's path.
         auto startLevel = [](int level) { LevelShortcut(level).EndFrame(); };
@@ -131,21 +178,13 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
             PilotOptions{o.firstLevel, o.lastLevel, o.weapon.value_or(0), o.rounds, PaceOf(o)},
             startLevel)));
     }
-    // A run without a picture reports each result panel as a line.
-    game::UIGameOver::printResultLines = renderer == nullptr;
+    // A run without a picture reports each result panel as a line; so does a page, whose
+    // console is its log.
+    game::UIGameOver::printResultLines = renderer == nullptr || engine::MainLoopOwnedByPage();
     if (!engine.scenes().LoadNow(0)) return engine.exitStatus();
-    const int status = renderer ? RunWindowed(engine, *renderer, o) : RunHeadless(engine, o);
-    if (!pilot) return status;
-    const bool early = !pilot->done();
-    if (early) pilot->FinishEarly("the run ended first");
-    if (results) *results = pilot->results();
-    // Below the summary: how healthy the run was, for long runs that are read by a script.
-    std::printf("log: %ld error lines, %ld warning lines\n",
-                engine::Log::Count(engine::LogLevel::Error),
-                engine::Log::Count(engine::LogLevel::Warning));
-    std::fflush(stdout);
-    if (early) return status != 0 ? status : pilot->exitStatus();
-    return status;
+    session->frames = renderer ? WindowedFrames(engine, *renderer, o) : HeadlessFrames(engine, o);
+    return engine::RunMainLoop([session] { return session->frames(); },
+                               [session] { return Finish(*session); });
 }
 
 // --runs K: the pilot plays K runs, one seed after another, each from a fresh game state; then

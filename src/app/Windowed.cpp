@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace app {
@@ -69,36 +70,35 @@ public:
         };
     }
 
-    int Run() {
-        auto last = Clock::now();
-        auto nextPaced = last;
-        while (!Done()) {
-            PollEvents();
-            if (engine_.quitRequested()) break;
-            const auto now = Clock::now();
-            double dt = o_.fixedDt;
-            if (!fixedStep_) {
-                dt = frames_ == 0 ? kOffscreenFrameSeconds
-                                  : std::chrono::duration<double>(now - last).count();
-                dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
-            }
-            last = now;
-            QueueShots(dt);
-            engine_.Frame(static_cast<float>(dt));
-            ++frames_;
-            if (o_.exitAfterFirstFrame) ExitNow();
-            // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a
-            // second.
-            if (window_.offscreen() && !fixedStep_) {
-                nextPaced += std::chrono::duration_cast<Clock::duration>(
-                    std::chrono::duration<double>(kOffscreenFrameSeconds));
-                std::this_thread::sleep_until(nextPaced);
-            }
+    // One frame; false once the run is over (nothing was run then).
+    bool Step() {
+        if (Done() || (PollEvents(), engine_.quitRequested())) {
+            // Stopped by a signal: end now. Taking the GL context down can keep a software
+            // renderer busy for many seconds, which a stop (a system shutting down, Ctrl+C) does
+            // not wait for.
+            if (engine::StopSignalled()) ExitNow();
+            return false;
         }
-        // Stopped by a signal: end now. Taking the GL context down can keep a software renderer
-        // busy for many seconds, which a stop (a system shutting down, Ctrl+C) does not wait for.
-        if (engine::StopSignalled()) ExitNow();
-        return engine_.exitStatus();
+        const auto now = Clock::now();
+        double dt = o_.fixedDt;
+        if (!fixedStep_) {
+            dt = frames_ == 0 ? kOffscreenFrameSeconds
+                              : std::chrono::duration<double>(now - last_).count();
+            dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+        }
+        last_ = now;
+        QueueShots(dt);
+        engine_.Frame(static_cast<float>(dt));
+        ++frames_;
+        if (o_.exitAfterFirstFrame) ExitNow();
+        // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a
+        // second.
+        if (window_.offscreen() && !fixedStep_) {
+            nextPaced_ += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(kOffscreenFrameSeconds));
+            std::this_thread::sleep_until(nextPaced_);
+        }
+        return true;
     }
 
 private:
@@ -160,6 +160,8 @@ private:
     std::vector<double> shots_;
     size_t nextShot_ = 0;
     long long frames_ = 0;
+    Clock::time_point last_ = Clock::now();
+    Clock::time_point nextPaced_ = last_;
 };
 
 } // namespace
@@ -192,9 +194,17 @@ bool OpenWindow(engine::RenderSystem& renderer, const Options& o, std::string& e
     return true;
 }
 
+std::function<bool()> WindowedFrames(engine::Engine& engine, engine::RenderSystem& renderer,
+                                     const Options& o) {
+    auto loop = std::make_shared<Loop>(engine, renderer, o);
+    return [loop] { return loop->Step(); };
+}
+
 int RunWindowed(engine::Engine& engine, engine::RenderSystem& renderer, const Options& o) {
-    Loop loop(engine, renderer, o);
-    return loop.Run();
+    const std::function<bool()> frame = WindowedFrames(engine, renderer, o);
+    while (frame()) {
+    }
+    return engine.exitStatus();
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,6 +26,11 @@ bool OpenWindow(engine::RenderSystem& renderer, const Options& options, std::str
 // Runs frames until the engine is asked to quit, the window closes, --frames / --seconds are
 // reached or, in a screenshot run, the last asked-for frame was saved. Returns the exit status.
 int RunWindowed(engine::Engine& engine, engine::RenderSystem& renderer, const Options& options);
+
+// The same, one frame per call of the function returned: false once the run is over. The
+// engine, the renderer and the options must outlive it.
+std::function<bool()> WindowedFrames(engine::Engine& engine, engine::RenderSystem& renderer,
+                                     const Options& options);
 
 // The file name of a saved frame: "shot-2.5.png" for 2.5 seconds.
 std::string ShotFileName(double seconds);

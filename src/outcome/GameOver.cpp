@@ -13,7 +13,7 @@
 #include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
 
-#include <charconv>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -58,9 +58,7 @@ std::string TwoDigits(int value) {
 
 // The shortest decimal text that reads back as the same float: 33 -> "33", 27.5 -> "27.5".
 std::string Shortest(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return engine::compat::ShortestText(value);
 }
 
 } // namespace

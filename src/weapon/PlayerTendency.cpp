@@ -18,7 +18,7 @@
 #include "weapon/BulletCam.h"
 #include "weapon/Weapons.h"
 
-#include <charconv>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <iterator>
 
@@ -29,9 +29,7 @@ const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
 // A float in its shortest decimal form ("12.5", "7").
 std::string DecimalText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return engine::compat::ShortestText(value);
 }
 
 struct Ray {

@@ -95,6 +95,14 @@ int main(int argc, char** argv) {
     const std::string body = catalogue.dump();
 
     httplib::Server server;
+    // The web build asks from the page's origin: the catalogue, its pictures and the
+    // registration answer any origin (they are public and carry no credentials).
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    server.Options(R"(.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Access-Control-Allow-Methods", "GET, POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.status = 204;
+    });
     std::mutex registrationsMutex;
     server.Post("/Moreapps/json.php", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string category = req.get_param_value("categoryName");

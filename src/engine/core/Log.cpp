@@ -8,6 +8,7 @@ namespace {
 
 struct LogState {
     std::ofstream file;
+    Log::Sink sink; // where the console lines go instead of standard error, when set
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
     bool verbose = false;
@@ -38,7 +39,10 @@ std::string Tagged(std::string_view module, std::string_view marker, std::string
 void Write(LogLevel level, std::string_view text, bool game) {
     LogState& s = State();
     ++s.counts[static_cast<int>(level)];
-    if (s.toStderr && (level <= s.stderrLevel || (game && s.verbose))) {
+    if (s.toStderr && s.sink) {
+        // The platform's console takes every line; its own level filter picks what it shows.
+        s.sink(level, text);
+    } else if (s.toStderr && (level <= s.stderrLevel || (game && s.verbose))) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -86,6 +90,10 @@ bool Log::OpenFile(const std::string& path) {
 
 void Log::CloseFile() {
     State().file.close();
+}
+
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
 }
 
 void Log::SetVerbose(bool on) {

@@ -39,6 +39,11 @@ public:
     // Also appends every line to this file (truncated on open). Returns false when it cannot open.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    // The platform's console, in place of standard error (the browser's console on the web): it
+    // receives every line with its level, the game's own lines at debug level, and its own
+    // filter decides what it shows. Empty: standard error.
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void SetSink(Sink sink);
     // Standard error is on by default; tests switch it off to keep their output quiet.
     static void SetStderr(bool on);
 

@@ -10,13 +10,12 @@
 // Depends on: Object.
 #pragma once
 
+#include "engine/core/Compat.h"
 #include "engine/core/Object.h"
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory_resource>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -33,17 +32,17 @@ public:
     struct promise_type {
         RoutineId id = 0;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(compat::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
         // Frames come from the current scheduler's pool, packed together away from the objects.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
     Routine& operator=(Routine&&) = delete;
@@ -153,9 +152,9 @@ private:
 
     // The per-routine bookkeeping comes from a pool of its own, so that starting routines on
     // many objects does not scatter small blocks between the objects.
-    std::pmr::unsynchronized_pool_resource bookkeeping_;
-    std::pmr::unordered_map<RoutineId, Entry> entries_{&bookkeeping_};
-    std::pmr::unordered_map<uint32_t, std::pmr::vector<RoutineId>> byOwner_{&bookkeeping_};
+    compat::PoolResource bookkeeping_;
+    compat::PoolMap<RoutineId, Entry> entries_{&bookkeeping_};
+    compat::PoolMap<uint32_t, compat::PoolVector<RoutineId>> byOwner_{&bookkeeping_};
     std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers_;
     std::vector<Poller> pollers_;
     std::unordered_map<uint64_t, Call> calls_; // by sequence; cancelling erases here

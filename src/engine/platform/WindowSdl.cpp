@@ -89,6 +89,11 @@ Attempt TryOpen(const WindowSettings& s) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // In a browser the canvas follows the page's size and is drawn at the page's pixel ratio
+    // (which the page caps); the input feed scales window points to screen pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     // Smooth edges where the context allows them (the offscreen driver's too, so screenshots
     // look as the window does); a plain one otherwise.

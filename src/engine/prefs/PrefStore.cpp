@@ -679,7 +679,13 @@ bool PrefStore::Save() {
         return false;
     }
     ++saveCount_;
+    if (const Prefs::SavedHook& hook = Prefs::Saved()) hook(path_);
     return true;
+}
+
+Prefs::SavedHook& Prefs::SavedSlot() {
+    static SavedHook hook;
+    return hook;
 }
 
 std::unique_ptr<PrefStore>& Prefs::Current() {

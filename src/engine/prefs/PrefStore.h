@@ -146,7 +146,14 @@ public:
     }
     static bool Save() { return Store().Save(); }
 
+    // Called with the file's path after every save that reached the disk. A platform whose files
+    // are a copy of storage elsewhere (IndexedDB in a browser) writes them through from here.
+    using SavedHook = std::function<void(const std::string& path)>;
+    static void SetSavedHook(SavedHook hook) { SavedSlot() = std::move(hook); }
+    static const SavedHook& Saved() { return SavedSlot(); }
+
 private:
+    static SavedHook& SavedSlot();
     static std::unique_ptr<PrefStore>& Current();
 };
 

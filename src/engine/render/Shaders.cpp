@@ -239,7 +239,7 @@ const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;   // pixels from the top-left corner
 layout(location = 2) in vec2 aUv;
 layout(location = 8) in vec4 aColour;
-layout(location = 9) in float aMode;      // 0 picture, 1 text
+layout(location = 9) in float aMode;      // 0 picture, 1 glyph, 2 coverage
 uniform vec2 uScreen;
 out mediump vec2 vUv;
 out mediump vec4 vColour;
@@ -262,10 +262,13 @@ out vec4 outColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
     vec4 c;
-    if (vMode > 0.5) {
-        // Glyphs are distance fields: the edge is at 0.5, smoothed over about one pixel.
-        float w = clamp(fwidth(t.a) * 0.7, 0.01, 0.25);
-        c = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, t.a));
+    if (vMode > 1.5) {
+        // One-channel coverage (the glyph atlas's solid corner): white with .r as alpha.
+        c = vec4(vColour.rgb, vColour.a * t.r);
+    } else if (vMode > 0.5) {
+        // Glyphs are distance fields in .r: the edge is at 0.5, smoothed over about one pixel.
+        float w = clamp(fwidth(t.r) * 0.7, 0.01, 0.25);
+        c = vec4(vColour.rgb, vColour.a * smoothstep(0.5 - w, 0.5 + w, t.r));
     } else {
         c = vColour * t;
     }

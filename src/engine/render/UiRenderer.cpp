@@ -53,12 +53,8 @@ GlyphAtlas::GlyphAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    // One channel, read as white with the field as alpha: text and plain rectangles sample it
-    // exactly as they sample a picture.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    // One channel, no swizzle (WebGL2 has none): the shader reads the field or the coverage from
+    // .r for glyph and coverage quads.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
@@ -165,7 +161,7 @@ void Batch2D::Begin(int width, int height, FrameStats& stats) {
 }
 
 void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h,
-                   glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& colour, bool text) {
+                   glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& colour, Ink ink) {
     if (w <= 0 || h <= 0 || colour.a <= 0.0f) return;
     if (clipping_) {
         const float x0 = std::max(x, clip_.x), y0 = std::max(y, clip_.y);
@@ -191,7 +187,7 @@ void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, fl
     v.colour[1] = Byte(colour.g);
     v.colour[2] = Byte(colour.b);
     v.colour[3] = Byte(colour.a);
-    v.mode = text ? 1.0f : 0.0f;
+    v.mode = static_cast<float>(ink);
     auto push = [&](float px, float py, float u, float vv) {
         v.x = px;
         v.y = py;
@@ -234,7 +230,7 @@ void Batch2D::End() {
 void UiRenderer::DrawRect(const Rect& r, int screenHeight, const glm::vec4& colour) {
     const glm::vec2 white = atlas_.whiteUv();
     batch_.Quad(atlas_.texture(), 0, r.x, static_cast<float>(screenHeight) - r.y - r.height,
-                r.width, r.height, white, white, colour, false);
+                r.width, r.height, white, white, colour, Batch2D::Ink::Coverage);
 }
 
 void UiRenderer::DrawText(const Text& text, int screenHeight) {
@@ -251,7 +247,7 @@ void UiRenderer::DrawText(const Text& text, int screenHeight) {
         const GlyphAtlas::Glyph& g = atlas_.Get(*face, text.bold, p.codepoint);
         if (!g.visible) continue;
         batch_.Quad(atlas_.texture(), 0, p.x + g.offset.x * k, p.baseline + g.offset.y * k,
-                    g.size.x * k, g.size.y * k, g.uv0, g.uv1, text.color, true);
+                    g.size.x * k, g.size.y * k, g.uv0, g.uv1, text.color, Batch2D::Ink::Glyph);
     }
 }
 
@@ -275,7 +271,8 @@ const ScrollRect* UiRenderer::DrawObject(const GameObject& object, int screenHei
             if (sprite.valid()) {
                 batch_.Quad(textures_.Get(sprite.texture()), textures_.clampSampler(), r.x,
                             static_cast<float>(screenHeight) - r.y - r.height, r.width, r.height,
-                            sprite.uvTopLeft(), sprite.uvBottomRight(), colour, false);
+                            sprite.uvTopLeft(), sprite.uvBottomRight(), colour,
+                            Batch2D::Ink::Picture);
             } else {
                 DrawRect(r, screenHeight, colour);
             }
@@ -336,7 +333,7 @@ void UiRenderer::Draw(const World& world, int width, int height, FrameStats& sta
         if (!c.texture.valid()) continue;
         batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y,
                     c.rect.width, c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f),
-                    false);
+                    Batch2D::Ink::Picture);
     }
     for (const GameObject* object : above)
         DrawObject(*object, height);

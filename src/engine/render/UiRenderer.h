@@ -67,8 +67,11 @@ public:
     bool Init(std::string& error);
     void Begin(int width, int height, FrameStats& stats);
     // A rectangle in pixels from the top-left corner; uv0 top-left, uv1 bottom-right.
+    // How a quad's texture is read: a picture's colour, a glyph's distance field or a plain
+    // coverage (both one channel, in .r).
+    enum class Ink { Picture = 0, Glyph = 1, Coverage = 2 };
     void Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h, glm::vec2 uv0,
-              glm::vec2 uv1, const glm::vec4& colour, bool text);
+              glm::vec2 uv1, const glm::vec4& colour, Ink ink);
     // Quads from here on show only their part inside the rectangle (left, top, right, bottom in
     // pixels from the top-left corner); a picture's part keeps its place in the picture.
     void Clip(const glm::vec4& box) {

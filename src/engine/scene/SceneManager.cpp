@@ -14,6 +14,19 @@
 
 namespace engine {
 namespace {
+// Where the platform has no threads (the web build) a background load is parsed on the main
+// thread, at the first frame that looks for it; the scene it gives is the same.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBackground = std::launch::deferred;
+#else
+constexpr std::launch kBackground = std::launch::async;
+#endif
+
+template <class T> bool Finished(const std::future<T>& f) {
+    const std::future_status s = f.wait_for(std::chrono::seconds(0));
+    return s == std::future_status::ready || s == std::future_status::deferred;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -24,7 +37,7 @@ bool SameName(std::string_view a, std::string_view b) {
 
 SceneManager::~SceneManager() {
     for (Background& b : background_)
-        if (b.file.valid()) b.file.wait();
+        if (b.file.valid() && kBackground == std::launch::async) b.file.wait();
 }
 
 std::vector<BuildEntry> SceneManager::DefaultBuildList() {
@@ -73,7 +86,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     AsyncLoad* raw = flag.get();
     // Counted in frames, the progress moves only when the load is applied, never with the thread.
     const bool byClock = backgroundFrames_ <= 0;
-    auto file = std::async(std::launch::async, [path, raw, byClock, keep = flag] {
+    auto file = std::async(kBackground, [path, raw, byClock, keep = flag] {
         auto parsed = SceneLoader::Parse(path);
         if (byClock) raw->parsed_ = 1.0f;
         return parsed;
@@ -161,7 +174,7 @@ void SceneManager::ApplyPending() {
         Background& b = background_[i];
         if (b.framesLeft > 0) {
             if (--b.framesLeft > 0) continue; // at 0 it is due: get() waits for the thread
-        } else if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        } else if (!Finished(b.file)) {
             continue;
         }
         Background done = std::move(b);

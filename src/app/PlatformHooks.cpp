@@ -1,0 +1,7 @@
+#include "app/PlatformHooks.h"
+
+namespace app {
+
+void InstallPlatformHooks() {}
+
+} // namespace app
