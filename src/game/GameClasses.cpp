@@ -28,6 +28,7 @@
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "promo/CatalogueShown.h"
 #include "promo/ChekerForInstallEntry.h"
 #include "promo/JsonLoading.h"
 #include "promo/JsonStoreImg.h"
@@ -100,6 +101,7 @@ void RegisterGameClasses() {
         JsonLoading::Register();
         JsonStoreImg::Register();
         ReadJson2Btn::Register();
+        CatalogueShown::Register();
         ReadJson::Register();
         ChekerForInstallEntry::Register();
     });
