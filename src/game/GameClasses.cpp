@@ -37,6 +37,7 @@
 #include "targets/BottleDestroy.h"
 #include "targets/BulletScripts.h"
 #include "targets/EnemyTendency.h"
+#include "targets/GlassBurst.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/RBExplosion.h"
 #include "targets/ScoreCollectin.h"
@@ -71,6 +72,7 @@ void RegisterGameClasses() {
         BulletCam::Register();
         BulletScripts::Register();
         BottleDestroy::Register();
+        GlassBurst::Register();
         ScoreCollectin::Register();
         RBExplosion::Register();
         destroyTotime::Register();
