@@ -43,8 +43,7 @@ engine::Material Glinting(const engine::Material& glass) {
 float GlassBurst::PixelFloor() const {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return 0.0f;
-    const float distance =
-        glm::length(transform().position() - camera->transform().position());
+    const float distance = glm::length(transform().position() - camera->transform().position());
     const float viewHeight = 2.0f * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     return minShardPixels / kViewHeightPixels * viewHeight;
 }
@@ -88,9 +87,9 @@ void GlassBurst::Spawn() {
         p.kind = Kind::Shard;
         const float along = std::max(s * uniform(0.12f, 0.3f), least * uniform(1.0f, 2.2f));
         p.scale = glm::vec3(along * uniform(0.45f, 0.8f), along, along * 0.12f);
-        p.position = centre + glm::vec3(uniform(-0.1f, 0.1f), uniform(-0.3f, 0.3f),
-                                        uniform(-0.1f, 0.1f)) *
-                                  s;
+        p.position =
+            centre +
+            glm::vec3(uniform(-0.1f, 0.1f), uniform(-0.3f, 0.3f), uniform(-0.1f, 0.1f)) * s;
         p.velocity = outward(0.2f, 1.3f, 1.0f);
         p.axis = glm::normalize(glm::vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)) +
                                 glm::vec3(0.01f));
@@ -122,9 +121,9 @@ void GlassBurst::Spawn() {
             Piece p{};
             p.kind = Kind::Dust;
             p.scale = glm::vec3(std::max(s * 0.6f, least * 3.0f) * uniform(0.8f, 1.2f));
-            p.position = centre + glm::vec3(uniform(-0.1f, 0.1f), uniform(0.0f, 0.2f),
-                                            uniform(-0.1f, 0.1f)) *
-                                      s;
+            p.position =
+                centre +
+                glm::vec3(uniform(-0.1f, 0.1f), uniform(0.0f, 0.2f), uniform(-0.1f, 0.1f)) * s;
             p.velocity = outward(0.0f, 0.6f, 0.25f);
             p.grow = 1.6f;
             p.drag = 2.5f;
@@ -137,9 +136,9 @@ void GlassBurst::Spawn() {
         Piece p{};
         p.kind = Kind::Dust;
         p.scale = glm::vec3(std::max(s * 0.45f, least * 4.0f) * uniform(0.7f, 1.3f));
-        p.position = centre + glm::vec3(uniform(-0.15f, 0.15f), uniform(-0.3f, 0.3f),
-                                        uniform(-0.15f, 0.15f)) *
-                                  s;
+        p.position =
+            centre +
+            glm::vec3(uniform(-0.15f, 0.15f), uniform(-0.3f, 0.3f), uniform(-0.15f, 0.15f)) * s;
         p.velocity = outward(-0.2f, 0.8f, 0.3f);
         p.grow = uniform(2.0f, 3.2f);
         p.drag = 2.0f;
@@ -172,7 +171,11 @@ void GlassBurst::Update() {
             p.position.y = kGround;
             p.velocity = glm::vec3(0.0f);
             p.turnRate = 0.0f;
+            if (p.landed < 0.0f) p.landed = age_;
         }
+        // What has landed goes quickly: a drop soaks in, a shard is lost in the sand.
+        const float settled =
+            p.landed < 0.0f ? 1.0f : std::max(0.0f, 1.0f - (age_ - p.landed) / 0.25f);
         p.angle += p.turnRate * dt;
         engine::Transform& t = o->transform();
         t.SetPosition(p.position);
@@ -181,10 +184,11 @@ void GlassBurst::Update() {
             // Full size until three quarters through, then gone to nothing.
             const float left = f < 0.75f ? 1.0f : std::max(0.0f, 1.0f - (f - 0.75f) / 0.25f);
             t.SetRotation(glm::angleAxis(p.angle, p.axis));
-            t.SetLocalScale(p.scale * std::max(left, 0.001f));
+            t.SetLocalScale(p.scale * std::max(left * settled, 0.001f));
             if (engine::GameObject* g = p.glint.Get()) {
                 // A flash each time the shard turns its face to the light.
-                const float flash = std::pow(std::max(0.0f, std::sin(p.angle * 0.5f + p.phase)), 24.0f);
+                const float flash =
+                    std::pow(std::max(0.0f, std::sin(p.angle * 0.5f + p.phase)), 24.0f);
                 g->transform().SetPosition(p.position);
                 g->transform().SetRotation(facing);
                 const glm::vec2 world = drop.worldSize();
@@ -206,7 +210,8 @@ void GlassBurst::Update() {
                                       across / std::max(world.y, 1e-4f), 1.0f));
             if (auto* s = o->GetComponent<engine::SpriteRenderer>()) {
                 if (p.kind == Kind::Drop)
-                    s->color.a = contents.a * (f < 0.6f ? 1.0f : std::max(0.0f, (1.0f - f) / 0.4f));
+                    s->color.a = contents.a * settled *
+                                 (f < 0.6f ? 1.0f : std::max(0.0f, (1.0f - f) / 0.4f));
                 else // soft in, then a long fade
                     s->color.a = p.phase * std::min(1.0f, f * 12.0f) * std::pow(1.0f - f, 1.6f);
             }

@@ -21,12 +21,12 @@ namespace game {
 
 class GlassBurst : public engine::Behaviour {
 public:
-    engine::Material glass;  // the shards' glass (the bottle's own when BottleDestroy gives it)
-    engine::Sprite dust;     // a soft puff
-    engine::Sprite drop;     // a round drop (the splash) and a glint
+    engine::Material glass;   // the shards' glass (the bottle's own when BottleDestroy gives it)
+    engine::Sprite dust;      // a soft puff
+    engine::Sprite drop;      // a round drop (the splash) and a glint
     glm::vec4 contents{0.0f}; // the splash's colour; alpha 0: the bottle was empty
     glm::vec4 dustColour{0.92f, 0.95f, 1.0f, 0.6f}; // fine glass: a cool white haze
-    float size = 1.0f;            // the bottle's height, metres
+    float size = 1.0f;                              // the bottle's height, metres
     int shards = 14;
     int drops = 22;
     int puffs = 7;
@@ -51,10 +51,11 @@ private:
         glm::vec3 axis;        // a shard's tumble: about this axis
         float turnRate = 0.0f; // radians a second
         float angle = 0.0f;
-        glm::vec3 scale;       // world size
-        float grow = 0.0f;     // dust: how much it widens over its life
-        float phase = 0.0f;    // a shard's glint timing; a puff's most alpha
+        glm::vec3 scale;    // world size
+        float grow = 0.0f;  // dust: how much it widens over its life
+        float phase = 0.0f; // a shard's glint timing; a puff's most alpha
         float drag = 0.0f;
+        float landed = -1.0f; // its age when it reached the ground
     };
 
     void Spawn();
