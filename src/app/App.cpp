@@ -180,6 +180,10 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(Usage().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("shardwick %s\n", SHARDWICK_VERSION);
+        return 0;
+    }
     // The game's files: a missing folder is missing content (exit 3), found before anything runs.
     const engine::AssetFolder assets = engine::FindAssetFolder(o.assetsDir);
     if (!assets) {

@@ -140,6 +140,7 @@ std::vector<Declaration> Declarations(Options& o) {
     };
     return {
         flag("--help", "show this help and exit", [&o] { o.help = true; }),
+        flag("--version", "show the name and version and exit", [&o] { o.version = true; }),
         flag("--headless", "run without a window or rendering", [&o] { o.headless = true; }),
         value("--frames", "--frames N", "stop after N frames", "a whole number",
               [&o](const std::string& v) {

@@ -22,6 +22,7 @@ constexpr double kMaxFixedDt = 1.0;
 
 struct Options {
     bool help = false;
+    bool version = false; // --version: print "shardwick VERSION" and exit
     bool headless = false;
     std::optional<long long> frames; // stop after this many frames
     std::optional<double> seconds;   // stop once running time (unscaled) reaches this

@@ -102,6 +102,18 @@ std::string WeaponName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Weapon, Autoplay, ::testing::Values(0, 1, 2, 3), WeaponName);
 
+// GNU's form: the name and the project's version on one line, and nothing is played.
+TEST_F(Program, VersionPrintsTheNameAndTheProjectsVersion) {
+    for (const char* args : {"--version", "--headless --version --frames 5"}) {
+        SCOPED_TRACE(args);
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, "shardwick " SHARDWICK_VERSION "\n");
+        EXPECT_EQ(o.err.find("Bottle"), std::string::npos) << "the game ran";
+    }
+    EXPECT_NE(Run("--help").out.find("\n  --version  "), std::string::npos);
+}
+
 TEST_F(Program, ABadScriptLineStopsTheRunBeforeItStartsNamingTheLine) {
     const std::string script = File("bad.txt", "# warm up\n0.5 tap btnshoot\n1 jump\n");
     const Outcome o = Run("--headless --script '" + script + "'");

@@ -190,9 +190,10 @@ FontFace* FontFace::Get(bool bold) {
     slot.tried = true;
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     auto face = std::unique_ptr<FontFace>(new FontFace());
-    // The game ships its fonts; the system's copy of the same face serves a bare checkout.
-    for (const std::string& path : {AssetRoot() + "/fonts/" + file,
-                                    std::string("/usr/share/fonts/truetype/dejavu/") + file}) {
+    // The source tree carries the fonts; the installed game reads Debian's copy of the same
+    // files (fonts-dejavu-core), which also serves an asset folder without them.
+    const std::string system = "/usr/share/fonts/truetype/dejavu/";
+    for (const std::string& path : {AssetRoot() + "/fonts/" + file, system + file}) {
         if (face->Open(path)) {
             slot.face = std::move(face);
             return slot.face.get();
@@ -200,7 +201,7 @@ FontFace* FontFace::Get(bool bold) {
         face = std::unique_ptr<FontFace>(new FontFace());
     }
     Log::Warn(logtag::kRender, std::string("cannot open the font ") + file + " in " + AssetRoot() +
-                                   "/fonts; labels are not drawn");
+                                   "/fonts or " + system + "; labels are not drawn");
     return nullptr;
 }
 

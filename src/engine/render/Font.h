@@ -1,4 +1,5 @@
-// Font: the game's two type faces (DejaVu Sans, regular and bold, shipped in assets/fonts/) and
+// Font: the game's two type faces (DejaVu Sans, regular and bold: assets/fonts/ in the source
+// tree, the system's /usr/share/fonts/truetype/dejavu/ for the installed game) and
 // text layout: labels are broken into lines at spaces to fit their rectangle's width (a word
 // wider than the rectangle stays whole), each line placed by the label's alignment, and lines
 // that do not fit the height still show, spilling out by the alignment, rather than being lost.

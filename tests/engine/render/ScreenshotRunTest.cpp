@@ -1,11 +1,16 @@
 // The game binary's screenshot run: a headless run that renders offscreen and saves the frames
-// of the asked-for times as PNG files, then ends.
+// of the asked-for times as PNG files, then ends. Also the installed game's fonts, which come
+// from the system rather than from the asset folder.
+#include "engine/core/LoadContext.h"
+
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -69,6 +74,26 @@ TEST_F(ScreenshotRun, BadOptionsAreRefused) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(std::string("--headless ") + args), 2);
     }
+}
+
+// The package installs no fonts/ in its asset folder: the labels are drawn with the system's
+// DejaVu fonts (fonts-dejavu-core), the same files.
+TEST_F(ScreenshotRun, AnAssetFolderWithoutFontsDrawsWithTheSystemsFonts) {
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets);
+    for (const fs::directory_entry& entry : fs::directory_iterator(engine::AssetRoot()))
+        if (entry.path().filename() != "fonts")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+    const fs::path log = dir_ / "run.log";
+    ASSERT_EQ(Run("--headless --assets '" + assets.string() + "' --log '" + log.string() +
+                  "' --screenshot '" + (dir_ / "shots").string() +
+                  "' --seconds 1 --window 320x180"),
+              0);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << "the run wrote no log";
+    EXPECT_EQ(text.str().find("cannot open the font"), std::string::npos) << text.str();
 }
 
 } // namespace
