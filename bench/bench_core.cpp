@@ -12,6 +12,8 @@
 #include "engine/core/World.h"
 
 #include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -79,41 +81,62 @@ BENCHMARK(BM_BareVirtualLoop)
     ->Arg(10000)
     ->Arg(100000);
 
-void BM_SteadyFrame(benchmark::State& state) {
-    Scene<Starter> scene(kCount);
-    for (auto _ : state)
-        scene.engine.Frame(1.0f / 60.0f);
-}
-BENCHMARK(BM_SteadyFrame);
-
-// A frame in which 10,000 behaviours run for the first time: Start, then their first Update
-// (the objects are made, and the previous ones removed, outside the timing).
-void BM_FirstRunFrame(benchmark::State& state) {
+// 10,000 objects as a scene makes them: each is created with its behaviour, runs Start and its
+// first Update in the next frame, and is removed again. All of it is timed, removal too.
+void BM_FirstRunCycle(benchmark::State& state) {
     engine::Engine engine;
     for (auto _ : state) {
-        state.PauseTiming();
-        engine.RemoveSceneObjects();
         for (int i = 0; i < kCount; ++i)
             engine.world().CreateObject("C")->AddComponent<Starter>();
-        state.ResumeTiming();
         engine.Frame(1.0f / 60.0f);
+        engine.RemoveSceneObjects();
     }
 }
-BENCHMARK(BM_FirstRunFrame);
+BENCHMARK(BM_FirstRunCycle);
+
+// The same objects without the engine: an object holding its name, its place and its behaviour
+// (the behaviour class the engine side uses), made with new, Start and Update called through
+// the behaviour, then deleted.
+struct BareObject {
+    std::string name;
+    glm::vec3 position{0.0f}, scale{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<std::unique_ptr<engine::Behaviour>> components;
+};
+void BM_BareFirstRunCycle(benchmark::State& state) {
+    std::vector<BareObject*> objects;
+    objects.reserve(kCount);
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) {
+            auto* o = new BareObject{"C"};
+            o->components.push_back(std::make_unique<Starter>());
+            objects.push_back(o);
+        }
+        for (BareObject* o : objects)
+            o->components[0]->Start();
+        for (BareObject* o : objects)
+            o->components[0]->Update();
+        for (BareObject* o : objects)
+            delete o;
+        objects.clear();
+    }
+}
+BENCHMARK(BM_BareFirstRunCycle);
 
 void BM_FrameWithoutSequences(benchmark::State& state) {
     Scene scene(kCount, false);
     for (auto _ : state)
         scene.engine.Frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_FrameWithoutSequences);
+// A 5% target needs more repetitions than the rest: 25 of each, on the CPU clock.
+BENCHMARK(BM_FrameWithoutSequences)->Repetitions(25)->MinTime(0.1);
 
 void BM_FrameWith10kWaitingSequences(benchmark::State& state) {
     Scene scene(kCount, true);
     for (auto _ : state)
         scene.engine.Frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_FrameWith10kWaitingSequences);
+BENCHMARK(BM_FrameWith10kWaitingSequences)->Repetitions(25)->MinTime(0.1);
 
 std::string SceneText(int objects) {
     nlohmann::json list = nlohmann::json::array();
@@ -181,7 +204,8 @@ int main(int argc, char** argv) {
     const std::vector<bench::RatioSpec> ratios = {
         {"frame over 10k behaviours / bare virtual loop", "BM_UpdateFrame/10000",
          "BM_BareVirtualLoop/10000", 2.0},
-        {"frame with 10k first runs / steady frame", "BM_FirstRunFrame", "BM_SteadyFrame", 3.0},
+        {"10k objects made, first run and removed / bare new, Start, Update, delete",
+         "BM_FirstRunCycle", "BM_BareFirstRunCycle", 3.0},
         {"frame with 10k waiting sequences / none", "BM_FrameWith10kWaitingSequences",
          "BM_FrameWithoutSequences", 1.05},
         {"load 500-object scene / parse its text", "BM_Load500ObjectScene",

@@ -2,9 +2,9 @@
 // 99th percentile play frame (target at most 10% of an 8.3 ms frame at 120 Hz) and peak memory;
 // then a second pass over every level in the same process, whose memory must stay within 1.02x
 // of the first (nothing may pile up from level to level). Frames are timed on the thread's CPU
-// clock, which a busy machine does not inflate. Frames that switch scenes (a level starting) are
-// reported apart from play frames, against the bare parse of the gameplay scene file (target: a
-// switch costs at most that).
+// clock, which a busy machine does not inflate, less the pilot's own work in them (a player's
+// finger costs nothing). Frames that switch scenes, and the first frame of each new scene, are
+// reported apart from play frames; the switch itself is bench_level's.
 #include "Ratio.h"
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
@@ -24,8 +24,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +45,29 @@ double ThreadMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
 }
+
+// Brackets the pilot's own work in each frame (finding buttons and targets in the scene, aiming):
+// the first runs just before the pilot's BeginFrame and the second just after, and the play
+// frames are timed without it. What the pilot's touches make the game do stays in.
+struct PilotClock {
+    double began = 0, total = 0;
+};
+class PilotStart : public engine::System {
+public:
+    explicit PilotStart(PilotClock& clock) : clock_(clock) {}
+    void BeginFrame() override { clock_.began = ThreadMs(); }
+
+private:
+    PilotClock& clock_;
+};
+class PilotEnd : public engine::System {
+public:
+    explicit PilotEnd(PilotClock& clock) : clock_(clock) {}
+    void BeginFrame() override { clock_.total += ThreadMs() - clock_.began; }
+
+private:
+    PilotClock& clock_;
+};
 
 // Counts scene switches, so that a frame can tell whether it switched.
 class SwitchCounter : public engine::System {
@@ -70,19 +91,27 @@ double Percentile(std::vector<double>& v, int percent) {
 }
 
 Pass RunPass(engine::Engine& engine, SwitchCounter& counter, std::FILE* quiet) {
+    static PilotClock pilotClock;
+    engine.AddSystem(std::make_unique<PilotStart>(pilotClock));
     auto& pilot = static_cast<app::Pilot&>(engine.AddSystem(std::make_unique<app::Pilot>(
         app::PilotOptions{1, 15, 0, 1, {}}, [](int level) { app::LevelShortcut(level).EndFrame(); },
         quiet)));
+    engine.AddSystem(std::make_unique<PilotEnd>(pilotClock));
     if (engine.scenes().activeSceneName() != "Mainmenu") engine.scenes().LoadNow(0);
     std::vector<double> frames, switches;
     const double simulatedStart = engine::Time::unscaledTime();
     const auto wallStart = std::chrono::steady_clock::now();
+    bool switched = false;
     while (!pilot.done() && frames.size() + switches.size() < 200000) {
         const int before = counter.switches;
-        const double t0 = ThreadMs();
+        const double t0 = ThreadMs(), pilotBefore = pilotClock.total;
         engine.Frame(kFrame);
-        const double ms = ThreadMs() - t0;
-        (counter.switches != before ? switches : frames).push_back(ms);
+        const double ms = ThreadMs() - t0 - (pilotClock.total - pilotBefore);
+        // A switch lasts to the new scene's first frame, which wakes it and builds the level's
+        // content (bench_level times the two together): both are switch frames.
+        const bool switching = counter.switches != before;
+        (switching || switched ? switches : frames).push_back(ms);
+        switched = switching;
     }
     Pass p;
     p.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -109,22 +138,6 @@ void Print(const char* name, const Pass& p) {
                 name, p.finished, p.levels, p.simulated, p.wall, p.simulated / p.wall, p.playFrames,
                 p.p99Ms, p.maxMs, p.switchFrames, p.switchMedianMs, p.switchMaxMs,
                 static_cast<double>(p.rssKb) / 1024.0);
-}
-
-// The bare parse of the gameplay scene file (read outside the timing): the median of 7 on the
-// thread's CPU clock.
-double BareParseMs() {
-    std::ifstream in(engine::AssetRoot() + "/scenes/gameplay.scene.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string bytes = text.str();
-    std::vector<double> times;
-    for (int i = 0; i < 7; ++i) {
-        const double t0 = ThreadMs();
-        nlohmann::json parsed = nlohmann::json::parse(bytes);
-        times.push_back(ThreadMs() - t0);
-    }
-    return Percentile(times, 50);
 }
 
 } // namespace
@@ -154,13 +167,6 @@ int main() {
                     "raw %.3fms vs 8.3ms"
                     "  [first pass %.3f ms, second %.3f ms]\n",
                     p99 / 8.3, p99 <= target ? "ok" : "OVER", p99, first.p99Ms, second.p99Ms);
-        const double parse = BareParseMs();
-        const double switchRatio = parse > 0 ? first.switchMedianMs / parse : 0;
-        std::printf(
-            "ratio scene switch (median) / bare parse of the gameplay scene file (%.2f ms): %.3f "
-            "(target <= 1.00) %s raw %.2fms vs %.2fms  [max switch %.2f ms, %.3fx]\n",
-            parse, switchRatio, switchRatio <= 1.0 ? "ok" : "OVER", first.switchMedianMs, parse,
-            first.switchMaxMs, parse > 0 ? first.switchMaxMs / parse : 0);
         const double ratio = static_cast<double>(second.rssKb) / static_cast<double>(first.rssKb);
         std::printf("ratio memory after second pass / after first: %.3f (target <= 1.02) %s raw "
                     "%ldKiB vs %ldKiB\n",

@@ -1,14 +1,16 @@
-// Rendering at 1280x720 offscreen, each against the bare library doing the least the same job
-// needs, in one run with interleaved repetitions (the ratios use the medians):
+// Rendering at 1280x720 offscreen with the game's multisampling, each against the bare library
+// doing the least the same job needs, in one run with interleaved repetitions (the ratios use the
+// medians):
 //   (a) a frame of a 200-object scene (sky, fog, light, glass, labels) against a bare GL ES
-//       frame that draws the same meshes at the same places (the same coarse or full meshes, the
-//       same objects left out of view, one instanced draw per mesh and colour) with a
-//       constant-colour shader, behind a sky quad (target 1.5x, wall time);
+//       frame that draws the same meshes at the same places with the renderer's own programs
+//       and the same light, fog, sky, sun and labels (the same coarse or full meshes, the same
+//       objects left out of view, one instanced draw per mesh and material) (target 1.3x, wall
+//       time);
 //   (b) process start to the first shown frame of the game (`shardwick --exit-after-first-frame`,
 //       the main menu) against a bare program that starts SDL, opens the window and GL ES
 //       context, compiles the renderer's shader programs and draws a triangle with each (the
 //       rasteriser's first draw with a program is dear), clears and shows; both end there
-//       without tearing down.
+//       without tearing down, and neither has a shader cache to start from.
 // Draw calls and triangles per frame are reported beside the times.
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
@@ -22,6 +24,7 @@
 
 #include "Ratio.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -34,6 +37,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,20 +233,30 @@ std::string RangeScene() {
           { "type": "Image", "color": [0.85, 0.18, 0.12, 0.92] } ] } ] } ] })";
 }
 
-// The bare scene frame: the bench scene's shapes with one constant-colour program, behind a
-// sky quad. Each mesh is the engine's own geometry, coarse where the renderer draws it coarse,
-// and objects out of view are left out as the renderer leaves them out.
+// The bare scene frame: the bench scene's shapes drawn with the renderer's own programs (lit,
+// shiny and glass surfaces with their light and fog, the sky dome and the sun, the labels' glyphs
+// and the button's picture), with the same multisampling. Each mesh is the engine's own
+// geometry, coarse where the renderer draws it coarse; objects out of view are left out as the
+// renderer leaves them out, and each mesh and material is one instanced draw.
 struct BareScene {
     struct Group {
         GLuint vao = 0, instances = 0;
         GLsizei indexCount = 0, count = 0;
         glm::vec4 colour{1.0f};
-        bool glass = false;
+        int mode = engine::shaders::kLit;
+    };
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProj, uvTransform, camera, toLight, lightColor, ambient, fog, color, emission,
+            fogColor, specular, shininess, skyTop, skyHorizon, skyBottom, transmission;
     };
     std::vector<Group> groups;
-    GLuint program = 0, sky = 0, skyVao = 0;
-    GLint viewProj = -1, colour = -1, skyColour = -1;
-    glm::mat4 viewProjection{1.0f};
+    std::map<int, MeshProgram> programs;
+    GLuint sky = 0, skyVao = 0, sun = 0, emptyVao = 0, ui = 0, uiVao = 0, uiBuffer = 0;
+    GLuint glyphs = 0, white = 0;
+    GLsizei skyIndices = 0, uiGlyphVertices = 0, uiImageVertices = 0;
+    glm::mat4 viewProjection{1.0f}, viewRotProj{1.0f};
+    glm::vec3 eye{0, 2, -2};
     int triangles = 0, draws = 0;
 
     static bool InView(const glm::mat4& m, const glm::vec3& c, float r) {
@@ -255,38 +270,142 @@ struct BareScene {
         return true;
     }
 
-    static constexpr const char* kConstantColour = R"(#version 300 es
-precision mediump float;
-uniform vec4 uColor;
-out vec4 outColor;
-void main() { outColor = uColor; })";
+    MeshProgram& ProgramFor(int mode) {
+        MeshProgram& p = programs[mode];
+        if (p.id) return p;
+        p.id = Link(engine::shaders::MeshVertex(mode, false),
+                    engine::shaders::MeshFragment(mode, false));
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.viewProj = at("uViewProj");
+        p.uvTransform = at("uUvTransform");
+        p.camera = at("uCamera");
+        p.toLight = at("uToLight");
+        p.lightColor = at("uLightColor");
+        p.ambient = at("uAmbient");
+        p.fog = at("uFog");
+        p.color = at("uColor");
+        p.emission = at("uEmission");
+        p.fogColor = at("uFogColor");
+        p.specular = at("uSpecular");
+        p.shininess = at("uShininess");
+        p.skyTop = at("uSkyTop");
+        p.skyHorizon = at("uSkyHorizon");
+        p.skyBottom = at("uSkyBottom");
+        p.transmission = at("uTransmission");
+        return p;
+    }
 
-    void Build() {
-        program = Link(R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * aModel * vec4(aPosition, 1.0); })",
-                       kConstantColour);
-        viewProj = glGetUniformLocation(program, "uViewProj");
-        colour = glGetUniformLocation(program, "uColor");
-        sky = Link(R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
-                   kConstantColour);
-        skyColour = glGetUniformLocation(sky, "uColor");
+    void BuildSky() {
+        sky = Link(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
+        sun = Link(engine::shaders::kSunVertex, engine::shaders::kSunFragment);
+        // The renderer's dome: rings close together round the horizon.
+        const float rings[] = {-90, -40,  -15,   -6, -3, -1.5f, 0,  1,  2,  3.5f, 5,
+                               7,   9.5f, 12.5f, 16, 21, 28,    38, 52, 70, 90};
+        constexpr int kSegments = 32;
+        std::vector<glm::vec3> points;
+        std::vector<uint16_t> indices;
+        const int ringCount = static_cast<int>(std::size(rings));
+        for (int r = 0; r < ringCount; ++r) {
+            const float e = glm::radians(rings[r]);
+            for (int j = 0; j <= kSegments; ++j) {
+                const float a = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+                points.emplace_back(std::cos(e) * std::cos(a), std::sin(e),
+                                    std::cos(e) * std::sin(a));
+            }
+        }
+        for (int r = 0; r + 1 < ringCount; ++r)
+            for (int j = 0; j < kSegments; ++j) {
+                const auto a = static_cast<uint16_t>(r * (kSegments + 1) + j);
+                const auto b = static_cast<uint16_t>(a + kSegments + 1);
+                for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1),
+                                   b, static_cast<uint16_t>(b + 1)})
+                    indices.push_back(i);
+            }
         glGenVertexArrays(1, &skyVao);
         glBindVertexArray(skyVao);
-        GLuint quad = 0;
-        glGenBuffers(1, &quad);
-        glBindBuffer(GL_ARRAY_BUFFER, quad);
-        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        GLuint buffers[2] = {};
+        glGenBuffers(2, buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)),
+                     points.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        skyIndices = static_cast<GLsizei>(indices.size());
+        glGenVertexArrays(1, &emptyVao);
+    }
 
+    // The labels' glyphs ("Level 3", "00:42" at 44 pixels) and the button's picture, as quads
+    // of the UI program in one buffer: a distance-field texture for the glyphs, white for the
+    // picture.
+    void BuildUi() {
+        ui = Link(engine::shaders::kUiVertex, engine::shaders::kUiFragment);
+        struct UiVertex {
+            glm::vec2 position, uv;
+            glm::vec4 colour;
+            float mode;
+        };
+        std::vector<UiVertex> vertices;
+        auto quad = [&](glm::vec2 at, glm::vec2 size, glm::vec4 colour, float mode) {
+            const glm::vec2 c[] = {at,        at + glm::vec2(size.x, 0), at + size, at,
+                                   at + size, at + glm::vec2(0, size.y)};
+            const glm::vec2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+            for (int i = 0; i < 6; ++i)
+                vertices.push_back({c[i], uv[i], colour, mode});
+        };
+        for (int i = 0; i < 7; ++i) // "Level 3", upper left
+            quad({30.0f + 24.0f * i, 24.0f}, {26, 44}, {1, 1, 1, 1}, 1.0f);
+        for (int i = 0; i < 5; ++i) // "00:42", upper right
+            quad({kWidth - 30.0f - 24.0f * (5 - i), 24.0f}, {26, 44}, {1, 1, 1, 1}, 1.0f);
+        uiGlyphVertices = static_cast<GLsizei>(vertices.size());
+        quad({kWidth - 260.0f, kHeight - 150.0f}, {220, 110}, {0.85f, 0.18f, 0.12f, 0.92f}, 0.0f);
+        uiImageVertices = static_cast<GLsizei>(vertices.size()) - uiGlyphVertices;
+        glGenVertexArrays(1, &uiVao);
+        glBindVertexArray(uiVao);
+        glGenBuffers(1, &uiBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(engine::shaders::kUv);
+        glVertexAttribPointer(engine::shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(engine::shaders::kColour);
+        glVertexAttribPointer(engine::shaders::kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+        glEnableVertexAttribArray(engine::shaders::kMode);
+        glVertexAttribPointer(engine::shaders::kMode, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+        // A round glyph's distance field, and the white picture.
+        std::vector<uint8_t> field(64 * 64 * 4, 255);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float d = glm::length(glm::vec2(x - 31.5f, y - 31.5f)) / 32.0f;
+                field[(y * 64 + x) * 4 + 3] =
+                    static_cast<uint8_t>(glm::clamp(1.0f - d, 0.0f, 1.0f) * 255);
+            }
+        glGenTextures(1, &glyphs);
+        glBindTexture(GL_TEXTURE_2D, glyphs);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, field.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const uint8_t pixel[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    void Build() {
+        BuildSky();
+        BuildUi();
         // The bench scene's camera: at (0, 2, -2), pitched down 10 degrees, 60 degrees high.
-        const glm::vec3 eye(0, 2, -2);
         const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), eye) *
                                         glm::mat4_cast(engine::Transform::FromEuler({10, 0, 0}));
         const glm::mat4 view =
@@ -294,6 +413,7 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
         const glm::mat4 projection =
             glm::perspective(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.1f, 1000.0f);
         viewProjection = projection * view;
+        viewRotProj = projection * glm::mat4(glm::mat3(view));
         const float pixelsPerUnit = projection[1][1] * static_cast<float>(kHeight) * 0.5f;
 
         // (shape, detail, kind) -> the models drawn with it.
@@ -332,7 +452,10 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
                        detail ? engine::MeshDetail::Low : engine::MeshDetail::Full);
             Group g;
             g.colour = kind < 5 ? kColours[kind] : glm::vec4(0.74f, 0.66f, 0.5f, 1.0f);
-            g.glass = kind < 5 && kGlass[kind];
+            g.mode = kind < 5 && kGlass[kind] ? engine::shaders::kGlass
+                     : kind == 1              ? engine::shaders::kShiny
+                                              : engine::shaders::kLit;
+            ProgramFor(g.mode);
             g.indexCount = static_cast<GLsizei>(data.indices.size());
             g.count = static_cast<GLsizei>(models.size());
             glGenVertexArrays(1, &g.vao);
@@ -343,54 +466,95 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
             glBufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(data.vertices.size() * sizeof(engine::Vertex)),
                          data.vertices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), nullptr);
+            const auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
+            glEnableVertexAttribArray(engine::shaders::kPosition);
+            glVertexAttribPointer(engine::shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                                  nullptr);
+            glEnableVertexAttribArray(engine::shaders::kNormal);
+            glVertexAttribPointer(engine::shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
+            glEnableVertexAttribArray(engine::shaders::kUv);
+            glVertexAttribPointer(engine::shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(engine::Vertex, uv)));
             glGenBuffers(1, &indices);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                          data.indices.data(), GL_STATIC_DRAW);
+            // Per instance: the model's four columns, then 1 / scale^2 per axis for the normals.
+            std::vector<glm::vec4> instances;
+            for (const glm::mat4& m : models) {
+                for (int c = 0; c < 4; ++c)
+                    instances.push_back(m[c]);
+                glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                glm::length(glm::vec3(m[2])));
+                instances.push_back(glm::vec4(1.0f / (scale * scale), 0.0f));
+            }
             glGenBuffers(1, &g.instances);
             glBindBuffer(GL_ARRAY_BUFFER, g.instances);
             glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
-                         GL_STATIC_DRAW);
-            for (unsigned c = 0; c < 4; ++c) {
-                glEnableVertexAttribArray(3 + c);
-                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                         static_cast<GLsizeiptr>(instances.size() * sizeof(glm::vec4)),
+                         instances.data(), GL_STATIC_DRAW);
+            for (unsigned c = 0; c < 5; ++c) {
+                glEnableVertexAttribArray(engine::shaders::kModel0 + c);
+                glVertexAttribPointer(engine::shaders::kModel0 + c, c < 4 ? 4 : 3, GL_FLOAT,
+                                      GL_FALSE, 5 * sizeof(glm::vec4),
                                       reinterpret_cast<void*>(sizeof(glm::vec4) * c));
-                glVertexAttribDivisor(3 + c, 1);
+                glVertexAttribDivisor(engine::shaders::kModel0 + c, 1);
             }
             triangles += g.indexCount / 3 * g.count;
             groups.push_back(g);
         }
         std::stable_partition(groups.begin(), groups.end(),
-                              [](const Group& g) { return !g.glass; });
+                              [](const Group& g) { return g.mode != engine::shaders::kGlass; });
         glBindVertexArray(0);
     }
 
     void Draw() {
+        const glm::vec3 fogColour(0.62f, 0.71f, 0.75f), top(0.25f, 0.45f, 0.8f),
+            horizon(0.7f, 0.8f, 0.9f), bottom(0.45f, 0.42f, 0.4f);
+        const glm::vec3 toLight = engine::Transform::FromEuler({40, 35, 0}) * glm::vec3(0, 0, -1);
         glViewport(0, 0, kWidth, kHeight);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glUseProgram(sky);
-        glUniform4f(skyColour, 0.62f, 0.71f, 0.75f, 1.0f);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glClearColor(fogColour.r, fogColour.g, fogColour.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
-        glUseProgram(program);
-        glUniformMatrix4fv(viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        draws = 1;
+        glFrontFace(GL_CW);
+        draws = 0;
+        int current = -1;
         for (const Group& g : groups) {
-            if (g.glass) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
+            const MeshProgram& p = programs[g.mode];
+            if (g.mode != current) {
+                current = g.mode;
+                glUseProgram(p.id);
+                glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3fv(p.camera, 1, glm::value_ptr(eye));
+                glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+                glUniform3f(p.lightColor, 1.0f, 0.96f, 0.9f);
+                glUniform3f(p.ambient, 0.35f, 0.35f, 0.38f);
+                glUniform3fv(p.skyTop, 1, glm::value_ptr(top));
+                glUniform3fv(p.skyHorizon, 1, glm::value_ptr(horizon));
+                glUniform3fv(p.skyBottom, 1, glm::value_ptr(bottom));
+                glUniform3fv(p.fogColor, 1, glm::value_ptr(fogColour));
+                glUniform3f(p.fog, 20.0f, 1.0f / 70.0f, 1.0f);
+                glUniform4f(p.uvTransform, 0, 0, 1, 1);
+                if (g.mode == engine::shaders::kGlass) {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                }
             }
-            glUniform4fv(colour, 1, glm::value_ptr(g.colour));
+            glUniform4fv(p.color, 1, glm::value_ptr(g.colour));
+            glUniform3f(p.emission, 0, 0, 0);
+            glUniform1f(p.specular, g.mode == engine::shaders::kLit ? 0.0f : 0.5f);
+            glUniform1f(p.shininess, 32.0f);
+            if (g.mode == engine::shaders::kGlass) {
+                const glm::vec3 through = glm::vec3(g.colour) * (1.0f - g.colour.a);
+                glBlendColor(through.r, through.g, through.b, 1.0f);
+                glBlendFunc(GL_ONE, GL_CONSTANT_COLOR);
+                glUniform3fv(p.transmission, 1, glm::value_ptr(through));
+            }
             glBindVertexArray(g.vao);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                     g.count);
@@ -398,13 +562,52 @@ void main() { gl_Position = vec4(aPosition, 1.0, 1.0); })",
         }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        // The sky behind everything, then the sun on it.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
+        glUseProgram(sky);
+        glUniformMatrix4fv(glGetUniformLocation(sky, "uViewRotProj"), 1, GL_FALSE,
+                           glm::value_ptr(viewRotProj));
+        glUniform3fv(glGetUniformLocation(sky, "uSkyTop"), 1, glm::value_ptr(top));
+        glUniform3fv(glGetUniformLocation(sky, "uSkyHorizon"), 1, glm::value_ptr(horizon));
+        glUniform3fv(glGetUniformLocation(sky, "uSkyBottom"), 1, glm::value_ptr(bottom));
+        glUniform3fv(glGetUniformLocation(sky, "uFogColor"), 1, glm::value_ptr(fogColour));
+        glUniform1f(glGetUniformLocation(sky, "uFogOn"), 1.0f);
+        glBindVertexArray(skyVao);
+        glDrawElements(GL_TRIANGLES, skyIndices, GL_UNSIGNED_SHORT, nullptr);
+        glUseProgram(sun);
+        glUniformMatrix4fv(glGetUniformLocation(sun, "uViewRotProj"), 1, GL_FALSE,
+                           glm::value_ptr(viewRotProj));
+        glUniform3fv(glGetUniformLocation(sun, "uSunDirection"), 1, glm::value_ptr(toLight));
+        glUniform3f(glGetUniformLocation(sun, "uSunColor"), 1.0f, 0.95f, 0.85f);
+        glUniform1f(glGetUniformLocation(sun, "uFogOn"), 1.0f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        draws += 2;
+        // The labels and the button on top.
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui);
+        glUniform2f(glGetUniformLocation(ui, "uScreen"), kWidth, kHeight);
+        glUniform1i(glGetUniformLocation(ui, "uTexture"), 0);
+        glBindVertexArray(uiVao);
+        glBindTexture(GL_TEXTURE_2D, glyphs);
+        glDrawArrays(GL_TRIANGLES, 0, uiGlyphVertices);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glDrawArrays(GL_TRIANGLES, uiGlyphVertices, uiImageVertices);
+        draws += 2;
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
     }
 };
 
 void BM_BareSceneFrame(benchmark::State& state) {
     BareWindow w;
-    if (!w.Open(0)) {
+    if (!w.Open(engine::WindowSettings{}.samples)) {
         state.SkipWithError("no GL ES 3.0 context");
         return;
     }
@@ -435,7 +638,7 @@ void BM_SceneFrame(benchmark::State& state) {
     settings.width = kWidth;
     settings.height = kHeight;
     settings.offscreen = true;
-    settings.samples = 0; // as the bare scene's context: no multisampling on either side
+    // The game's samples, as the bare scene's context has them.
     if (!renderer.Open(settings)) {
         state.SkipWithError(("no GL ES 3.0 context: " + renderer.error()).c_str());
         return;
@@ -511,6 +714,8 @@ int main(int argc, char** argv) {
     // game's sound silent: both sides measure the same work.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Start-up is timed as a player's first start: no shader cache on either side.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     const char* game = std::getenv("SHARDWICK_BIN");
     g_game =
@@ -523,8 +728,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&wall);
     const std::string scene = "BM_SceneFrame", bare = "BM_BareSceneFrame";
     bench::PrintRatio(wall,
-                      {"frame of the 200-object scene / bare GL ES drawing the same meshes (wall)",
-                       scene, bare, 1.5});
+                      {"frame of the 200-object scene / bare GL ES with the same programs (wall)",
+                       scene, bare, 1.3});
     // The rasteriser's worker threads share the machine with everything else running: the CPU
     // time of the whole process is the work done, beside the wall time the target is set in.
     if (wall.CpuTime(scene) > 0 && wall.CpuTime(bare) > 0)

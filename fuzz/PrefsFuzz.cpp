@@ -50,7 +50,8 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-// Every value a strict reader sees as a 32-bit integer or a text must load as that.
+// Every value a strict reader sees as a 32-bit integer or a text must load as that (an integer
+// given more than once: at least that).
 void CheckReadableValues(const std::string& bytes, const engine::PrefStore& store) {
     nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
@@ -61,7 +62,8 @@ void CheckReadableValues(const std::string& bytes, const engine::PrefStore& stor
                 value.get<int64_t>() <= std::numeric_limits<int>::max() &&
                 !(value.is_number_unsigned() &&
                   value.get<uint64_t>() > std::numeric_limits<int>::max()))
-                Check(store.HasKey(key) && store.GetInt(key, -7) == value.get<int>());
+                // A key given twice keeps its highest value; the strict reader sees the last.
+                Check(store.HasKey(key) && store.GetInt(key, -7) >= value.get<int>());
     if (auto texts = doc.find("text"); texts != doc.end() && texts->is_object())
         for (const auto& [key, value] : texts->items())
             if (value.is_string()) Check(store.GetString(key, "\x01") == value.get<std::string>());

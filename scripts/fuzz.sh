@@ -9,7 +9,8 @@ bash scripts/deps.sh
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene fuzz_settings fuzz_prefs fuzz_script fuzz_catalogue fuzz_picture)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_scene fuzz_settings fuzz_prefs fuzz_script fuzz_catalogue fuzz_picture fuzz_sound
+  fuzz_font fuzz_glyph_cache fuzz_anim)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSHARDWICK_FUZZ=ON -DSHARDWICK_TESTS=OFF >/dev/null
@@ -27,6 +28,10 @@ seed fuzz_prefs fuzz/seeds/prefs/*
 seed fuzz_script fuzz/seeds/script/*
 seed fuzz_catalogue fuzz/net/corpus/catalogue/*
 seed fuzz_picture fuzz/net/corpus/picture/*
+seed fuzz_sound fuzz/seeds/sound/*
+seed fuzz_font assets/fonts/*.ttf
+seed fuzz_glyph_cache fuzz/seeds/glyph_cache/*
+seed fuzz_anim assets/anim/*.json
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

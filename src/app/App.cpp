@@ -12,9 +12,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -30,6 +32,10 @@
 
 namespace app {
 namespace {
+
+// A headless background load, or a request to the network, takes half a second of frames at the
+// default frame time, about what a phone takes to read the gameplay scene.
+constexpr int kHeadlessLoadFrames = 30;
 
 bool ShouldStop(const engine::Engine& engine, const Options& o, long long frames) {
     if (engine.quitRequested()) return true;
@@ -91,6 +97,17 @@ int PlayOnce(const Options& o, std::optional<Script>& script, std::vector<LevelR
                          error.c_str());
             renderer = nullptr;
         }
+    }
+    // Without a window the screen is --window's size all the same: layouts, taps by position
+    // and the safe area are judged against it.
+    if (!renderer) engine::Screen::SetSize(o.windowWidth, o.windowHeight);
+    // A run that does not keep to the wall clock loads scenes in a fixed number of frames, so
+    // that the same seed plays the same however busy the machine is.
+    // The network's answers likewise come a fixed number of frames after the request.
+    if (o.headless && !o.realtime) {
+        engine.scenes().SetBackgroundLoadFrames(kHeadlessLoadFrames);
+        if (auto* http = engine.GetSystem<engine::HttpClient>())
+            http->SetFramesPerRequest(kHeadlessLoadFrames);
     }
     // Before the first scene, like the window's size: layouts read it as they wake.
     if (o.safeArea)
@@ -184,6 +201,8 @@ int Run(const std::vector<std::string>& args) {
         std::printf("shardwick %s\n", SHARDWICK_VERSION);
         return 0;
     }
+    // SIGTERM and SIGINT end the game within a frame, progress saved, status 0.
+    engine::InstallStopSignals();
     // The game's files: a missing folder is missing content (exit 3), found before anything runs.
     const engine::AssetFolder assets = engine::FindAssetFolder(o.assetsDir);
     if (!assets) {
@@ -206,15 +225,26 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     if (o.seed) engine::Random::Seed(*o.seed);
+    engine::Log::SetVerbose(o.verbose);
 
-    // Bad settings are bad content: the same exit status as a bad scene file.
+    // Bad settings are bad content: the same exit status as a bad scene file. A --config that is
+    // no readable file at all (a folder, a FIFO, a device, too large) is a bad command line.
     const auto settings =
         engine::Settings::Open(engine::AssetRoot() + "/settings.default.json", o.configFile);
     if (!settings) {
         engine::Log::Line(engine::LogLevel::Error, "shardwick: " + settings.error);
-        return 3;
+        return settings.overrideUnreadable ? 2 : 3;
+    }
+    // A preference file named by the player is taken only when it is one (or is yet to be made).
+    if (!o.prefsFile.empty()) {
+        if (const std::string refused = engine::PrefStore::RefusalOfGivenPath(o.prefsFile);
+            !refused.empty()) {
+            std::fprintf(stderr, "shardwick: --prefs: %s; nothing was changed\n", refused.c_str());
+            return 2;
+        }
     }
     engine::Prefs::Open(o.prefsFile.empty() ? engine::PrefStore::DefaultPath() : o.prefsFile);
+    engine::Prefs::Store().SetKeepHighest(game::PPs::IsProgress);
 
     game::RegisterGameClasses();
     if (o.runs == 1) {

@@ -2,6 +2,7 @@
 
 #include "app/AimRig.h"
 #include "app/SceneLookup.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -153,15 +154,9 @@ ScriptParse LoadScript(const std::string& path) {
         r.error = "cannot read script " + path + ": " + why;
         return r;
     };
-    // A folder opens like a file here and then reads as nothing: it would run as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return cannot("it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return cannot(std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return cannot("reading failed");
-    return ParseScript(text.str(), path);
+    engine::FileBytes file = engine::ReadBoundedFile(path, engine::FileKind::Script);
+    if (!file.ok()) return cannot(file.Reason());
+    return ParseScript(file.bytes, path);
 }
 
 // ---- ScriptRunner --------------------------------------------------------------------------

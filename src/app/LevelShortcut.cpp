@@ -17,8 +17,12 @@ void LevelShortcut::EndFrame() {
     if (done_) return;
     done_ = true;
     game::GameLoader::CurretnLevel = level_;
-    engine::Prefs::SetInt(game::PPs::PPCURR_LEVEL, level_);
-    engine::Prefs::Save();
+    // A level the player has reached is stored as level selection stores it; a locked one is
+    // played for this run only, so the player's store never holds a level they cannot reach.
+    if (level_ <= game::GameLoader::MaxLevel) {
+        engine::Prefs::SetInt(game::PPs::PPCURR_LEVEL, level_);
+        engine::Prefs::Save();
+    }
     PutAwayLoadingScreen();
     engine::SceneManager::Get().LoadScene("GamePlay");
 }

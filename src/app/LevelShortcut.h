@@ -1,6 +1,7 @@
 // LevelShortcut: --level N. The main-menu scene starts as usual (its first frame runs the game
 // start); after that first frame, level N is chosen the way level selection chooses one — it
-// becomes the current level, is stored and saved — the start-up loading screen is put away, and
+// becomes the current level, and is stored and saved if the player has reached it (a locked level
+// is played without unlocking anything) — the start-up loading screen is put away, and
 // the gameplay scene is loaded; its start message shows as at every level start.
 // Depends on: engine core (System, SceneManager), prefs; GameLoader, PPs.
 #pragma once

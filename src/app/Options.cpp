@@ -179,9 +179,12 @@ std::vector<Declaration> Declarations(Options& o) {
               "when the folder is missing",
               "a folder", name(o.assetsDir)),
         value("--log", "--log FILE",
-              "also write the diagnostic log to FILE, debug lines included\n"
-              "(standard error shows info lines and above)",
+              "also write the diagnostic log to FILE, the game's own lines\n"
+              "and debug lines included (standard error shows warnings,\n"
+              "errors and the result and open: lines)",
               "a file", text(o.logFile)),
+        flag("--verbose", "standard error also shows the game's own diagnostic lines",
+             [&o] { o.verbose = true; }),
         value("--seed", "--seed N", "seed the random numbers", "a whole number",
               [&o](const std::string& v) {
                   long long n = 0;
@@ -202,6 +205,15 @@ std::vector<Declaration> Declarations(Options& o) {
               [&o](const std::string& v) {
                   SafeArea a;
                   return ParseSafeArea(v, a) && (o.safeArea = a, true);
+              }),
+        value("--samples", "--samples N",
+              "samples per pixel for smooth edges, in a window and in\n"
+              "offscreen frames alike: 1 (none), 2, 4 or 8 (default 4)",
+              "1, 2, 4 or 8",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 1, 8, n) && (n & (n - 1)) == 0 &&
+                         (o.samples = static_cast<int>(n), true);
               }),
         flag("--fullscreen", "start in fullscreen (F11 toggles it while playing)",
              [&o] { o.fullscreen = true; }),
@@ -262,11 +274,14 @@ std::vector<Declaration> Declarations(Options& o) {
               }),
         value("--pace", "--pace P",
               "how the pilot aims: fast (default) aims exactly and fires at\n"
-              "once; human takes 0.8-1.2 s a target and aims a little off\n"
+              "once; expert (or human) takes 0.8-1.2 s a target and aims a\n"
+              "little off; typical plays as an ordinary player on a phone\n"
               "(see the README, \"The pilot\"); idle never fires",
-              "fast, human or idle",
+              "fast, typical, expert or idle",
               [&o](const std::string& v) {
-                  return (v == "fast" || v == "human" || v == "idle") && (o.pace = v, true);
+                  return (v == "fast" || v == "typical" || v == "expert" || v == "human" ||
+                          v == "idle") &&
+                         (o.pace = v, true);
               }),
         value("--runs", "--runs K",
               "the pilot plays K runs, seeds --seed (default 1) upwards, and\n"

@@ -32,11 +32,13 @@ struct Options {
     std::string prefsFile;           // empty: the default location
     std::string configFile;          // settings overrides
     std::string logFile;
+    bool verbose = false;  // standard error shows the game's own diagnostic lines too
     std::string assetsDir; // --assets DIR: the game's files (else found at run time)
     std::optional<unsigned> seed;
     int windowWidth = 1280; // --window WxH: the window, or the offscreen frame
     int windowHeight = 720;
     bool fullscreen = false;
+    int samples = 4; // --samples N: samples per pixel, window and offscreen frames alike
     std::optional<SafeArea> safeArea; // --safe-area X,Y,W,H
     std::string screenshotDir;        // --screenshot DIR: frames are saved here
     std::vector<double> shotAt;       // --shot-at: seconds of running time of the saved frames
@@ -51,7 +53,7 @@ struct Options {
     int rounds = 1;            // --rounds N: the pilot plays the range N times over
     std::optional<int> weapon; // --weapon N: 0 pistol, 1..3 rifles
     // The pilot's pace and repeats.
-    std::string pace = "fast"; // --pace fast|human|idle
+    std::string pace = "fast"; // --pace fast|typical|expert|human|idle
     int runs = 1;              // --runs K: seeds --seed, --seed + 1, ...
 };
 

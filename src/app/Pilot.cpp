@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "level/GampPlayLoader.h"
 #include "outcome/GameOver.h"
@@ -36,6 +37,28 @@ float FieldOfViewOf(const AimRig& rig) {
     const engine::Camera* camera =
         rig.view() ? rig.view()->gameObject().GetComponent<engine::Camera>() : nullptr;
     return camera ? camera->fieldOfView : 60.0f;
+}
+
+constexpr float kRadians = 0.017453293f;
+
+// Whether `point` shows on the screen, a little inside its edges, through the view as it is.
+bool OnScreen(const AimRig& rig, const glm::vec3& point) {
+    if (!rig.view()) return false;
+    const engine::Transform& eye = rig.view()->gameObject().transform();
+    const glm::vec3 local = glm::inverse(eye.rotation()) * (point - eye.position());
+    if (local.z <= 0.1f) return false;
+    const float up = std::tan(0.5f * FieldOfViewOf(rig) * kRadians) * 0.9f;
+    const float aspect = static_cast<float>(engine::Screen::width()) /
+                         static_cast<float>(std::max(1, engine::Screen::height()));
+    return std::abs(local.y / local.z) <= up && std::abs(local.x / local.z) <= up * aspect;
+}
+
+// Keeps a drag's end on the screen and above its bottom quarter, where a finger turns the view.
+glm::vec2 OnTurningArea(glm::vec2 p) {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    return {std::clamp(p.x, 2.0f, w - 2.0f),
+            std::clamp(p.y, static_cast<float>(engine::Screen::height() / 4) + 2.0f, h - 2.0f)};
 }
 
 } // namespace
@@ -186,10 +209,17 @@ void Pilot::StepMenus(engine::World& world) {
     }
 }
 
+// A load counted in frames (a headless run) needs no clock: the run stays the same whatever the
+// machine's load.
+bool Pilot::LoadKeepsToFrames() {
+    return engine::SceneManager::Get().backgroundLoadFrames() > 0;
+}
+
 void Pilot::KeepToTheClock() {
     // The level's scene is read on a thread of its own, in real time. A headless run's frames
     // would outrun it by minutes of game time on the menu (and spend them there); while it
     // loads, frames keep to the clock as a device's do.
+    if (LoadKeepsToFrames()) return;
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(std::max(1e-3f, engine::Time::unscaledDeltaTime())));
@@ -218,9 +248,11 @@ void Pilot::StepLoading(engine::World& world) {
         return;
     }
     // A scene loads in the background on real time, which a headless run's frames outpace.
-    const std::chrono::duration<double> loading =
-        std::chrono::steady_clock::now() - stateSinceWall_;
-    if (waited > loadTimeout && loading.count() > loadTimeout) {
+    auto wallWaited = [this] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - stateSinceWall_)
+            .count();
+    };
+    if (waited > loadTimeout && (LoadKeepsToFrames() || wallWaited() > loadTimeout)) {
         LevelResult r;
         r.level = level_.level;
         r.reason = "the gameplay scene did not load";
@@ -240,6 +272,9 @@ void Pilot::StepIntro(engine::World& world) {
         }
         return;
     }
+    // The opening view, before a scope narrows it: what the player has seen of the level.
+    if (options_.pace.typical)
+        if (const std::optional<AimRig> rig = AimRig::Find(world)) LookAtScreen(world, *rig);
     const game::Weapon* weapon = game::FindWeapon(options_.weapon);
     Enter(weapon && weapon->hasScope() ? State::Zoom : State::Play);
 }
@@ -265,8 +300,9 @@ bool Pilot::ResultPanelOpen(const engine::World& world) const {
     return panel && panel->activeInHierarchy();
 }
 
-std::optional<std::pair<engine::GameObject*, BulletAim>> Pilot::ChooseTarget(engine::World& world,
-                                                                             const AimRig& rig) {
+std::optional<std::pair<engine::GameObject*, BulletAim>>
+Pilot::ChooseTarget(engine::World& world, const AimRig& rig, const engine::GameObject* prefer,
+                    bool seenOnly) {
     const ViewAngles have = rig.angles();
     struct Candidate {
         engine::GameObject* bottle;
@@ -281,7 +317,7 @@ std::optional<std::pair<engine::GameObject*, BulletAim>> Pilot::ChooseTarget(eng
     });
     for (engine::GameObject* bottle : bottles) {
         if (bottle->isRemoving() || level_.IsPending(*bottle) ||
-            (level_.MissesOf(*bottle) >= 2 && !missedToo))
+            (level_.MissesOf(*bottle) >= 2 && !missedToo) || (seenOnly && !level_.HasSeen(*bottle)))
             continue;
         BulletAim aim = AimBulletAt(rig, *level_.ballistics, AimPointOf(*bottle));
         if (!WithinLimits(aim.angles)) continue;
@@ -291,6 +327,9 @@ std::optional<std::pair<engine::GameObject*, BulletAim>> Pilot::ChooseTarget(eng
     // The quickest to turn to first: gunmen shoot after a while, so speed is safety.
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.turn < b.turn; });
+    // A player keeps to the bottle chosen.
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [&](const Candidate& c) { return c.bottle == prefer; });
     for (Candidate& c : candidates)
         if (CheckLineOfFire(rig, c.aim.angles, &c.aim.flight, c.bottle) == FireCheck::Clear)
             return std::make_pair(c.bottle, std::move(c.aim));
@@ -309,6 +348,8 @@ void Pilot::StepPlay(engine::World& world) {
         Enter(State::Result);
         return;
     }
+    if (options_.pace.typical)
+        if (const std::optional<AimRig> rig = AimRig::Find(world)) LookAtScreen(world, *rig);
     if (driver_.busy()) return;
     if (level_.cooldownFrames > 0) {
         --level_.cooldownFrames;
@@ -329,6 +370,10 @@ void Pilot::StepPlay(engine::World& world) {
     level_.ForgetBrokenShots();
     // Bullets are few: none is spent while those on their way would finish the level.
     if (static_cast<int>(level_.shots.size()) >= BottlesStillNeeded()) return;
+    if (options_.pace.typical) {
+        StepTypical(world, *rig, *fire);
+        return;
+    }
 
     auto choice = ChooseTarget(world, *rig);
     if (!choice) return;
@@ -371,6 +416,127 @@ void Pilot::StepPlay(engine::World& world) {
     pace_.Fired(level_.lastShotAt);
     level_.cooldownFrames = 2;
     level_.aimAttempts = 0;
+    level_.stableFrames = 0;
+}
+
+void Pilot::LookAtScreen(const engine::World& world, const AimRig& rig) {
+    for (engine::GameObject* bottle : world.FindGameObjectsWithTag("bullet"))
+        if (!bottle->isRemoving() && !level_.HasSeen(*bottle) && OnScreen(rig, AimPointOf(*bottle)))
+            level_.NoteSeen(*bottle);
+}
+
+void Pilot::LookFurther(const engine::World& world, const AimRig& rig) {
+    const double now = engine::Time::unscaledTime();
+    const ViewAngles have = rig.angles();
+    const float aspect = static_cast<float>(engine::Screen::width()) /
+                         static_cast<float>(std::max(1, engine::Screen::height()));
+    const float across =
+        2.0f * std::atan(std::tan(0.5f * FieldOfViewOf(rig) * kRadians) * aspect) / kRadians;
+    // To the end of the view's reach, then back the other way a view's height higher or lower
+    // (level, above, below, twice above, ...) while there is room.
+    if (level_.sweep * have.yaw > game::Touch_ScreenMove::kYawLimit - 1.0f) {
+        level_.sweep = -level_.sweep;
+        ++level_.sweepRow;
+    }
+    const int row = (level_.sweepRow + 1) / 2 * (level_.sweepRow % 2 == 1 ? -1 : 1);
+    float pitch = 0.8f * FieldOfViewOf(rig) * static_cast<float>(row);
+    if (pitch < game::Touch_ScreenMove::kPitchUp || pitch > game::Touch_ScreenMove::kPitchDown) {
+        level_.sweepRow = 0;
+        pitch = 0.0f;
+    }
+    const ViewAngles want = ClampToLimits({have.yaw + level_.sweep * 0.7f * across, pitch});
+    const DragPlan plan =
+        PlanTurn(have, want, engine::Screen::width(), engine::Screen::height(), &world);
+    const glm::vec2 end = OnTurningArea(
+        TypicalHand::DragEnd(pace_, plan.from, plan.to, true, engine::Screen::height()));
+    const double seconds = 0.3;
+    driver_.Drag(plan.from, end, seconds);
+    level_.handFree = now + seconds + options_.pace.reactSeconds;
+}
+
+void Pilot::StepTypical(engine::World& world, const AimRig& rig, const engine::Button& fire) {
+    const double now = engine::Time::unscaledTime();
+    if (now < level_.handFree) return;
+    const Pace& pace = options_.pace;
+    auto choice = ChooseTarget(world, rig, level_.handTarget.Get(), true);
+    if (!choice) {
+        level_.handTarget = {};
+        level_.fireAt.reset();
+        // Bottles in mind that cannot be shot safely now are waited for; none at all, looked for.
+        const std::vector<engine::GameObject*> bottles = world.FindGameObjectsWithTag("bullet");
+        const bool inMind = std::any_of(bottles.begin(), bottles.end(), [&](engine::GameObject* b) {
+            return !b->isRemoving() && level_.HasSeen(*b);
+        });
+        if (!inMind) LookFurther(world, rig);
+        return;
+    }
+    auto& [bottle, aim] = *choice;
+    if (level_.handTarget.Get() != bottle) {
+        // A new bottle: see what happened, choose it, and only then reach for it.
+        level_.handTarget = engine::Ref<engine::GameObject>(bottle);
+        level_.handDrags = 0;
+        level_.fireAt.reset();
+        level_.aimedTouch = TypicalHand::AimedTouch(pace_);
+        level_.accept = TypicalHand::Acceptance(pace_);
+        level_.handFree = now + TypicalHand::ChoiceDelay(pace_);
+        return;
+    }
+    const ViewAngles have = rig.angles();
+    const int height = engine::Screen::height();
+    if (!level_.fireAt) {
+        // Does the crosshair look on the bottle? Its half size as the view shows it, and the
+        // crosshair's offset as a person sees it.
+        const glm::vec3 eye = rig.view()->gameObject().transform().position();
+        const float distance = std::max(0.5f, glm::length(AimPointOf(*bottle) - eye));
+        const float halfWide = std::atan(HitRadiusOf(*bottle) / distance) / kRadians;
+        const float perPixel = FieldOfViewOf(rig) / static_cast<float>(std::max(1, height));
+        const float blur = pace.seePixels * 720.0f / static_cast<float>(std::max(1, height));
+        const ViewAngles off = Difference(aim.angles, have);
+        const float seenYaw = off.yaw * std::cos(have.pitch * kRadians) +
+                              blur * perPixel * TypicalHand::SeeingError(pace_);
+        const float seenPitch = off.pitch + blur * perPixel * TypicalHand::SeeingError(pace_);
+        const bool on = std::abs(seenYaw) <= level_.accept * halfWide &&
+                        std::abs(seenPitch) <= level_.accept * 2.0f * halfWide;
+        if (!on) {
+            // A bottle the finger cannot settle on is left for later.
+            if (++level_.handDrags > 12) {
+                level_.CountMiss(*bottle);
+                level_.handTarget = {};
+                return;
+            }
+            const bool primary = level_.handDrags == 1 || !OnScreen(rig, AimPointOf(*bottle));
+            const DragPlan plan =
+                PlanTurn(have, aim.angles, engine::Screen::width(), height, &world);
+            const glm::vec2 end =
+                OnTurningArea(TypicalHand::DragEnd(pace_, plan.from, plan.to, primary, height));
+            const double seconds = primary ? 0.6 * level_.aimedTouch : pace.correctionSeconds;
+            driver_.Drag(plan.from, end, seconds);
+            level_.handFree = now + seconds + pace.correctionSeconds;
+            level_.stableFrames = 0;
+            return;
+        }
+        // On it: the thumb goes to the fire button.
+        level_.fireAt = now + 0.4 * level_.aimedTouch;
+        level_.handFree = *level_.fireAt;
+        return;
+    }
+    // Aimed with the view as it is now: the last look before the trigger.
+    if (CheckLineOfFire(rig, have, &aim.flight, bottle) != FireCheck::Clear) {
+        level_.fireAt.reset();
+        level_.handTarget = {};
+        level_.handFree = now + pace.reactSeconds;
+        return;
+    }
+    if (!Tap(world, fire)) return;
+    const double frame = std::max(1e-3f, engine::Time::unscaledDeltaTime());
+    level_.shots.push_back(
+        PilotLevel::Shot{engine::Ref<engine::GameObject>(bottle),
+                         engine::Time::Now() + aim.flight.seconds + 3.0 * frame + 0.5});
+    level_.lastShotAt = now;
+    level_.handTarget = {};
+    level_.fireAt.reset();
+    level_.handFree = now;
+    level_.cooldownFrames = 2;
     level_.stableFrames = 0;
 }
 

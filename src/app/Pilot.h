@@ -104,6 +104,7 @@ private:
     bool HandleAdvert(engine::World& world);
     void StepMenus(engine::World& world);
     void KeepToTheClock();
+    static bool LoadKeepsToFrames();
     void StepLoading(engine::World& world);
     void StepIntro(engine::World& world);
     void StepZoom(engine::World& world);
@@ -115,9 +116,16 @@ private:
     void Finish();
     // Taps the button where a finger can press it; false while it is covered or not pressable.
     bool Tap(const engine::World& world, const engine::Button& button);
-    // The best bottle to shoot next and its aim, if any is safe to shoot.
-    std::optional<std::pair<engine::GameObject*, BulletAim>> ChooseTarget(engine::World& world,
-                                                                          const AimRig& rig);
+    // The best bottle to shoot next and its aim, if any is safe to shoot: `prefer` when it is
+    // one, and, with `seenOnly`, among the bottles the typical hand has seen.
+    std::optional<std::pair<engine::GameObject*, BulletAim>>
+    ChooseTarget(engine::World& world, const AimRig& rig,
+                 const engine::GameObject* prefer = nullptr, bool seenOnly = false);
+    // The typical pace: what is on the screen now is remembered; then one step of its hand.
+    void LookAtScreen(const engine::World& world, const AimRig& rig);
+    void StepTypical(engine::World& world, const AimRig& rig, const engine::Button& fire);
+    // No bottle in mind: a drag of most of a view's width to look further along.
+    void LookFurther(const engine::World& world, const AimRig& rig);
     // Bottles still to break before the level is finished, by its rules.
     int BottlesStillNeeded() const;
 

@@ -56,4 +56,14 @@ bool PilotLevel::WeaponSettled(const AimRig& rig) {
     return stableFrames >= 2 || quiet;
 }
 
+bool PilotLevel::HasSeen(const engine::GameObject& bottle) const {
+    return std::any_of(seen.begin(), seen.end(), [&](const engine::Ref<engine::GameObject>& b) {
+        return b.Get() == &bottle;
+    });
+}
+
+void PilotLevel::NoteSeen(engine::GameObject& bottle) {
+    if (!HasSeen(bottle)) seen.emplace_back(&bottle);
+}
+
 } // namespace app

@@ -57,6 +57,19 @@ struct PilotLevel {
     std::optional<Ballistics> ballistics;
     std::vector<Shot> shots;
     std::vector<Miss> misses;
+
+    // The typical pace's hand: the bottles it has seen, the one it is after, and when it may act.
+    bool HasSeen(const engine::GameObject& bottle) const;
+    void NoteSeen(engine::GameObject& bottle);
+    std::vector<engine::Ref<engine::GameObject>> seen;
+    engine::Ref<engine::GameObject> handTarget;
+    double handFree = 0.0;        // unscaled time the hand may act again
+    std::optional<double> fireAt; // the crosshair looks on the bottle: the tap's time
+    double aimedTouch = 0.0;      // this bottle's aimed touch, seconds
+    float accept = 1.0f;          // this bottle's share of its half size that looks good enough
+    int handDrags = 0;            // drags made at this bottle
+    int sweep = 1;                // the way it turns to look: 1 right, -1 left
+    int sweepRow = 0;             // and the height it looks at: rows up and down from level
 };
 
 } // namespace app

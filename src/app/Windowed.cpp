@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -94,12 +95,16 @@ public:
                 std::this_thread::sleep_until(nextPaced);
             }
         }
+        // Stopped by a signal: end now. Taking the GL context down can keep a software renderer
+        // busy for many seconds, which a stop (a system shutting down, Ctrl+C) does not wait for.
+        if (engine::StopSignalled()) ExitNow();
         return engine_.exitStatus();
     }
 
 private:
-    // The first frame is drawn and shown: the process ends here, as a start-up timing wants it.
-    // The preference store is saved at every write, so nothing is lost by skipping the teardown.
+    // The first frame is drawn and shown, or a stop signal came: the process ends here, as a
+    // start-up timing wants it. The preference store is saved at every write and the log file
+    // flushed at every line, so nothing is lost by skipping the teardown.
     [[noreturn]] void ExitNow() {
         renderer_.Finish();
         std::fflush(nullptr);
@@ -178,6 +183,7 @@ bool OpenWindow(engine::RenderSystem& renderer, const Options& o, std::string& e
     s.width = o.windowWidth;
     s.height = o.windowHeight;
     s.fullscreen = o.fullscreen;
+    s.samples = o.samples;
     s.offscreen = o.headless; // a headless run that saves screenshots never opens a window
     if (!renderer.Open(s)) {
         error = renderer.error();

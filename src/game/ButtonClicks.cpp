@@ -9,8 +9,10 @@
 namespace game {
 namespace {
 
+// Content still to be made (an inactive level's) is walked when it is made.
 template <class F> void Walk(engine::GameObject& object, const F& visit) {
     visit(object);
+    if (object.childrenDeferred()) return;
     for (const auto& child : object.children())
         Walk(*child, visit);
 }
@@ -31,14 +33,21 @@ void PlayClick(const engine::AudioClip& sound) {
 void ButtonClicks::Start() {
     if (!click.valid()) return;
     const engine::AudioClip sound = click;
-    for (const auto& root : engine::World::Current()->roots()) {
-        Walk(*root, [&](engine::GameObject& object) {
-            for (engine::Button* button : object.GetComponents<engine::Button>()) {
-                button->AddListener([sound] { PlayClick(sound); });
-                ++buttons_;
-            }
-        });
-    }
+    auto give = [this, sound](engine::GameObject& object) {
+        for (engine::Button* button : object.GetComponents<engine::Button>()) {
+            button->AddListener([sound] { PlayClick(sound); });
+            ++buttons_;
+        }
+    };
+    engine::World& world = *engine::World::Current();
+    for (const auto& root : world.roots())
+        Walk(*root, give);
+    world.WhenChildrenMade([self = engine::Ref<ButtonClicks>(this), give](engine::GameObject& o) {
+        if (!self.Alive()) return false;
+        for (const auto& child : o.children())
+            Walk(*child, give);
+        return true;
+    });
 }
 
 void ButtonClicks::Register() {

@@ -1,5 +1,6 @@
 // ButtonClicks: every button of the scene clicks when pressed. At its first run it adds a
-// listener to each button in the scene, active or not, that plays `click` once from an object of
+// listener to each button in the scene, active or not (and to those of content made later, such
+// as a level's when it is first played), that plays `click` once from an object of
 // its own (which outlives a scene change the press makes); the buttons' own actions are untouched.
 // Depends on: engine core (Behaviour, World, GameObject), ui (Button), audio.
 #pragma once

@@ -18,6 +18,7 @@
 #include "menus/UILevels.h"
 #include "menus/UIMainmenu.h"
 #include "menus/UIMoreApps.h"
+#include "menus/UIPauseButton.h"
 #include "menus/UIPlayPauseExit.h"
 #include "menus/UIWeaponSelection.h"
 #include "menus/msg_off.h"
@@ -92,6 +93,7 @@ void RegisterGameClasses() {
         UIWeaponSelection::Register();
         PlayPauseExit::Register();
         UIPlayPauseExit::Register();
+        UIPauseButton::Register();
         UIMoreApps::Register();
         StartMsgPanel::Register();
         ToastMsgOff::Register();
@@ -130,6 +132,7 @@ void ResetSharedState() {
     UIWeaponSelection::ResetShared();
     PlayPauseExit::ResetShared();
     Loding_Screen::ResetShared();
+    StartMsgPanel::ResetShared();
     UIMainmenu::isFirsttime = true;
     engine::OpenLink::Reset();
 }

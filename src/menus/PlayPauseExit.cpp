@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "menus/ScreenSwitch.h"
+#include "menus/UIPlayPauseExit.h"
 #include "outcome/GameOver.h"
 #include "progress/PPs.h"
 
@@ -24,20 +25,31 @@ void PlayPauseExit::Awake() {
     world.DontDestroyOnLoad(gameObject());
 }
 
+// Once a level is decided (won or lost) the back key no longer pauses it, so the pause's MAIN
+// MENU can never leave a finished level before its result panel has stored the progress. A
+// pause that was opened in the very frame the level was decided is closed again at once.
 void PlayPauseExit::Update() {
+    const bool decided = GameOver::isGameOver || GameOver::isLevelFinish;
+    engine::GameObject* panel = gameObject().GetChild(0);
+    if (decided && panel && panel->activeSelf() && screens::SceneIs("GamePlay"))
+        if (auto* buttons = panel->GetComponent<UIPlayPauseExit>()) buttons->OnClickPlay();
     if (!engine::Input::backKeyDown()) return;
-    if (screens::SceneIs("GamePlay") && !GameOver::isGameOver) {
-        if (engine::GameObject* panel = gameObject().GetChild(0)) panel->SetActive(true);
-        if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1) engine::AudioListener::SetVolume(0.0f);
-        engine::Time::SetTimeScale(0.0f);
-        return;
-    }
+    if (Pause()) return;
     if (!screens::SceneIs("Mainmenu")) return;
     engine::GameObject* root = gameObject().world().Find("MainMneuCanv");
     engine::GameObject* menu = root ? root->GetChild(0) : nullptr;
     if (!menu || !menu->activeSelf()) return;
     engine::Log::Line("-->More Apps.. I Quite");
     if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit(0);
+}
+
+bool PlayPauseExit::Pause() {
+    if (!screens::SceneIs("GamePlay") || GameOver::isGameOver || GameOver::isLevelFinish)
+        return false;
+    if (engine::GameObject* panel = gameObject().GetChild(0)) panel->SetActive(true);
+    if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1) engine::AudioListener::SetVolume(0.0f);
+    engine::Time::SetTimeScale(0.0f);
+    return true;
 }
 
 void PlayPauseExit::Register() {

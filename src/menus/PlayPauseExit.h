@@ -16,6 +16,10 @@ public:
     void Awake() override;
     void Update() override;
 
+    // Pauses a running, undecided level as the back key does (the HUD's pause button, for a
+    // phone without a back key and the web build). False when there is nothing to pause.
+    bool Pause();
+
     static void ResetShared() { PPE_obj = engine::Ref<PlayPauseExit>(); }
     static void Register();
 };

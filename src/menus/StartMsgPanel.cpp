@@ -14,6 +14,7 @@ namespace game {
 
 void StartMsgPanel::Start() {
     engine::Time::SetTimeScale(0.0f);
+    showing_ = this;
     const int level = GameLoader::CurretnLevel;
     SetLabel("txtStartLevel", "LEVEL " + std::to_string(level));
     SetLabel("txtStartTime",
@@ -28,6 +29,15 @@ void StartMsgPanel::SetLabel(const char* child, const std::string& text) const {
     engine::GameObject* object = screens::FindBelow(gameObject(), child);
     engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
     if (label) label->text = text;
+}
+
+void StartMsgPanel::OnDisable() {
+    if (showing_.Get() == this) showing_ = engine::Ref<StartMsgPanel>();
+}
+
+bool StartMsgPanel::Holding() {
+    const StartMsgPanel* panel = showing_.Get();
+    return panel && panel->gameObject().activeInHierarchy();
 }
 
 void StartMsgPanel::onClickStartGame() {

@@ -25,6 +25,16 @@ engine::Routine UIMainmenu::wait2EnableMoreGamesBtn() {
 
 void UIMainmenu::ShowAudio(bool on) const {
     engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
+    ShowAudioIcon(on);
+}
+
+// Both the main menu and the settings screen carry a sound toggle: whichever is shown tells the
+// stored setting, also after the other one changed it.
+void UIMainmenu::OnEnable() {
+    ShowAudioIcon(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1);
+}
+
+void UIMainmenu::ShowAudioIcon(bool on) const {
     engine::GameObject* holder = gameObject().GetChild(0);
     engine::GameObject* button = holder ? holder->FindChild("btnSound") : nullptr;
     engine::Image* image = button ? button->GetComponent<engine::Image>() : nullptr;

@@ -19,6 +19,7 @@ public:
     static inline bool isFirsttime = true;
 
     void Start() override;
+    void OnEnable() override;
 
     void SetAudioToggle();
     void OnClickAudioToggle();
@@ -38,6 +39,7 @@ public:
 private:
     engine::Routine wait2EnableMoreGamesBtn();
     void ShowAudio(bool on) const;
+    void ShowAudioIcon(bool on) const;
 
     engine::Ref<engine::GameObject> canv_trans;
 };

@@ -8,6 +8,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "menus/ScreenSwitch.h"
+#include "menus/StartMsgPanel.h"
 #include "progress/PPs.h"
 
 namespace game {
@@ -26,7 +27,8 @@ void UIPlayPauseExit::Start() {
 }
 
 void UIPlayPauseExit::OnClickPlay() {
-    engine::Time::SetTimeScale(1.0f);
+    // A level still waiting for START stays held: only the start message lets its clock run.
+    engine::Time::SetTimeScale(StartMsgPanel::Holding() ? 0.0f : 1.0f);
     gameObject().SetActive(false);
     RestoreVolume();
 }

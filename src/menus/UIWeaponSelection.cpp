@@ -12,6 +12,8 @@
 #include "menus/ScreenSwitch.h"
 #include "progress/PPs.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -69,11 +71,14 @@ void UIWeaponSelection::SetRewardPicture(bool shown) const {
     if (image) image->SetEnabled(shown);
 }
 
+// Each card tells its own weapon's lines: the pistol's are empty, whatever card came before.
 void UIWeaponSelection::UpdateString() {
     if (selectWeapon == 0) {
         setWeaponAvailabile();
+        strSelectionMsg_.clear();
         SetRewardPicture(false);
         ShowRewardImage(false);
+        ShowVideosLeft(0);
         return;
     }
     if (selectWeapon < 1 || selectWeapon > 3) return;
@@ -112,6 +117,14 @@ void UIWeaponSelection::UnlockWeaponProced() {
                       " >= " + std::to_string(thresholds[selectWeapon - 1]));
     if (!Unlocked(selectWeapon, vidViewForRifle1, vidViewForRifle2)) {
         setWeaponUNAvailabile();
+        // The reward button is offered only where videos unlock the weapon, with how many are
+        // still to watch.
+        const int left = VideosLeft(selectWeapon);
+        if (left == 0) {
+            SetButton(btnreward, false);
+            SetRewardPicture(false);
+        }
+        ShowVideosLeft(left);
         if (selectWeapon == 1) {
             engine::Log::Line("else");
             ShowRewardImage(false);
@@ -120,7 +133,29 @@ void UIWeaponSelection::UnlockWeaponProced() {
     }
     engine::Log::Line("UNLOCKING...");
     setWeaponAvailabile();
+    ShowVideosLeft(0);
     if (selectWeapon == 1) ShowRewardImage(true);
+}
+
+int UIWeaponSelection::VideosLeft(int index) const {
+    const int needed = index == 1 ? vidViewForRifle1 : index == 2 ? vidViewForRifle2 : 0;
+    if (needed <= 0) return 0;
+    const int watched =
+        engine::Prefs::GetInt(index == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2);
+    return std::max(0, needed - watched);
+}
+
+std::string UIWeaponSelection::VideosLeftText(int left) {
+    return "WATCH " + std::to_string(left) + (left == 1 ? " VIDEO" : " VIDEOS");
+}
+
+void UIWeaponSelection::ShowVideosLeft(int left) const {
+    engine::Button* b = btnreward.Get();
+    engine::GameObject* label = b ? screens::FindBelow(b->gameObject(), "txtVideos") : nullptr;
+    if (!label) return;
+    label->SetActive(left > 0);
+    if (auto* text = label->GetComponent<engine::Text>(); text && left > 0)
+        text->text = VideosLeftText(left);
 }
 
 void UIWeaponSelection::setWeaponAvailabile() {

@@ -1,7 +1,8 @@
 // UIWeaponSelection: the weapon carousel ("WeaponSelectionMenu"). The pistol is always there;
 // the rifles unlock when the highest unlocked level reaches 3, 6 and 11, and the first two also
-// after 2 and 3 watched reward videos. A locked weapon shows what to finish and offers its reward
-// button; select-and-go hands the weapon to the next level and moves on to level selection.
+// after 2 and 3 watched reward videos. A locked weapon shows what to finish; where videos unlock
+// it, its reward button is offered with the number of videos still to watch; select-and-go
+// hands the weapon to the next level and moves on to level selection.
 // Depends on: PPs, Ads_Cantroal, menus screen convention, engine core, prefs, ui.
 #pragma once
 
@@ -67,7 +68,15 @@ private:
     void ShowRewardImage(bool shown) const;
     void SetButton(const engine::Ref<engine::Button>& button, bool interactable) const;
     void SetRewardPicture(bool shown) const;
+    // Reward videos still to watch before they unlock weapon `index` (0: none, or no video does).
+    int VideosLeft(int index) const;
+    // The reward button's label "txtVideos": shown with the count, hidden at 0.
+    void ShowVideosLeft(int left) const;
 
+public:
+    static std::string VideosLeftText(int left);
+
+private:
     int tot_waepon = 0;
     std::string strSelectionMsg;
     std::string strSelectionMsg_;

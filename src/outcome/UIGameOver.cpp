@@ -71,7 +71,9 @@ void UIGameOver::OnEnable() {
 
     SetLabel("txtgreeting", strGreeting);
     SetLabel("txtresult", strGameResult);
-    if (printResultLines) engine::Log::Line(ResultLine(levelPlayed, strGreeting, strGameResult));
+    if (printResultLines) // read by tools: on standard error
+        engine::Log::Line(engine::LogLevel::Info,
+                          ResultLine(levelPlayed, strGreeting, strGameResult));
 
     engine::Time::SetTimeScale(0.0f);
     if (sceneMin1 > 0 && sceneMax1 > 0) {
@@ -106,7 +108,9 @@ void UIGameOver::SetNextLevel() {
     }
     if (current < PPs::TOTAL_LEVEL) {
         ++current;
-        engine::Prefs::SetInt(PPs::PPCURR_LEVEL, current);
+        // A level played past the highest (a developer's --level) unlocks nothing: the stored
+        // current level stays one the player has reached.
+        if (current <= highest) engine::Prefs::SetInt(PPs::PPCURR_LEVEL, current);
     }
     engine::Prefs::Save();
 }
@@ -165,8 +169,9 @@ void UIGameOver::OnClickMoreGames() {
     }
     engine::GameObject* dialog = FirstChildOf("CanvMoreApps");
     if (!dialog) return Missing(logtag::kOutcome, "UIGameOver::OnClickMoreGames", "dialog");
+    // The dialog draws over the result panel, which stays beneath it: the dialog's NO leads back
+    // to it (hiding and showing it again would open the result a second time).
     dialog->SetActive(true);
-    gameObject().SetActive(false);
 }
 
 // Sharing has no target on this platform; the button is kept for the layout.

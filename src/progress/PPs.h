@@ -46,6 +46,11 @@ public:
     static const std::string& SERVERLINK();
     static const std::string& MOREAPPSLINK(); // SERVERLINK() + "json.php?"
 
+    // The stored integers that only go up: the highest unlocked level, the stars of each level,
+    // the weapon reward counts and the registration mark. True when `value` is a usable value of
+    // such a key; a save never lowers one below what the file holds (PrefStore::SetKeepHighest).
+    static bool IsProgress(const std::string& key, int value);
+
     // Back to the values of a fresh start (the weapon choice; the addresses are read again).
     static void ResetShared();
     static void Register();

@@ -18,8 +18,6 @@ void ChekerForInstallEntry::Start() {
 void ChekerForInstallEntry::callGCM() {
     if (!engine::Prefs::HasKey(PPs::PPINTALLCOUNT)) {
         sendGCMReq();
-        engine::Prefs::SetInt(PPs::PPINTALLCOUNT, 1);
-        engine::Prefs::Save();
     } else if (engine::Prefs::GetInt(PPs::PPINTALLCOUNT) == 1) {
         engine::Log::Line("Its Done");
     }
@@ -31,13 +29,29 @@ void ChekerForInstallEntry::sendGCMReq() {
         engine::HttpForm form;
         form.AddField("appname", strGamename + "(" + PPs::ACC4GAME + ")");
         jsonstr = engine::HttpClient::StartPostForm(strUrl, form);
-        // An address the client refuses ends the request at once (a run set up without the
-        // network sends nothing and has nothing to report).
-        if (engine::HttpClient::Current() && jsonstr.isDone() && !jsonstr.succeeded())
-            engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(jsonstr.error()));
+        waiting_ = true;
+        Update(); // an address the client refuses ends the request at once
     } catch (const std::exception& e) {
         engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(e.what()));
     }
+}
+
+void ChekerForInstallEntry::Update() {
+    if (!waiting_ || !jsonstr.isDone()) return;
+    waiting_ = false;
+    const long status = jsonstr.status();
+    if (jsonstr.succeeded() && status >= 200 && status < 300) {
+        engine::Prefs::SetInt(PPs::PPINTALLCOUNT, 1);
+        engine::Prefs::Save();
+        return;
+    }
+    // A run set up without the network sends nothing and has nothing to report.
+    if (!engine::HttpClient::Current()) return;
+    const std::string why = jsonstr.succeeded()
+                                ? "the server answered with status " + std::to_string(status)
+                                : jsonstr.error();
+    engine::Log::Line("Error in json gcm : " + engine::EscapeForLog(why) +
+                      "; the installation is registered on a later start");
 }
 
 void ChekerForInstallEntry::Register() {

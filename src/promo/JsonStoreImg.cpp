@@ -7,9 +7,12 @@
 #include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/LogText.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "progress/PPs.h"
 #include "promo/JsonLoading.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -51,11 +54,31 @@ void JsonStoreImg::LoadCatalogue() {
     }
 }
 
+int JsonStoreImg::PictureSide() {
+    // The more-apps tiles are a sixth of the screen's width (ReadJson); the menu's promotion
+    // buttons are smaller.
+    return std::clamp((engine::Screen::width() + 5) / 6, 64, 512);
+}
+
 engine::Routine JsonStoreImg::DownloadPictures() {
+    const int side = PictureSide();
+    const size_t largest = static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
     for (size_t i = 0; i < STRUTL.size(); ++i) {
-        wwwpath = engine::HttpClient::StartGetPicture(STRUTL[i]);
+        if (pictureBytes + largest > kPictureBudgetBytes) {
+            engine::Log::Line("[promo] pictures of " + std::to_string(i) +
+                              " entries take what promotion pictures may; the other " +
+                              std::to_string(STRUTL.size() - i) + " show the placeholder");
+            for (; i < STRUTL.size(); ++i)
+                AddSprite(engine::Texture(), static_cast<int>(i));
+            co_return;
+        }
+        wwwpath = engine::HttpClient::StartGetPicture(STRUTL[i], side);
         co_await engine::until([this] { return wwwpath.isDone(); });
-        AddSprite(wwwpath.texture(), static_cast<int>(i));
+        const engine::Texture picture = wwwpath.texture();
+        if (picture.valid())
+            pictureBytes +=
+                static_cast<size_t>(picture.width()) * static_cast<size_t>(picture.height()) * 4;
+        AddSprite(picture, static_cast<int>(i));
     }
 }
 

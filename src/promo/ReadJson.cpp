@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/LogText.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -63,9 +64,11 @@ void ReadJson::Start() {
             const size_t positions = entries[0].Count();
             for (size_t p = 0; p < positions; ++p) {
                 const engine::JsonNode value = entries[index][p];
-                if (p == 1)
-                    Part<engine::Text>(Child(*tile, "Text"), "label").text = value.Text();
-                else if (p == 2)
+                if (p == 1) {
+                    auto& label = Part<engine::Text>(Child(*tile, "Text"), "label");
+                    label.text =
+                        TitleForTile(value.Text(), textSize_.x, label.fontSize, label.bold);
+                } else if (p == 2)
                     AddListener(Part<engine::Button>(Child(*tile, "Button"), "button"),
                                 value.Text());
             }
@@ -81,6 +84,63 @@ void ReadJson::Start() {
     } catch (const std::exception& e) {
         engine::Log::Line("Error : " + engine::EscapeForLog(e.what()));
     }
+}
+
+namespace {
+
+std::string EncodeUtf8(const std::vector<uint32_t>& codepoints) {
+    std::string out;
+    for (uint32_t c : codepoints) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Characters a title never shows: C0 and C1 controls, DEL, line and paragraph separators, and
+// the marks that embed, override or isolate the direction of text.
+bool Hidden(uint32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+           c == 0x200F || c == 0xFEFF || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
+}
+
+} // namespace
+
+std::string ReadJson::TitleForTile(std::string_view title, float width, int fontSize, bool bold) {
+    std::vector<uint32_t> shown;
+    for (uint32_t c : engine::DecodeUtf8(title))
+        if (!Hidden(c)) shown.push_back(c);
+    constexpr uint32_t kEllipsis = 0x2026;
+    engine::FontFace* face = engine::FontFace::Get(bold);
+    const auto fits = [&](const std::vector<uint32_t>& text) {
+        if (text.size() > kLongestTitle) return false;
+        return !face || width <= 0.0f ||
+               face->Measure(EncodeUtf8(text), static_cast<float>(fontSize)) <= width;
+    };
+    if (fits(shown)) return EncodeUtf8(shown);
+    while (!shown.empty()) {
+        shown.pop_back();
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back();
+        std::vector<uint32_t> cut = shown;
+        cut.push_back(kEllipsis);
+        if (fits(cut)) return EncodeUtf8(cut);
+    }
+    return EncodeUtf8({kEllipsis});
 }
 
 void ReadJson::SetGridToScreenSize() {

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,12 @@ public:
     void OnClick_Buttons(const std::string& app_BundalId);
 
     static void Register();
+
+    // A catalogue title as a tile shows it: control characters (and the invisible marks that
+    // reorder or break text) dropped, bytes that are not UTF-8 shown as U+FFFD, and a title wider
+    // than `width` at `fontSize` (or longer than kLongestTitle characters) cut to end in "…".
+    static std::string TitleForTile(std::string_view title, float width, int fontSize, bool bold);
+    static constexpr size_t kLongestTitle = 40;
 
 private:
     void SetGridToScreenSize();

@@ -67,7 +67,9 @@ void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
         ASSERT_TRUE(h.LoadScene(scene));
         const float dp = static_cast<float>(s.height) / engine::AdOverlay::kReferenceHeight;
         const engine::AdSize banner = engine::AdSize::Banner();
-        const engine::Rect strip{0, 0, banner.width * dp, banner.height * dp};
+        // At the safe area's lower-left corner.
+        const engine::Rect safe = engine::Screen::safeArea();
+        const engine::Rect strip{safe.x, safe.y, banner.width * dp, banner.height * dp};
         for (const auto& root : h.world().roots())
             ShowAll(*root);
         int buttons = 0;

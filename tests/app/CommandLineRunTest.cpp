@@ -79,7 +79,8 @@ public:
 class Autoplay : public Program, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Autoplay, FinishesAllFifteenLevels) {
-    const Outcome o = Run("--autoplay --headless --weapon " + std::to_string(GetParam()));
+    // Verbose: standard error shows the game's own lines, the shot rays' among them.
+    const Outcome o = Run("--autoplay --headless --verbose --weapon " + std::to_string(GetParam()));
     EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
     const int levels = game::PPs::TOTAL_LEVEL;
     for (int level = 1; level <= levels; ++level)
@@ -146,7 +147,7 @@ TEST_F(Program, BadPilotOptionsAreCommandLineErrors) {
           Case{"--autoplay --weapon 4", "--weapon needs"},
           Case{"--autoplay --level 3", "cannot take --level"},
           Case{"--autoplay --script x.txt", "cannot be combined"},
-          Case{"--autoplay --pace slow", "--pace needs fast, human or idle"},
+          Case{"--autoplay --pace slow", "--pace needs fast, typical, expert or idle"},
           Case{"--autoplay --pace", "--pace needs a value"},
           Case{"--autoplay --runs 0", "--runs needs"},
           Case{"--autoplay --runs 99999999999999999999", "--runs needs"},
@@ -312,6 +313,22 @@ TEST_F(Program, RunsReportEachLevelsWinsOverTheRuns) {
     EXPECT_GT(std::stod(o.out.substr(first + 21)), 4.5) << o.out;
 }
 
+// The typical pace plays through the same touch input at an ordinary player's two to three
+// seconds a bottle, with the pistol and through a rifle's scope.
+TEST_F(Program, TheTypicalPaceTakesTwoToThreeSecondsABottle) {
+    for (const char* weapon : {"0", "3"}) {
+        SCOPED_TRACE(weapon);
+        const Outcome o =
+            Run(std::string("--autoplay --levels 1 --pace typical --seed 3 --weapon ") + weapon);
+        EXPECT_EQ(o.status, 0) << o.out << Tail(o.err);
+        const size_t first = o.out.find("level 1: finished in ");
+        ASSERT_NE(first, std::string::npos) << o.out;
+        const double seconds = std::stod(o.out.substr(first + 21));
+        EXPECT_GT(seconds, 6 * 1.8) << o.out;
+        EXPECT_LT(seconds, 6 * 3.2) << o.out;
+    }
+}
+
 } // namespace
 
 // Hostile files handed to the program: each ends the run at once with its documented status and
@@ -331,6 +348,10 @@ TEST_F(Program, HostileFilesEndTheRunWithTheirStatusAndOneLine) {
     for (int i = 0; i < 63; ++i)
         zeros += "/0";
     const std::string blank = File("blank.txt", "\v\n\f\n \v\f\t\r\n0.2\vback\f\n");
+    const std::string fifo = (dir / "pipe").string(); // no writer: an open that waits never ends
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string large = File("large.txt", "");
+    std::filesystem::resize_file(large, 5u << 20);
     const std::vector<Case> cases = {
         {"a folder as the script", "--headless --script '" + folder + "'", 2,
          "shardwick: cannot read script " + folder + ": it is a folder"},
@@ -340,13 +361,59 @@ TEST_F(Program, HostileFilesEndTheRunWithTheirStatusAndOneLine) {
              ": /ads/latency_seconds: number overflow parsing '1e400'"},
         {"settings nested 100000 deep", "--headless --frames 2 --config '" + deep + "'", 3,
          "settings file " + deep + ": /ads" + zeros + ": nested deeper than 64 levels"},
-        {"a folder as the settings", "--headless --frames 2 --config '" + folder + "'", 3,
+        {"a folder as the settings", "--headless --frames 2 --config '" + folder + "'", 2,
          "settings file " + folder + ": cannot open: it is a folder"},
+        {"a FIFO as the script", "--headless --script '" + fifo + "'", 2,
+         "shardwick: cannot read script " + fifo + ": it is a FIFO"},
+        {"a FIFO as the settings", "--headless --frames 2 --config '" + fifo + "'", 2,
+         "settings file " + fifo + ": cannot open: it is a FIFO"},
+        {"/dev/zero as the script", "--headless --script /dev/zero", 2,
+         "shardwick: cannot read script /dev/zero: it is a device"},
+        {"a 5 MiB script", "--headless --script '" + large + "'", 2,
+         "shardwick: cannot read script " + large + ": it is larger than 4194304 bytes"},
+        {"a 2 MiB settings file", "--headless --frames 2 --config '" + large + "'", 2,
+         "settings file " + large + ": cannot open: it is larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome o = Run(c.args);
         EXPECT_EQ(o.status, c.status) << Tail(o.err);
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
+    }
+}
+
+// The game's own files replaced by what is no file: a FIFO as the first scene, a folder as a
+// sound, /dev/zero as a template. Each ends the run with status 3 and one line naming the file,
+// without waiting on the FIFO or reading the device.
+TEST_F(Program, TheGamesOwnFilesThatAreNoFilesEndTheRunWithStatus3) {
+    const std::string assets = engine::AssetRoot();
+    struct Case {
+        const char* what;
+        const char* file; // in the asset folder
+        std::function<void(const std::string&)> make;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO as the main menu scene", "scenes/mainmenu.scene.json",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is a FIFO"},
+        {"a folder as a sound", "sounds/button_click.wav",
+         [](const std::string& p) { std::filesystem::create_directory(p); }, "it is a folder"},
+        {"/dev/zero as a scene", "scenes/mainmenu.scene.json",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "it is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path copy = dir / "assets";
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(assets, copy, std::filesystem::copy_options::recursive);
+        const std::string file = (copy / c.file).string();
+        std::filesystem::remove(file);
+        c.make(file);
+        const Outcome o =
+            Run("--headless --frames 30 --assets '" + copy.string() + "'", "timeout 60");
+        EXPECT_EQ(o.status, 3) << Tail(o.err);
+        EXPECT_NE(o.err.find(file), std::string::npos) << Tail(o.err);
         EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
     }
 }
@@ -357,14 +424,12 @@ TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
     const std::string prefs = (dir / "prefs.json").string();
     const std::string progress =
         R"("com.game.shardwick.curr_level": 7, "com.game.shardwick.max_level": 9)";
-    const std::string sound = R"({"version": 1, "int": {)" + progress + R"(}, "text": {}})";
     auto deep = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
     struct Case {
         const char* what;
         std::string file;     // the preference file's bytes; empty: made by `make`
         const char* line;     // in standard error
         const char* keptText; // still in the file afterwards
-        bool fifo = false, zeroLink = false;
     };
     const std::vector<Case> cases = {
         {"100k deep under an unknown member",
@@ -386,25 +451,12 @@ TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
          R"({"version": 1, "int": {"com.game.shardwick.curr_level": 7.0, )"
          R"("com.game.shardwick.max_level": 9e0}, "text": {}})",
          "", ""},
-        {"a FIFO", "", "is damaged (not a regular file but a FIFO); recovered the values from", "",
-         true},
-        {"a link to /dev/zero", "",
-         "is damaged (not a regular file but a device); recovered the values from", "", false,
-         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        if (c.fifo || c.zeroLink) {
-            File("prefs.json.bak", sound); // the last good copy
-            if (c.fifo) {
-                ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0);
-            }
-            if (c.zeroLink) std::filesystem::create_symlink("/dev/zero", prefs);
-        } else {
-            File("prefs.json", c.file);
-        }
+        File("prefs.json", c.file);
         const Outcome o = Run("--headless --frames 30");
         EXPECT_EQ(o.status, 0) << Tail(o.err);
         EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
@@ -422,4 +474,71 @@ TEST_F(Program, HostilePreferenceFilesKeepTheProgress) {
         EXPECT_LE(bytes.str().size(), c.file.size() + 200)
             << "the file only grows by what the game seeds";
     }
+}
+
+// A preference file named on the command line that is no store (a device, a FIFO, a folder, a
+// link, someone's text file, a name below a file) is refused before anything runs: one line,
+// status 2, and nothing beside it renamed, replaced or written.
+TEST_F(Program, GivenPreferenceFileThatIsNoStoreIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> make; // makes the file, returns the --prefs value
+        const char* line;
+    };
+    const std::string notes = "shopping: bread, milk\n";
+    const std::vector<Case> cases = {
+        {"a FIFO",
+         [&] {
+             const std::string p = (dir / "fifo").string();
+             EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+             return p;
+         },
+         "is a FIFO, not a preference file"},
+        {"a link to /dev/zero",
+         [&] {
+             std::filesystem::create_symlink("/dev/zero", dir / "zero");
+             return (dir / "zero").string();
+         },
+         "is a symbolic link, not a preference file"},
+        {"a folder",
+         [&] {
+             std::filesystem::create_directories(dir / "saves");
+             return (dir / "saves").string();
+         },
+         "is a folder, not a preference file"},
+        {"a text file", [&] { return File("notes.txt", notes); },
+         "is not a preference file (it does not hold a JSON object)"},
+        {"a name below a text file",
+         [&] {
+             File("none", notes);
+             return (dir / "none" / "saves" / "prefs.json").string();
+         },
+         "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string given = c.make();
+        std::vector<std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            before.push_back(e.path().filename().string());
+        const Outcome o = Run("--headless --frames 5 --prefs '" + given + "'");
+        EXPECT_EQ(o.status, 2) << Tail(o.err);
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
+        std::vector<std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename() != "stderr.txt") after.push_back(e.path().filename().string());
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << "nothing renamed or written beside it";
+    }
+    // Someone's text file keeps its bytes.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string text = File("notes.txt", notes);
+    EXPECT_EQ(Run("--headless --frames 5 --prefs '" + text + "'").status, 2);
+    std::stringstream kept;
+    kept << std::ifstream(text).rdbuf();
+    EXPECT_EQ(kept.str(), notes);
 }

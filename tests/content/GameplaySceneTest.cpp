@@ -576,9 +576,11 @@ TEST_P(EveryLevel, ItsGunmenShootAPlayerWhoWaits) {
         EXPECT_GT(glm::dot(along, gunman->transform().forward()), 0.9995f);
         EXPECT_NEAR(muzzle->transform().position().y, eye, reach - 0.1f);
     }
-    // The round is slow enough to be seen coming: it lands within its level's flight time (the
-    // scene tool keeps it under 20 s) after the shot.
-    for (float waited = 0.0f; waited < 22.0f && !game::GameOver::isGameOver; waited += 0.25f)
+    // The round is slow enough to be seen coming: it lands before the level's time runs out
+    // (the scene tool times it against the limit).
+    const float limit =
+        static_cast<float>(game::GameLoader::LevelRule(game::GameLoader::LevelFinishTime, n));
+    for (float waited = 9.5f; waited < limit && !game::GameOver::isGameOver; waited += 0.25f)
         h.StepSeconds(0.25f);
     EXPECT_TRUE(game::GameOver::isGameOver);
     EXPECT_FALSE(game::GameOver::isLevelFinish);

@@ -49,13 +49,38 @@ TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
          {pistol,
           locked1,
           {"Finish 5th Level", "....4x Zoom....", false, true, false},
-          {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
+          {"Finish 10th Level", "....8x Zoom....", false, false, false}}},
         {"M = 3",
          {{PPs::PPMAX_LEVEL, 3}},
          {pistol,
           open1,
           {"Finish 5th Level", "....4x Zoom....", false, true, true},
-          {"Finish 10th Level", "....8x Zoom....", false, true, true}}},
+          {"Finish 10th Level", "....8x Zoom....", false, false, true}}},
+        // Both sides of every threshold: 2 | 3, 5 | 6, 10 | 11.
+        {"M = 2",
+         {{PPs::PPMAX_LEVEL, 2}},
+         {pistol,
+          locked1,
+          {"Finish 5th Level", "....4x Zoom....", false, true, false},
+          {"Finish 10th Level", "....8x Zoom....", false, false, false}}},
+        {"M = 5",
+         {{PPs::PPMAX_LEVEL, 5}},
+         {pistol,
+          open1,
+          {"Finish 5th Level", "....4x Zoom....", false, true, true},
+          {"Finish 10th Level", "....8x Zoom....", false, false, true}}},
+        {"M = 6",
+         {{PPs::PPMAX_LEVEL, 6}},
+         {pistol,
+          open1,
+          {"", "....4x Zoom....", true, false, true},
+          {"Finish 10th Level", "....8x Zoom....", false, false, true}}},
+        {"M = 10",
+         {{PPs::PPMAX_LEVEL, 10}},
+         {pistol,
+          open1,
+          {"", "....4x Zoom....", true, false, true},
+          {"Finish 10th Level", "....8x Zoom....", false, false, true}}},
         {"M = 11",
          {{PPs::PPMAX_LEVEL, 11}},
          {pistol,
@@ -67,19 +92,19 @@ TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
          {pistol,
           open1,
           {"Finish 5th Level", "....4x Zoom....", false, true, true},
-          {"Finish 10th Level", "....8x Zoom....", false, true, true}}},
+          {"Finish 10th Level", "....8x Zoom....", false, false, true}}},
         {"three rewards for weapon 2",
          {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 3}},
          {pistol,
           locked1,
           {"", "....4x Zoom....", true, false, false},
-          {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
+          {"Finish 10th Level", "....8x Zoom....", false, false, false}}},
         {"one reward short",
          {{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 1}, {PPs::PPUNLOCK_WP_RIFLE2, 2}},
          {pistol,
           locked1,
           {"Finish 5th Level", "....4x Zoom....", false, true, false},
-          {"Finish 10th Level", "....8x Zoom....", false, true, false}}},
+          {"Finish 10th Level", "....8x Zoom....", false, false, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,13 +125,13 @@ TEST_F(WeaponScreen, LinesAndButtonsFollowTheHighestLevelAndTheRewardCounts) {
             EXPECT_TRUE(FindAnywhere("Weapon" + std::to_string(w))->activeSelf());
         }
         EXPECT_FALSE(ButtonNamed("btnNext")->interactable);
-        // Back to the pistol: the first line empties, the second keeps the 2x line.
+        // Back to the pistol: both lines are the pistol's own (empty), not the last rifle's.
         for (int w = 3; w > 0; --w) {
             ASSERT_TRUE(h->Tap("btnPrev"));
         }
         const Shown back = Now();
         EXPECT_EQ(back.first, "");
-        EXPECT_EQ(back.second, "....2x Zoom....");
+        EXPECT_EQ(back.second, "");
         EXPECT_FALSE(ButtonNamed("btnPrev")->interactable);
     }
 }
@@ -189,20 +214,30 @@ TEST_F(WeaponScreen, TwoRewardedVideosWatchedThroughTapsUnlockTheTwoTimesRifle) 
     EXPECT_TRUE(Now().select);
 }
 
-TEST_F(WeaponScreen, TheEightTimesRiflesRewardButtonShowsAToastThatHidesItself) {
-    Open({{PPs::PPMAX_LEVEL, 1}});
-    for (int i = 0; i < 3; ++i) {
+// The reward button tells how many videos are still to watch, and only where videos unlock the
+// weapon: the 8x rifle, which no video unlocks, offers none.
+TEST_F(WeaponScreen, TheRewardButtonCountsTheVideosStillNeededWhereVideosUnlock) {
+    Open({{PPs::PPMAX_LEVEL, 1}, {PPs::PPUNLOCK_WP_RIFLE1, 1}});
+    auto videos = [&]() -> std::string {
+        engine::GameObject* label = FindAnywhere("txtVideos");
+        if (!label || !label->activeInHierarchy()) return "";
+        return label->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(videos(), "");
+    const char* expected[] = {"WATCH 1 VIDEO", "WATCH 3 VIDEOS", ""};
+    for (const char* text : expected) {
+        SCOPED_TRACE(text);
         ASSERT_TRUE(h->Tap("btnNext"));
+        h->Step();
+        EXPECT_EQ(videos(), text);
+        EXPECT_EQ(ButtonNamed("btnReward")->interactable, *text != '\0');
     }
-    ASSERT_TRUE(h->Tap("btnReward"));
-    engine::GameObject* toast = FindAnywhere("toastReward");
-    EXPECT_TRUE(toast->activeInHierarchy());
-    EXPECT_EQ(toast->FindChild("Text")->GetComponent<engine::Text>()->text, "Finish 10th Level");
-    h->StepSeconds(1.9f);
-    EXPECT_TRUE(toast->activeInHierarchy());
-    h->StepSeconds(0.2f);
-    EXPECT_FALSE(toast->activeInHierarchy());
-    EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), 0);
+    EXPECT_FALSE(h->Tap("btnReward") && FindAnywhere("toastReward")->activeInHierarchy());
+    // Back to the pistol: nothing to watch there.
+    for (int w = 3; w > 0; --w) {
+        ASSERT_TRUE(h->Tap("btnPrev"));
+    }
+    EXPECT_EQ(videos(), "");
 }
 
 } // namespace

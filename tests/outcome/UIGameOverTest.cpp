@@ -287,7 +287,7 @@ TEST_F(ResultScreen, MoreGamesOpensTheDialogOnlyOnceTheCatalogueHasArrived) {
 
     game::JsonLoading::isJsonLoaded = true;
     ASSERT_TRUE(h.Tap("btnmoregames"));
-    EXPECT_FALSE(Panel()->activeSelf());
+    EXPECT_TRUE(Panel()->activeSelf()) << "beneath the dialog, for its NO to come back to";
     EXPECT_TRUE(h.world().FindRoot("CanvMoreApps")->GetChild(0)->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "time stays stopped behind the dialog";
 }

@@ -162,8 +162,12 @@ TEST(GameStart, BuildsTheRuleTablesOfEveryLevel) {
     struct Case {
         int level, time, bottles, bullets;
     };
+    // Every level's row as the players' rule table gives it.
     for (const Case c :
-         {Case{1, 33, 6, 10}, Case{2, 33, 6, 10}, Case{13, 125, 19, 26}, Case{15, 15, 4, 4}}) {
+         {Case{1, 33, 6, 10}, Case{2, 33, 6, 10}, Case{3, 28, 6, 9}, Case{4, 26, 7, 12},
+          Case{5, 33, 11, 15}, Case{6, 35, 8, 14}, Case{7, 28, 7, 10}, Case{8, 27, 5, 9},
+          Case{9, 33, 7, 12}, Case{10, 60, 8, 14}, Case{11, 46, 10, 14}, Case{12, 28, 6, 8},
+          Case{13, 125, 19, 26}, Case{14, 97, 16, 18}, Case{15, 15, 4, 4}}) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(GameLoader::LevelFinishTime[c.level - 1], c.time);
         EXPECT_EQ(GameLoader::LevelFinishNeedShoot[c.level - 1], c.bottles);

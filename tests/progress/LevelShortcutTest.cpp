@@ -1,5 +1,5 @@
 // --level N: checked on the command line; the game start runs in the main menu's first frame,
-// then level N is chosen and stored, and the gameplay scene loads.
+// then level N is chosen (and stored if the player has reached it), and the gameplay scene loads.
 #include "app/LevelShortcut.h"
 #include "app/App.h"
 #include "app/Options.h"
@@ -61,7 +61,7 @@ TEST(LevelShortcut, ChoosesTheLevelAfterTheGameStartAndLoadsTheGameplayScene) {
     EXPECT_TRUE(shortcut.done());
     EXPECT_EQ(GameLoader::CurretnLevel, 12);
     EXPECT_EQ(GameLoader::MaxLevel, 4);
-    EXPECT_EQ(Prefs::GetInt(PPs::PPCURR_LEVEL), 12);
+    EXPECT_EQ(Prefs::GetInt(PPs::PPCURR_LEVEL), 3) << "level 12 is locked: played, not stored";
     EXPECT_EQ(GameLoader::LevelFinishTime.size(), static_cast<size_t>(PPs::TOTAL_LEVEL));
     const int saves = Prefs::Store().SaveCount();
     EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "Mainmenu");

@@ -123,7 +123,9 @@ protected:
     // Points the game at the loopback server (or at `base` when given) and starts it.
     void StartServer(const std::string& base = "") {
         server.Start();
-        const std::string root = base.empty() ? server.Base() : base;
+        PointAt(base.empty() ? server.Base() : base);
+    }
+    void PointAt(const std::string& root) {
         engine::Settings local = shipped;
         ASSERT_TRUE(local.ApplyJson(R"({"promotion_server": ")" + root +
                                         R"(/Moreapps/", "registration_address": ")" + root +
@@ -239,6 +241,41 @@ TEST_F(Promo, PicturesComeOneAtATimeInEntryOrderAsHolders) {
     EXPECT_EQ(MenuButton("btnOthergame2")->GetComponent<engine::Image>()->sprite, HolderSprite(2));
 }
 
+// A hostile catalogue of many large pictures: each is kept at the tile's size, all of them
+// together within the budget, and the entries past it show the placeholder without a download.
+TEST_F(Promo, PicturesAreKeptAtTheTilesSizeAndWithinOneBudget) {
+    engine::Screen::SetSize(2400, 1080);
+    const std::string big = testsupport::PngBytes(800, 600, 200, 40, 40);
+    server.http().Get(R"(/Moreapps/big/(\d+)\.png)",
+                      [&](const httplib::Request&, httplib::Response& res) {
+                          res.set_content(big, "image/png");
+                      });
+    constexpr size_t kEntries = 80;
+    catalogue = R"({"frontlink": [)";
+    for (size_t i = 0; i < kEntries; ++i)
+        catalogue += std::string(i ? "," : "") + R"(["big/)" + std::to_string(i) +
+                     R"(.png", "T", "https://t"])";
+    catalogue += "]}";
+    StartServer();
+    PlayMainMenu(kEntries);
+    const int side = game::JsonStoreImg::PictureSide();
+    EXPECT_EQ(side, 400);
+    size_t total = 0, downloaded = 0;
+    for (size_t i = 0; i < kEntries; ++i) {
+        const engine::Texture& t = HolderSprite(i + 1).texture();
+        if (t == HolderSprite(kEntries).texture()) continue; // the placeholder
+        ++downloaded;
+        EXPECT_EQ(t.width(), 400) << i; // 800 x 600 scaled to fit 400 x 400
+        EXPECT_EQ(t.height(), 300) << i;
+        total += static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+    }
+    EXPECT_LE(total, game::JsonStoreImg::kPictureBudgetBytes);
+    EXPECT_GT(downloaded, 40u);
+    EXPECT_LT(downloaded, kEntries) << "the budget ends the downloads";
+    EXPECT_EQ(server.SeenCount("/Moreapps/big/79.png"), 0u);
+    EXPECT_TRUE(h.Logged("show the placeholder"));
+}
+
 TEST_F(Promo, TheMenuButtonsAreBoundAndPicturedOnEachVisit) {
     StartServer();
     PlayMainMenu(3);
@@ -346,6 +383,30 @@ TEST(MoreAppsGrid, TitlesKeepTheTemplatesProportionToTheirBox) {
         game::ResetSharedState();
     }
     engine::Screen::SetSize(1280, 720);
+}
+
+// A title from the catalogue as its tile shows it: no control or direction marks, bad bytes as
+// U+FFFD, and one that does not fit the tile's width cut to end in an ellipsis.
+TEST(MoreAppsGrid, TitlesDropControlCharactersAndEndInAnEllipsisWhenTooLong) {
+    const float wide = 1e6f, tile = 160.0f; // at 20 units a letter, a tile of 160 takes about 13
+    const struct {
+        const char* what;
+        std::string title;
+        float width;
+        std::string shown;
+    } cases[] = {
+        {"a plain title", "Stone Skipper", tile, "Stone Skipper"},
+        {"line breaks and escapes", "Stone\n\x1b[31mSkip\tper\x7f", wide, "Stone[31mSkipper"},
+        {"C1 controls and direction marks", "Stone\xc2\x85 \xe2\x80\xaeSkipper\xe2\x80\xa8", wide,
+         "Stone Skipper"},
+        {"a byte that is no UTF-8", "Caf\xe9", wide, "Caf\xef\xbf\xbd"},
+        {"too wide for the tile", "Stone Skipper Deluxe Edition Forever", tile,
+         "Stone Skipper\xe2\x80\xa6"},
+        {"past the longest title", std::string(60, 'i'), wide,
+         std::string(game::ReadJson::kLongestTitle - 1, 'i') + "\xe2\x80\xa6"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::ReadJson::TitleForTile(c.title, c.width, 20, false), c.shown) << c.what;
 }
 
 TEST(MoreAppsGrid, KeepsWhatItMadeWhenTheCatalogueFallsShort) {
@@ -477,8 +538,8 @@ TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
         R"(, {"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]})";
     ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
     h.Step();
-    ASSERT_TRUE(StepUntil(
-        h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
+    ASSERT_TRUE(StepUntil(h, [&] { return engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT); }));
+    EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 1u);
     for (const auto& r : server.Seen())
         if (r.path == "/gcm_server_php/customegcmusers1.php") {
             EXPECT_EQ(r.method, "POST");
@@ -504,13 +565,39 @@ TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
     EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 1u);
 }
 
-TEST_F(Promo, ARegistrationThatCannotStartStillWritesTheMarker) {
-    StartServer("ftp://127.0.0.1:1");
-    ASSERT_TRUE(h.LoadText(
-        R"({"scene": "Mainmenu", "objects": [{"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]}]})",
-        "Mainmenu"));
-    h.Step(2);
-    EXPECT_TRUE(h.Logged("Error in json gcm : only http and https addresses are fetched"));
+// The installation counts as registered only once the server said so: a request that cannot
+// start, finds no server or is answered with an error writes no marker, and the next start
+// registers.
+TEST_F(Promo, ARegistrationThatFailsIsSentAgainOnTheNextStart) {
+    const std::string installer =
+        R"({"scene": "Mainmenu", "objects": [{"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]}]})";
+    StartServer();
+    const struct {
+        const char* what;
+        std::string base;
+        const char* line;
+    } failures[] = {
+        {"an address the client refuses", "ftp://127.0.0.1:1",
+         "Error in json gcm : only http and https addresses are fetched"},
+        {"no server", "http://127.0.0.1:1", "Error in json gcm : "},
+        {"an error status", server.Base() + "/nowhere",
+         "Error in json gcm : the server answered with status 404"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        engine::Log::StartCapture();
+        PointAt(f.base);
+        ASSERT_TRUE(h.LoadText(installer, "Mainmenu"));
+        ASSERT_TRUE(StepUntil(h, [&] { return h.Logged(f.line); }));
+        EXPECT_TRUE(h.Logged("the installation is registered on a later start"));
+        EXPECT_FALSE(engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT));
+        engine::Prefs::Open(prefsPath);
+        EXPECT_FALSE(engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT)) << "nothing on storage";
+    }
+    PointAt(server.Base());
+    ASSERT_TRUE(h.LoadText(installer, "Mainmenu"));
+    ASSERT_TRUE(StepUntil(h, [&] { return engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT); }));
+    engine::Prefs::Open(prefsPath);
     EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
 }
 

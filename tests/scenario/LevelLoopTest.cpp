@@ -82,7 +82,8 @@ TEST_F(LevelLoop, EveryLevelStartsShowingItsBottlesTimeAndNumberWithoutALogError
             game::GameOver::CountdownText(
                 static_cast<float>(game::GameLoader::LevelFinishTime[static_cast<size_t>(n - 1)]) -
                 h.frameSeconds));
-        EXPECT_EQ(store_->GetInt(game::PPs::PPCURR_LEVEL), n) << "chosen as level selection does";
+        // Chosen as level selection does, and stored only if reached: a locked one is only played.
+        EXPECT_EQ(store_->GetInt(game::PPs::PPCURR_LEVEL), n <= game::GameLoader::MaxLevel ? n : 1);
         for (const std::string& line : h.Logs())
             ASSERT_TRUE(line.rfind("[", 0) != 0 && line.find("Error") == std::string::npos) << line;
     }

@@ -8,7 +8,7 @@ import random
 
 from .checks import (
     AIM_BEARING, FRESH_OFFSET, GUNMAN_MUZZLE_AIMING, MIN_THREAT, OPENING_HALF_WIDTH, PLAYER_HIGH, PLAYER_LOW, PLAYER_RADIUS,
-    SCOPE_BUTTON_BEARING, SHOT_DELAY_CARRIED, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
+    SCOPE_BUTTON_BEARING, SHOT_DELAY_CARRIED, SHOT_DELAY_FRESH, SHOT_MARGIN, aim_after, carried_hit_chance, round_mass, seg_seg_distance,
     segment_hits_box, shot_miss, view_angles,
 )
 from .entries import add, box_collider, face_towards, mesh, obj, part, polar, rotate_y
@@ -28,7 +28,7 @@ from .rules import (
 _BASE_ROUND = os.path.join(ASSETS, "prefabs", "enemy_bullet.json")
 
 
-MAX_FLIGHT = 20.0   # seconds: the content test waits this long for a round to land
+MAX_FLIGHT = 120.0  # seconds: the longest time limit's worth (the content test waits the limit)
 
 
 def enemy_round(level, gunman, distance, flight):
@@ -56,10 +56,14 @@ def enemy_round(level, gunman, distance, flight):
 # origin), with the shapes the checks need recorded beside the entries.
 
 
+GLASS_RADIUS = 0.14  # the bottle mesh's body, a share of its height
+
+
 def bottle_scale(distance):
-    """Bottles grow with distance so that the pistol can still hit them, and look at least 8
-    pixels wide at 1280x720: about 0.45 m tall up close, 1.4 m at 40 m."""
-    return max(0.45, 0.0355 * distance)
+    """Bottles grow with distance so that an ordinary player's pistol still hits them: their
+    glass looks at least 12 pixels wide at 1280x720 (a degree of the pistol's 60-degree view),
+    about 0.45 m tall up close, 1.3 m at 20 m and 2.5 m at 38 m."""
+    return max(0.45, 0.066 * distance)
 
 
 class Support:
@@ -98,6 +102,7 @@ class Level:
         self.props = []
         self.counts = {}
         self.ground = M.yard
+        self.bottle_growth = 1.0  # bottles this much larger than bottle_scale gives: quicker to aim at
         self.stone = 0           # things tagged "StoneMate": every level has stone behind its people
 
     # -- bookkeeping
@@ -118,7 +123,7 @@ class Level:
     def bottle(self, top_point, scale=None, support=None, glass_mat=None):
         x, y, z = top_point
         if scale is None:
-            scale = bottle_scale(math.hypot(x, z))
+            scale = bottle_scale(math.hypot(x, z)) * self.bottle_growth
         rng = self.rng
         name = self.next("Bottle")
         glass_mat = glass_mat or GLASSES[rng.randrange(len(GLASSES))]
@@ -160,10 +165,13 @@ class Level:
         self.people.append({"name": name, "x": x, "y": y, "z": z, "gunman": gunman,
                             "stout": look.get("stout", 1.0), "flight": flight})
 
-    def gunman(self, distance, flight, bearing=AIM_BEARING, y=0.0, look=None):
+    def gunman(self, distance, lands, bearing=AIM_BEARING, y=0.0, look=None):
         """A gunman `distance` metres out at `bearing` degrees right of the view's centre (near
         AIM_BEARING he faces the player for most draws of the aim point, see checks.py), whose
-        round takes `flight` seconds to reach the player."""
+        round reaches the player when a share `lands` of the level's time limit has gone (his
+        shot comes after the delay levels 1 to 3 leave; the round flies the rest): the clock is
+        what presses, and the round is the clock seen coming."""
+        flight = lands * RULES[self.n][0] - SHOT_DELAY_CARRIED
         x, z = polar(distance, bearing)
         self.nest(x, z, y)
         self.person(x, z, look=look, gunman=True, y=y, flight=flight)
@@ -475,7 +483,7 @@ class Level:
             if not reach:
                 problems.append("%s is out of the view's reach (yaw %.1f, elevation %.1f)" % (b["name"], yaw, elevation))
                 continue
-            width = math.degrees(2 * math.atan(b["radius"] / distance))
+            width = math.degrees(2 * math.atan(GLASS_RADIUS * b["scale"] / distance))
             if width < MIN_BOTTLE_ANGLE:
                 problems.append("%s looks too small to hit (%.2f degrees)" % (b["name"], width))
             end = b["centre"]
@@ -567,6 +575,9 @@ class Level:
             problems.append("%s hits an idle player in only %.0f%% of draws, %.0f%% needed" % (
                 shooter["name"], 100 * self.threat, 100 * MIN_THREAT))
         self.arrival = SHOT_DELAY_CARRIED + shooter["flight"]
+        if SHOT_DELAY_FRESH + shooter["flight"] > RULES[self.n][0] - 0.25:
+            problems.append("%s's round lands %.1f s into a level played first after a start, past its %d s" % (
+                shooter["name"], SHOT_DELAY_FRESH + shooter["flight"], RULES[self.n][0]))
         for g in gunmen:
             yaw, elevation, distance = view_angles((g["x"], g["y"] + HEAD_Y, g["z"]))
             if abs(yaw) > OPENING_HALF_WIDTH - 4.0 or abs(elevation) > 26.0:
@@ -669,7 +680,7 @@ def level_4():
     L.crate(-5.7, 14.2).bottles(1)
     L.person(-1.9, 15.8)
     L.person(1.1, 16.3)
-    L.gunman(17.5, 3.8)
+    L.gunman(17.5, 0.82)
     L.person(-7.6, 16.2)
     L.wall(0, 18.8, 18.0, 2.8, depth=0.6)
     L.barrel(-4.4, 16.8)
@@ -681,21 +692,26 @@ def level_4():
 def level_5():
     L = Level(5, "Farm fence")
     L.ground = M.grass
+    L.bottle_growth = 1.5  # eleven bottles in 33 s: large ones
     xs = [-6.0, -4.0, -2.0, 0.0, 2.0, 4.0, 6.0]
     zs = [15.2, 15.5, 15.7, 15.8, 15.7, 15.5, 15.2]
     for x, z in zip(xs, zs):
-        L.post(x, z).bottles(1)
+        # the last post stands before the gunman: it keeps no bottle
+        post = L.post(x, z)
+        if x < 6.0:
+            post.bottles(1)
     for i in range(len(xs) - 1):
         L.rail(xs[i], zs[i], xs[i + 1], zs[i + 1])
-    L.table(-3.5, 17.8, width=2.4).bottles(3)
+    L.table(-3.5, 17.8, width=2.4).bottles(2)
+    L.crate(-11.6, 19.6).bottles(1)
     L.crate(4.6, 17.4, stack=2).bottles(1)
     L.barrel(-7.6, 16.6).bottles(1)
     L.barrel(7.9, 16.9).bottles(1)
     L.crate(-9.4, 18.2).bottles(1)
     L.crate(0.8, 17.3).bottles(1)
     L.person(-1.0, 18.2)
-    L.person(2.0, 18.9)
-    L.gunman(19.5, 8.1)
+    L.person(3.4, 19.6)
+    L.gunman(19.5, 0.87)
     L.hay(-5.8, 20.5)
     L.hay(5.6, 21.2)
     L.hay(-1.5, 22.0)
@@ -718,7 +734,7 @@ def level_6():
     L.wall(-6.5, 23.2, 4.0, 2.2, depth=0.8, cap=False)
     L.person(-2.7, 19.8)
     L.person(1.7, 20.0)
-    L.gunman(20.0, 5.0)
+    L.gunman(20.0, 0.66)
     L.rubble(-1.6, 21.4)
     L.rock(9.0, 21.0, 2.4, 1.6, 2.0)
     L.tree(-11.0, 22.0, 5.5, dry=True)
@@ -734,7 +750,7 @@ def level_7():
     L.person(-1.6, 20.4)
     L.person(0.8, 21.9)
     L.person(-6.0, 20.8)
-    L.gunman(21.5, 3.8)
+    L.gunman(21.5, 0.73)
     L.sill_house(-4.0, 27.5, 8.0, 5.0, 3.4, [(-0.7, 1.1), (0.7, 1.1)])
     L.sill_house(5.5, 28.5, 8.0, 5.0, 3.8, [(0.0, 1.2)])
     L.crate(-8.2, 19.5, stack=2)
@@ -745,12 +761,13 @@ def level_7():
 def level_8():
     L = Level(8, "Picnic")
     L.table(0.0, 21.0, width=6.0, depth=0.9, cloth=M.label_red).bottles(5)
-    L.crate(-5.1, 22.0, stack=2).bottles(1)
-    L.crate(5.4, 22.6).bottles(1)
+    # two bottles out beyond the opening view's edges: found by turning to look
+    L.crate(-17.0, 15.0, stack=2).bottles(1)
+    L.crate(17.5, 16.0).bottles(1)
     L.person(-1.5, 21.9)
     L.person(1.6, 22.0)
     L.person(-3.9, 23.6)
-    L.gunman(23.0, 1.7)
+    L.gunman(23.0, 0.78)
     L.wall(-1.0, 27.5, 12.0, 2.0, depth=0.6)
     L.rock(7.5, 26.0, 2.2, 1.5, 1.8)
     L.tree(-7.5, 25.0, 6.5)
@@ -771,7 +788,7 @@ def level_9():
     for d, a in ((26.0, -21.0), (25.0, 15.0), (27.0, 33.0)):
         x, z = polar(d, a)
         L.person(x, z)
-    L.gunman(28.0, 5.3)
+    L.gunman(28.0, 0.79)
     for d, a, s in ((38.0, -35.0, 9.0), (40.0, -8.0, 11.0), (39.0, 18.0, 10.0), (37.0, 45.0, 8.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.7, s * 0.8, red=True)
@@ -785,12 +802,13 @@ def level_10():
     L.wall(0, 27.0, 14.0, 4.0, depth=1.0).bottles(5)
     for t in L.tower(-9.4, 26.0, 3.2, 6.5) + L.tower(9.4, 26.0, 3.2, 6.5):
         t.bottles(1)
-    L.crate(-3.2, 23.0, stack=2).bottles(1)
-    L.barrel(3.6, 22.8).bottles(1)
+    # two bottles out beyond the opening view's edges: found by turning to look
+    L.crate(-18.0, 17.0, stack=2).bottles(1)
+    L.barrel(18.5, 16.5).bottles(1)
     L.person(-5.3, 24.8)
     L.person(5.0, 25.0)
     L.person(1.2, 24.4)
-    L.gunman(24.0, 5.4)
+    L.gunman(24.0, 0.42)
     L.crate(-6.8, 23.6)
     L.barrel(7.0, 23.2, red=True)
     L.tree(-15.0, 30.0, 7.0)
@@ -801,16 +819,18 @@ def level_10():
 def level_11():
     L = Level(11, "Village square")
     for s in L.sill_house(-6.2, 29.0, 7.5, 5.0, 4.8, [(-0.65, 1.1), (0.65, 1.1), (0.0, 3.0)]):
-        s.bottles(1 if s.top > 2 else 2)
+        s.bottles(1)
     for s in L.sill_house(6.0, 31.0, 7.5, 5.0, 4.8, [(-0.65, 1.1), (0.65, 1.1), (0.0, 3.0)]):
-        s.bottles(1 if s.top > 2 else 2)
+        s.bottles(1)
+    L.crate(-11.0, 26.5).bottles(1)
+    L.crate(11.8, 28.0, stack=2).bottles(1)
     L.barrel(-1.3, 25.0).bottles(1)
     L.barrel(1.1, 25.7, red=True).bottles(1)
     L.person(-2.7, 26.6)
     L.person(2.6, 27.2)
     L.person(-8.4, 25.6)
     L.person(8.2, 27.0)
-    L.gunman(26.0, 7.3)
+    L.gunman(26.0, 0.64)
     L.rubble(-2.4, 28.6)
     L.tree(-13.0, 33.0, 7.0)
     L.tree(13.5, 34.0, 6.5)
@@ -830,7 +850,7 @@ def level_12():
     L.person(1.3, 27.9)
     L.person(3.4, 27.1)
     L.person(-3.6, 28.6)
-    L.gunman(26.0, 3.2)
+    L.gunman(26.0, 0.63)
     L.sill_house(0.0, 33.5, 11.0, 6.0, 3.6, [(-0.8, 1.1), (0.8, 1.1)])
     L.tree(-10.0, 31.0, 6.0)
     return L
@@ -838,8 +858,9 @@ def level_12():
 
 def level_13():
     L = Level(13, "Frontier town")
-    L.table(-8.0, 21.0, width=2.4).bottles(3)
-    L.table(7.6, 22.0, width=2.4).bottles(3)
+    # two tables out beyond the opening view's edges: found by turning to look
+    L.table(-17.0, 14.0, width=2.4).bottles(3)
+    L.table(16.5, 15.0, width=2.4).bottles(3)
     L.wall(0.0, 30.0, 12.0, 2.2, depth=0.6).bottles(5)
     for t in L.tower(-12.5, 34.0, 3.2, 6.0) + L.tower(12.8, 35.0, 3.2, 6.0):
         t.bottles(1)
@@ -854,8 +875,8 @@ def level_13():
     L.person(4.6, 24.6)
     L.person(-1.1, 27.6)
     L.person(2.6, 31.6)
-    L.gunman(31.0, 16.75)
-    L.gunman(36.0, 16.75, bearing=-30.0)
+    L.gunman(31.0, 0.79)
+    L.gunman(36.0, 0.79, bearing=-30.0)
     L.windmill(24.0, 52.0)
     L.tree(-18.0, 30.0, 7.0)
     return L
@@ -864,8 +885,9 @@ def level_13():
 def level_14():
     L = Level(14, "Canyon camp")
     L.ground = M.quarry
-    L.wall(-6.0, 27.0, 5.0, 1.4, depth=0.6).bottles(3)
-    L.wall(6.2, 28.0, 5.0, 1.4, depth=0.6).bottles(3)
+    # two walls out beyond the opening view's edges: found by turning to look
+    L.wall(-20.0, 18.0, 5.0, 1.4, depth=0.6).bottles(3)
+    L.wall(21.0, 19.0, 5.0, 1.4, depth=0.6).bottles(3)
     for d, a in ((31.0, -32.0), (34.0, -20.0), (33.0, 22.0), (36.0, 34.0)):
         x, z = polar(d, a)
         L.rock(x, z, 1.9, 1.4, 1.7, red=True, slab=True).bottles(1)
@@ -880,8 +902,8 @@ def level_14():
     L.person(6.6, 29.4)
     L.person(0.9, 33.6)
     L.person(-4.6, 33.2)
-    L.gunman(32.0, 13.8)
-    L.gunman(38.0, 13.8, bearing=-18.0)
+    L.gunman(32.0, 0.52)
+    L.gunman(38.0, 0.52, bearing=-18.0)
     for d, a, s in ((44.0, -40.0, 10.0), (46.0, -10.0, 12.0), (45.0, 25.0, 11.0), (42.0, 52.0, 9.0)):
         x, z = polar(d, a)
         L.rock(x, z, s, s * 0.75, s * 0.8, red=True)
@@ -890,6 +912,7 @@ def level_14():
 
 def level_15():
     L = Level(15, "Last stand")
+    L.bottle_growth = 1.3  # no spare bullet: large bottles
     # four bullets for four bottles in fifteen seconds, spread wide across the view, with people
     # close by and the gunman quick to fire
     for d, a in ((22.0, -38.0), (25.0, -14.0), (24.0, 11.0), (23.0, 31.0)):
@@ -898,7 +921,7 @@ def level_15():
     L.person(-2.9, 24.6)
     L.person(0.5, 26.2)
     L.person(3.7, 25.4)
-    L.gunman(25.0, 0.55)
+    L.gunman(25.0, 0.71)
     L.wall(0.0, 30.0, 16.0, 3.0, depth=0.8)
     L.tower(-10.0, 31.0, 3.0, 5.5)
     L.tower(10.0, 31.0, 3.0, 5.5)

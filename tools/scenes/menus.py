@@ -30,9 +30,11 @@ WEAPONS = [
 ]
 
 
-def canvas(name, order, children, components=None):
-    return obj(name, components=[{"type": "Canvas", "sort_order": order, "reference_resolution": REF,
-                                  "match": 1.0}] + (components or []), children=children, layer="UI")
+def canvas(name, order, children, components=None, over_overlay=False):
+    c = {"type": "Canvas", "sort_order": order, "reference_resolution": REF, "match": 1.0}
+    if over_overlay:  # a panel that stops the game: over the scope picture and the play controls
+        c["over_overlay"] = True
+    return obj(name, components=[c] + (components or []), children=children, layer="UI")
 
 
 def safe(children, name="SafeArea"):
@@ -69,11 +71,12 @@ def main_menu():
            ("btnAchivements", "MISSIONS", "OnClickAchivements"), ("btnSettings", "SETTINGS", "OnClickSettingButton")]
     items = [
         button("btnSound", T + "btn_sound_on.png", tl, (24, -20), (92, 92), on_click=menu("OnClickAudioToggle")),
-        # the maker's two other games (filled from the promotion catalogue)
-        button("btnOthergame1", T + "panel_menu.png", tr, (-140, -20), (108, 108), "GAME", 20),
-        button("btnOthergame2", T + "panel_menu.png", tr, (-20, -20), (108, 108), "GAME", 20),
         *label("txtTitle", "Shardwick", 120, C, (0, 210), (1000, 150), GOLD),
         *label("txtTagline", "Break the bottles. Spare the people.", 34, C, (0, 122), (1000, 60), WHITE),
+        # the maker's two other games (filled from the promotion catalogue), drawn after the title:
+        # on a narrow screen (4:3) the first tile meets the title, and its label stays on top
+        button("btnOthergame1", T + "panel_menu.png", tr, (-140, -20), (108, 108), "GAME", 20),
+        button("btnOthergame2", T + "panel_menu.png", tr, (-20, -20), (108, 108), "GAME", 20),
         button("btnPlay", T + "btn_green.png", C, (0, 6), (360, 110), "PLAY", 50, on_click=menu("OnClickPlay")),
     ]
     for i, (name, caption, op) in enumerate(row):
@@ -122,7 +125,10 @@ def weapon_selection():
         button("btnNext", T + "btn_next.png", C, (360, 60), (104, 104), on_click=op("onClickNext")),
         ui("txtSelectionMsg", [rect(C, (-40, -106), (520, 50)), text("", 34, [1.0, 0.55, 0.4, 1])]),
         ui("txtSelectionMsg_", [rect(C, (-40, -144), (520, 40)), text("", 26, GOLD)]),
-        button("btnReward", T + "btn_video.png", C, (300, -122), (88, 88), on_click=op("onClickReward")),
+        # the reward videos still to watch, over the reward button (UIWeaponSelection)
+        dict(button("btnReward", T + "btn_video.png", C, (300, -122), (88, 88), on_click=op("onClickReward")),
+             children=[ui("txtVideos", [rect((0.5, 1), (0, 2), (200, 28), (0.5, 0)), text("", 20, GOLD)],
+                          active=False)]),
         button("btnBack", T + "btn_orange.png", C, (-280, BOTTOM_ROW), (220, 72), "BACK", 28,
                on_click=op("onClickBackToMenu")),
         button("btnDirectLevel", T + "btn_blue.png", C, (0, BOTTOM_ROW), (220, 72), "LEVELS", 28,
@@ -281,7 +287,9 @@ def exit_dialog():
     grid_only = {"type": "CatalogueShown", "parts": ["@./SafeArea/Panel", "@./SafeArea/txtMoreGames",
                                                      "@./SafeArea/txtMoreGamesShadow"],
                  "frame": "@./SafeArea/Frame", "closeUp": 130}
-    return canvas("CanvMoreApps", 4, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}, grid_only], [safe(items)])])
+    # drawn over a level's result panel (sort order 10, over the overlay), from which it opens too
+    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}, grid_only], [safe(items)])],
+                  over_overlay=True)
 
 
 def loader():
@@ -327,7 +335,7 @@ def back_key():
                on_click=act(path, "UIPlayPauseExit.OnClickExit")),
     ]
     panel = shaded_panel("PausePanel", [{"type": "UIPlayPauseExit"}], [safe(items)])
-    return canvas("PlayPauseExit", 40, [panel], [{"type": "PlayPauseExit"}])
+    return canvas("PlayPauseExit", 40, [panel], [{"type": "PlayPauseExit"}], over_overlay=True)
 
 
 def start_message():
@@ -349,7 +357,7 @@ def start_message():
     # The panel's own labels are filled by StartMsgPanel, so they sit directly under it.
     panel = ui("StartPanel", [stretch(), image(None, (0.02, 0.03, 0.06, 0.55)), {"type": "StartMsgPanel"}],
                [safe(items)])
-    return canvas("StartMessage", 20, [panel])
+    return canvas("StartMessage", 20, [panel], over_overlay=True)
 
 
 def menu_music():

@@ -12,7 +12,7 @@ LOOK_UP_LIMIT = 26.0
 LOOK_DOWN_LIMIT = 20.0
 VIEW_MARGIN = 3.0              # bottles stay this far inside the limits
 PERSON_MARGIN = 0.22           # a clear shot passes a person's capsule at least this far off
-MIN_BOTTLE_ANGLE = 0.67        # degrees: the narrowest a bottle's collider may look (8 px at 1280x720)
+MIN_BOTTLE_ANGLE = 1.0         # degrees: the narrowest a bottle's glass may look (12 px at 1280x720)
 BULLET_REACH = 80.0            # metres a player's bullet that breaks a bottle may fly on
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src"))

@@ -87,6 +87,13 @@ def pill(name, anchor, pos, size, pivot=None):
 
 
 HOLDER = "@Player/Main Camera/GunAndHands"
+
+
+def pause_button(anchor):
+    b = button("btnPause", "textures/ui/panel_hud.png", anchor, (96, -94), (76, 76), "II", 34, pivot=(0.5, 1),
+               on_click=["@CanvasInput/Canvas/Panel/btnPause#UIPauseButton.OnClickPause"])
+    b["components"].append({"type": "UIPauseButton"})
+    return b
 RIFLES = [HOLDER + "/2", HOLDER + "/3", HOLDER + "/4"]
 SCOPE_IMAGES = ["ScopeImage2x", "ScopeImage4x", "ScopeImage8x"]
 
@@ -117,6 +124,8 @@ def play_overlay():
         *label("txttimner", "Time : %d" % RULES[1][0], 40, top, (30, -16), (240, 72), shadow=False),
         button("btnOffAlarm", "textures/ui/btn_alarm_off.png", top, (0, -94), (76, 76), pivot=(0.5, 1),
                on_click=[HOLDER + "#GameOver.OnClickOffAlarm"]),
+        # the pause button, beside the alarm button: pauses as the back key does
+        pause_button(top),
         # bottles broken of bottles placed, top right; these, the bullets, scope and fire stay
         # over the scope picture
         *above(
@@ -188,8 +197,10 @@ def result_overlay():
     stars = {"type": "LevelStars", "panel": "@./" + name, "line": "@./%s/txtFriendly" % name,
              "progress": "@./%s/txtProgress" % name,
              "stars": ["@./%s/Star%d" % (name, i + 1) for i in range(3)]}
+    # over the scope picture and the play controls, like every panel that stops the game
     return obj("CanvasGameOver", components=[{"type": "Canvas", "sort_order": 10, "reference_resolution": REF,
-                                              "match": 1.0}, stars], children=[panel], layer="UI")
+                                              "match": 1.0, "over_overlay": True}, stars], children=[panel],
+               layer="UI")
 
 
 # ---------------------------------------------------------------------------------------------

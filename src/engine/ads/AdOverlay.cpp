@@ -70,6 +70,23 @@ glm::vec2 CloseCorner() {
     return {-10.0f - right * unitsPerPixel, -10.0f - top * unitsPerPixel};
 }
 
+// Where a banner at `anchor` (0 or 1 on each axis, 0.5 in the middle) sits so that it stays
+// inside the safe area: the safe area's margin on the sides it is anchored to. Canvas units.
+glm::vec2 BannerOffset(glm::vec2 anchor) {
+    const Rect safe = Screen::safeArea();
+    const float width = static_cast<float>(Screen::width());
+    const float height = static_cast<float>(Screen::height());
+    if (height <= 0.0f) return {0.0f, 0.0f};
+    const float unitsPerPixel = AdOverlay::kReferenceHeight / height; // the canvas matches heights
+    const float left = std::max(0.0f, safe.x), bottom = std::max(0.0f, safe.y);
+    const float right = std::max(0.0f, width - (safe.x + safe.width));
+    const float top = std::max(0.0f, height - (safe.y + safe.height));
+    auto along = [](float a, float low, float high) {
+        return a <= 0.0f ? low : a >= 1.0f ? -high : 0.0f;
+    };
+    return glm::vec2(along(anchor.x, left, right), along(anchor.y, bottom, top)) * unitsPerPixel;
+}
+
 void Show(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
 }
@@ -146,6 +163,7 @@ void AdOverlay::Sync(World& world) {
         const BannerView& first = *banners.front();
         auto* rect = banner_->GetComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = first.anchor();
+        rect->anchoredPosition = BannerOffset(first.anchor());
         rect->sizeDelta = {static_cast<float>(first.size().width),
                            static_cast<float>(first.size().height)};
     }

@@ -2,10 +2,13 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <fstream>
@@ -27,6 +30,10 @@ std::map<std::string, SceneLoader::SettingReader>& SettingReaders() {
 // so references may point anywhere in it.
 class Builder {
 public:
+    Builder() = default;
+    // Children of inactive objects are left to be built from `owner` when first needed.
+    explicit Builder(std::shared_ptr<const SceneFile> owner) : owner_(std::move(owner)) {}
+
     GameObject* Build(const json& entry, GameObject* parent, const std::string& file,
                       const std::string& path) {
         LoadContext ctx(file);
@@ -159,8 +166,47 @@ private:
                 AddComponent(*object, (*it)[i], ctx);
             }
         }
-        BuildChildren(*object, entry, ctx);
+        if (!DeferChildren(*object, entry, ctx)) BuildChildren(*object, entry, ctx);
         return object;
+    }
+
+    // An inactive object's children, left for when they are first needed.
+    bool DeferChildren(GameObject& object, const json& entry, LoadContext& ctx) {
+        if (!owner_ || object.activeSelf()) return false;
+        auto it = entry.find("children");
+        if (it == entry.end() || !it->is_array() || it->empty()) return false;
+        object.DeferChildren([owner = owner_, children = &*it, file = ctx.file(),
+                              path = ctx.jsonPath().substr(1) + "/children"](GameObject& parent) {
+            BuildDeferred(*children, file, path, parent);
+        });
+        return true;
+    }
+
+    static void BuildDeferred(const json& children, const std::string& file,
+                              const std::string& path, GameObject& parent) {
+        World& world = *World::Current();
+        Builder builder;
+        world.BeginConstruction();
+        try {
+            for (size_t i = 0; i < children.size(); ++i)
+                builder.Build(children[i], &parent, file, path + "/" + std::to_string(i));
+            builder.ApplyFields();
+        } catch (const json::exception& e) {
+            Abandon(builder, world, LoadError(file, "", JsonReason(e)));
+            return;
+        } catch (const LoadError& e) {
+            Abandon(builder, world, e);
+            return;
+        }
+        world.EndConstruction();
+    }
+
+    static void Abandon(Builder& builder, World& world, const LoadError& error) {
+        for (GameObject* o : builder.built)
+            world.DestroyImmediate(*o);
+        world.EndConstruction();
+        Log::Line(LogLevel::Error, error.what());
+        if (Engine* engine = Engine::Current()) engine->RequestQuit(3);
     }
 
     void AddComponent(GameObject& object, const json& c, LoadContext& ctx) {
@@ -250,6 +296,7 @@ private:
         templates_.push_back(file);
     }
 
+    std::shared_ptr<const SceneFile> owner_;
     std::vector<Pending> pending_;
     std::unordered_set<GameObject*> created_;
     std::vector<std::string> templates_; // being expanded, outermost first
@@ -262,11 +309,9 @@ void RemoveBatch(const std::vector<GameObject*>& roots) {
 
 std::string ReadFile(const std::string& relativePath) {
     const std::string full = AssetRoot() + "/" + relativePath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(relativePath, "", "cannot open " + full);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    FileBytes file = ReadBoundedFile(full, FileKind::Scene);
+    if (!file.ok()) throw LoadError(relativePath, "", "cannot open " + full + ": " + file.Reason());
+    return std::move(file.bytes);
 }
 
 } // namespace
@@ -287,6 +332,18 @@ static std::vector<std::function<void()>>& SettingResets() {
     return resets;
 }
 
+namespace {
+bool g_deferInactiveChildren = true;
+} // namespace
+
+void SceneLoader::SetDeferInactiveChildren(bool defer) {
+    g_deferInactiveChildren = defer;
+}
+
+bool SceneLoader::deferInactiveChildren() {
+    return g_deferInactiveChildren;
+}
+
 void SceneLoader::DeclareReset(std::function<void()> reset) {
     SettingResets().push_back(std::move(reset));
 }
@@ -295,7 +352,23 @@ void SceneLoader::DeclareSetting(std::string key, SettingReader reader) {
     SettingReaders()[std::move(key)] = std::move(reader);
 }
 
+namespace {
+void Build(const SceneFile& scene, std::string_view expectedName,
+           std::shared_ptr<const SceneFile> owner);
+} // namespace
+
 void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedName) {
+    Build(scene, expectedName, nullptr);
+}
+
+void SceneLoader::BuildScene(const std::shared_ptr<const SceneFile>& scene,
+                             std::string_view expectedName) {
+    Build(*scene, expectedName, g_deferInactiveChildren ? scene : nullptr);
+}
+
+namespace {
+void Build(const SceneFile& scene, std::string_view expectedName,
+           std::shared_ptr<const SceneFile> owner) {
     LoadContext ctx(scene.file);
     const json& root = scene.json;
     if (!root.is_object()) ctx.Fail("a scene file holds an object, got " + codec::TypeName(root));
@@ -323,7 +396,7 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
     for (const auto& reset : SettingResets())
         reset();
     World& world = *World::Current();
-    Builder builder;
+    Builder builder(std::move(owner));
     world.BeginConstruction();
     try {
         for (size_t i = 0; i < objects->size(); ++i)
@@ -351,6 +424,7 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
     }
     world.EndConstruction();
 }
+} // namespace
 
 GameObject* SceneLoader::BuildEntry(const json& entry, const std::string& file,
                                     const std::string& jsonPath, GameObject* parent) {

@@ -34,6 +34,17 @@ public:
     // wake when the build completes. `expectedName` must match the file's "scene" member. On
     // error nothing of the scene is left behind.
     static void BuildScene(const SceneFile& scene, std::string_view expectedName);
+    // The same, keeping the parsed file for the children of inactive objects, which are built
+    // when each such object is first activated or looked into (see SetDeferInactiveChildren). A
+    // bad entry found then is logged as a load error and ends the run with status 3, as it would
+    // have at the scene load; nothing of that object's children is left behind.
+    static void BuildScene(const std::shared_ptr<const SceneFile>& scene,
+                           std::string_view expectedName);
+
+    // Whether a scene build leaves the children of its inactive objects to be built when each is
+    // first activated or looked into (on by default). Off, every object is built at once.
+    static void SetDeferInactiveChildren(bool defer);
+    static bool deferInactiveChildren();
 
     // Builds one object entry (and its children) under `parent` inside an open construction
     // batch; fields are applied before returning. Used for templates.

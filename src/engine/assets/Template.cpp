@@ -30,7 +30,7 @@ GameObject* Spawn(const Template& t, GameObject* parent, const glm::vec3* positi
         if (rotation) object->transform().SetRotation(*rotation);
     } catch (const LoadError& e) {
         world.EndConstruction();
-        Log::Line(e.what());
+        Log::Line(LogLevel::Error, e.what());
         if (Engine* engine = Engine::Current()) engine->RequestQuit(3);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "engine/assets/Texture.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/LoadContext.h"
 
 #include <stb/stb_image.h>
@@ -54,8 +55,16 @@ Texture Texture::Load(const std::string& relativePath) {
     auto& cache = Cache();
     if (auto it = cache.find(full); it != cache.end()) return it->second;
 
+    // The game's own pictures: read whole through the bounded reader, then decoded by stb.
+    const FileBytes file = ReadBoundedFile(full, FileKind::Picture);
+    if (!file.ok())
+        throw LoadError(relativePath, "", "cannot read picture " + full + ": " + file.Reason());
+    if (file.bytes.size() > static_cast<size_t>(INT_MAX))
+        throw LoadError(relativePath, "", "cannot read picture " + full + ": too large");
     int width = 0, height = 0, channels = 0;
-    stbi_uc* decoded = stbi_load(full.c_str(), &width, &height, &channels, 4);
+    stbi_uc* decoded =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()),
+                              static_cast<int>(file.bytes.size()), &width, &height, &channels, 4);
     if (!decoded)
         throw LoadError(relativePath, "", "cannot read picture " + full + ": " + DecodeFailure());
     Texture t = FromPixels(width, height, TakePixels(decoded, width, height));

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include "engine/core/FileRead.h"
+
+#include <vorbis/vorbisfile.h>
 
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,12 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+// What a sound of ours can have; a file claiming more is damaged. The mixer converts every
+// sound to its own rate and layout in memory, so these bound what one sound can cost there.
+constexpr long kSmallestSampleRate = 4000;
+constexpr long kLargestSampleRate = 384000;
+constexpr int kMostChannels = 8;
+constexpr double kLongestSeconds = 600.0;
 
 std::map<std::string, AudioClip>& Cache() {
     static std::map<std::string, AudioClip> cache;
@@ -34,6 +41,15 @@ std::string StemOf(const std::string& file) {
     return name;
 }
 
+// The clip's length from its frames; a sound longer than any of ours is refused.
+void CheckLength(AudioClipData& clip, LoadContext& ctx) {
+    const double seconds = static_cast<double>(clip.frames) / clip.sampleRate;
+    if (seconds > kLongestSeconds)
+        ctx.Fail("the sound lasts " + std::to_string(static_cast<long long>(seconds)) +
+                 " seconds, more than " + std::to_string(static_cast<int>(kLongestSeconds)));
+    clip.length = static_cast<float>(seconds);
+}
+
 struct WavFormat {
     uint16_t encoding = 0;
     uint16_t channels = 0;
@@ -52,6 +68,7 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
     bool haveFormat = false, haveData = false;
     int64_t factFrames = -1;
     uint64_t dataBytes = 0;
+    size_t dataSizeAt = 0; // where the data chunk's size is written
     size_t at = 12;
     while (at + 8 <= b.size()) {
         const uint8_t* chunk = b.data() + at;
@@ -68,8 +85,9 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
             haveFormat = true;
         } else if (std::memcmp(chunk, "fact", 4) == 0 && available >= 4) {
             factFrames = U32(body);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
             dataBytes = available;
+            dataSizeAt = at + 4;
             haveData = true;
         }
         at += 8 + size + (size & 1); // chunks are padded to an even size
@@ -78,6 +96,11 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
     if (!haveData) ctx.Fail("WAV file has no sample data");
     if (fmt.channels == 0 || fmt.sampleRate == 0 || fmt.blockAlign == 0)
         ctx.Fail("WAV format has no channels, no sample rate or no block size");
+    if (fmt.sampleRate < kSmallestSampleRate || fmt.sampleRate > kLargestSampleRate)
+        ctx.Fail("WAV sample rate " + std::to_string(fmt.sampleRate) + " is not " +
+                 std::to_string(kSmallestSampleRate) + " to " + std::to_string(kLargestSampleRate));
+    if (fmt.channels > kMostChannels)
+        ctx.Fail("WAV format has " + std::to_string(fmt.channels) + " channels");
     clip.channels = fmt.channels;
     clip.sampleRate = static_cast<int>(fmt.sampleRate);
     if (fmt.encoding == kFormatPcm || fmt.encoding == kFormatFloat)
@@ -86,22 +109,72 @@ void ParseWav(AudioClipData& clip, LoadContext& ctx) {
         clip.frames = factFrames; // compressed encodings give their length in the fact chunk
     else
         ctx.Fail("unsupported WAV encoding " + std::to_string(fmt.encoding));
-    clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
+    CheckLength(clip, ctx);
+    // The mixer's WAV reader sizes its buffer by what the data chunk claims: the claim becomes
+    // what the file holds, so a cut or lying header costs no more than its bytes.
+    if (U32(b.data() + dataSizeAt) != dataBytes) {
+        auto put = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                clip.bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        };
+        put(dataSizeAt, static_cast<uint32_t>(dataBytes));
+        clip.bytes.resize(dataSizeAt + 4 + dataBytes); // nothing after the samples
+        put(4, static_cast<uint32_t>(clip.bytes.size() - 8));
+    }
 }
 
+// libvorbisfile reads the Ogg stream from the clip's bytes in memory.
+struct MemoryStream {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+
+size_t StreamRead(void* into, size_t size, size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (s->bytes->size() - s->at) / size);
+    std::memcpy(into, s->bytes->data() + s->at, items * size);
+    s->at += items * size;
+    return items;
+}
+
+int StreamSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<MemoryStream*>(source);
+    const auto size = static_cast<ogg_int64_t>(s->bytes->size());
+    ogg_int64_t to = offset;
+    if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(s->at);
+    if (whence == SEEK_END) to += size;
+    if (to < 0 || to > size) return -1;
+    s->at = static_cast<size_t>(to);
+    return 0;
+}
+
+long StreamTell(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
+
+// The clip's length and format from the Ogg Vorbis stream, read by libvorbisfile.
 void ParseOgg(AudioClipData& clip, LoadContext& ctx) {
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(clip.bytes.data(), static_cast<int>(clip.bytes.size()),
-                                           &error, nullptr);
-    if (!v)
+    MemoryStream stream{&clip.bytes};
+    const ov_callbacks callbacks{StreamRead, StreamSeek, nullptr, StreamTell};
+    OggVorbis_File file;
+    if (const int error = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); error != 0)
         ctx.Fail("not a readable Ogg Vorbis file (decoder error " + std::to_string(error) + ")");
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    clip.sampleRate = static_cast<int>(info.sample_rate);
-    clip.channels = info.channels;
-    clip.frames = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
-    if (clip.sampleRate <= 0) ctx.Fail("Ogg Vorbis file has no sample rate");
-    clip.length = static_cast<float>(static_cast<double>(clip.frames) / clip.sampleRate);
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    const long rate = info ? info->rate : 0;
+    const int channels = info ? info->channels : 0;
+    ov_clear(&file);
+    if (rate < kSmallestSampleRate || rate > kLargestSampleRate)
+        ctx.Fail("Ogg Vorbis sample rate " + std::to_string(rate) + " is not " +
+                 std::to_string(kSmallestSampleRate) + " to " + std::to_string(kLargestSampleRate));
+    if (channels <= 0 || channels > kMostChannels)
+        ctx.Fail("Ogg Vorbis file has " + std::to_string(channels) + " channels");
+    if (frames < 0) ctx.Fail("Ogg Vorbis file has no length");
+    clip.sampleRate = static_cast<int>(rate);
+    clip.channels = channels;
+    clip.frames = frames;
+    CheckLength(clip, ctx);
 }
 
 AudioClipData Decode(std::string file, std::vector<uint8_t> bytes) {
@@ -140,11 +213,9 @@ AudioClip AudioClip::Load(const std::string& relativePath) {
     LoadContext ctx(relativePath);
     const std::string full = ctx.AssetPath(relativePath);
     if (auto it = cache.find(full); it != cache.end()) return it->second;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) ctx.Fail("cannot read the sound file " + full);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    AudioClip clip = FromMemory(relativePath, std::move(bytes));
+    FileBytes file = ReadBoundedFile(full, FileKind::Sound);
+    if (!file.ok()) ctx.Fail("cannot read the sound file " + full + ": " + file.Reason());
+    AudioClip clip = FromMemory(relativePath, {file.bytes.begin(), file.bytes.end()});
     cache[full] = clip;
     return clip;
 }

@@ -2,7 +2,7 @@
 // source that names it. Its length is read from the file itself, so it is known in a headless run
 // with no audio device as well as in a window.
 //   "gun_shoot_sound": "sounds/pistol_shot.wav"
-// Depends on: core (FieldCodec, LoadContext); stb_vorbis for the length of Ogg files.
+// Depends on: core (FieldCodec, LoadContext, FileRead); libvorbisfile for the length of Ogg files.
 #pragma once
 
 #include "engine/core/FieldCodec.h"

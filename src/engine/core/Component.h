@@ -18,6 +18,7 @@ class GameObject;
 class Transform;
 class Collider;
 struct ClassInfo;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -52,8 +53,9 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;    // OnEnable has run without a matching OnDisable
-    bool removed_ = false; // removal requested for this component alone
+    bool live_ = false;              // OnEnable has run without a matching OnDisable
+    bool removed_ = false;           // removal requested for this component alone
+    Behaviour* behaviour_ = nullptr; // this, where it is a behaviour (found once, when added)
 };
 
 class Behaviour : public Component {
@@ -99,6 +101,7 @@ private:
     unsigned hooks_ = kAllHooks;
     size_t passIndex_[3] = {0, 0, 0}; // place in the world's list for each per-frame hook
     size_t startIndex_ = 0;           // place in the world's first-run queue while queued
+    unsigned long long order_ = 0;    // place in scene order (see World::NextOrder)
 };
 
 // Marks a freshly made component with the hooks its class overrides.

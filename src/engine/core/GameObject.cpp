@@ -15,6 +15,7 @@ GameObject::~GameObject() {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    if (active && deferred_) MakeDeferredChildren(); // they wake with it
     activeSelf_ = active;
     if (born_) world_.Refresh(*this);
 }
@@ -27,7 +28,19 @@ GameObject* GameObject::root() {
 }
 
 GameObject* GameObject::GetChild(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
+    const auto& children = Children();
+    return index < children.size() ? children[index].get() : nullptr;
+}
+
+void GameObject::DeferChildren(std::function<void(GameObject&)> build) {
+    deferred_ = std::make_unique<Deferred>(Deferred{std::move(build), world_.NextOrder()});
+}
+
+void GameObject::MakeDeferredChildren() const {
+    std::unique_ptr<Deferred> deferred = std::move(deferred_); // once, even if it fails
+    auto* self = const_cast<GameObject*>(this);
+    world_.BuildInOrder(deferred->order, [&] { deferred->build(*self); });
+    world_.ChildrenMade(*self);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -36,7 +49,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
-        for (const auto& child : at->children_)
+        for (const auto& child : at->Children())
             if (child->name_ == part) {
                 next = child.get();
                 break;
@@ -79,7 +92,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(c)) world_.AddBehaviour(*b);
+    c->behaviour_ = dynamic_cast<Behaviour*>(c);
+    if (Behaviour* b = c->behaviour_) world_.AddBehaviour(*b);
     if (born_) world_.RefreshComponent(*c);
     return c;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,12 +40,18 @@ public:
 
     GameObject* parent() const { return parent_; }
     GameObject* root();
-    size_t childCount() const { return children_.size(); }
+    size_t childCount() const { return Children().size(); }
     GameObject* GetChild(size_t index) const;
     // A direct child by name, or a descendant by a path of names ("Canvas/Panel/btnshoot");
     // active or not. Null when there is none.
     GameObject* FindChild(std::string_view path) const;
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return Children(); }
+    // Children made when first needed: `build` makes them under this object the first time the
+    // object is activated or its children are looked at, in the place in scene order the object
+    // had when this was called (a scene loader leaves an inactive object's content for later
+    // this way). Before that the object has none.
+    void DeferChildren(std::function<void(GameObject&)> build);
+    bool childrenDeferred() const { return deferred_ != nullptr; }
     size_t SiblingIndex() const;
     // Moves the object under `parent` (null: to the scene's roots), last among its children.
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
@@ -61,9 +68,9 @@ public:
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-        if (includeInactive || activeInHierarchy_)
-            if (T* t = GetComponent<T>()) return t;
-        for (const auto& child : children_)
+        if (!includeInactive && !activeInHierarchy_) return nullptr; // nor are its children
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : Children())
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -89,6 +96,15 @@ private:
     friend class World;
     friend class Component;
     GameObject(World& world, std::string name);
+    const std::vector<std::unique_ptr<GameObject>>& Children() const {
+        if (deferred_) MakeDeferredChildren();
+        return children_;
+    }
+    void MakeDeferredChildren() const;
+    struct Deferred {
+        std::function<void(GameObject&)> build;
+        unsigned long long order = 0;
+    };
 
     World& world_;
     std::string name_;
@@ -99,10 +115,12 @@ private:
     bool activeInHierarchy_ = false; // settled when the world brings the object to life
     bool removing_ = false;
     bool survives_ = false;
-    bool born_ = false; // hooks run; false while its construction batch is still being built
+    bool swept_ = false; // leaving the roots in the scene change's one sweep
+    bool born_ = false;  // hooks run; false while its construction batch is still being built
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::unique_ptr<Deferred> deferred_; // children not made yet
 };
 
 } // namespace engine

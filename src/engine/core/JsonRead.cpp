@@ -1,5 +1,6 @@
 #include "engine/core/JsonRead.h"
 
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -56,7 +57,38 @@ std::string JsonReason(const std::exception& e) {
     return std::string(what);
 }
 
-json ParseJson(const std::string& file, std::string_view text) {
+namespace {
+
+// Brackets outside strings nest no deeper than the limit. Such a text may go to the plain
+// parser, which keeps no place and so reads several times faster.
+bool ShallowEnough(std::string_view text) {
+    int depth = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            // On to the quote that closes the string: one after an even run of backslashes.
+            for (;;) {
+                const auto* q = static_cast<const char*>(std::memchr(p, '"', end - p));
+                if (!q) return true; // cut short: the parser says so
+                const char* escapes = q;
+                while (escapes > p && escapes[-1] == '\\')
+                    --escapes;
+                p = q + 1;
+                if ((q - escapes) % 2 == 0) break;
+            }
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Parses keeping its place, to name it in the error.
+json ParseTracked(const std::string& file, std::string_view text) {
     Position at;
     auto track = [&at](int, json::parse_event_t event, json& parsed) {
         switch (event) {
@@ -90,6 +122,21 @@ json ParseJson(const std::string& file, std::string_view text) {
     } catch (const std::bad_alloc&) {
         throw LoadError(file, "", "too large to read");
     }
+}
+
+} // namespace
+
+json ParseJson(const std::string& file, std::string_view text) {
+    if (ShallowEnough(text)) {
+        try {
+            return json::parse(text.begin(), text.end());
+        } catch (const json::exception&) {
+            // A fault: parsed again below, keeping the place to name it.
+        } catch (const std::bad_alloc&) {
+            throw LoadError(file, "", "too large to read");
+        }
+    }
+    return ParseTracked(file, text);
 }
 
 } // namespace engine

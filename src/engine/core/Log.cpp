@@ -10,6 +10,7 @@ struct LogState {
     std::ofstream file;
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
+    bool verbose = false;
     bool capturing = false;
     LogLevel captureLevel = LogLevel::Info;
     std::vector<std::string> captured;
@@ -32,16 +33,12 @@ std::string Tagged(std::string_view module, std::string_view marker, std::string
     return line;
 }
 
-} // namespace
-
-void Log::Line(std::string_view text) {
-    Line(LogLevel::Info, text);
-}
-
-void Log::Line(LogLevel level, std::string_view text) {
+// `game`: one of the game's own diagnostic lines, which standard error shows only when verbose
+// and captures always keep.
+void Write(LogLevel level, std::string_view text, bool game) {
     LogState& s = State();
     ++s.counts[static_cast<int>(level)];
-    if (s.toStderr && level <= s.stderrLevel) {
+    if (s.toStderr && (level <= s.stderrLevel || (game && s.verbose))) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -50,7 +47,17 @@ void Log::Line(LogLevel level, std::string_view text) {
         s.file.put('\n');
         s.file.flush();
     }
-    if (s.capturing && level <= s.captureLevel) s.captured.emplace_back(text);
+    if (s.capturing && (level <= s.captureLevel || game)) s.captured.emplace_back(text);
+}
+
+} // namespace
+
+void Log::Line(std::string_view text) {
+    Write(LogLevel::Debug, text, true);
+}
+
+void Log::Line(LogLevel level, std::string_view text) {
+    Write(level, text, false);
 }
 
 void Log::Error(std::string_view module, std::string_view text) {
@@ -79,6 +86,10 @@ bool Log::OpenFile(const std::string& path) {
 
 void Log::CloseFile() {
     State().file.close();
+}
+
+void Log::SetVerbose(bool on) {
+    State().verbose = on;
 }
 
 void Log::SetStderr(bool on) {

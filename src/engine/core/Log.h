@@ -1,6 +1,9 @@
 // Log: the diagnostic log. Every line has a level: error, warning, info or debug. Standard error
 // shows info and above (debug too after SetStderrLevel(LogLevel::Debug)); the log file, when set,
-// gets every line; test captures, info and above unless they ask for debug. Lines are written
+// gets every line; test captures, info and above unless they ask for debug. The game's own
+// diagnostic lines (Line(text)) are debug lines: the log file and captures get them, standard
+// error only when verbose. Info is for the lines tools read from standard error (results, links
+// opened). Lines are written
 // exactly as given, one per line; a tagged line reads "[tag] text", a debug line "[tag] debug:
 // text". Each module tags its lines with its own constant (LogTags.h). Depends on: nothing.
 #pragma once
@@ -16,7 +19,7 @@ enum class LogLevel { Error, Warning, Info, Debug };
 
 class Log {
 public:
-    // Writes one diagnostic line exactly as given, at info level (the game's own lines).
+    // Writes one of the game's own diagnostic lines exactly as given, at debug level.
     static void Line(std::string_view text);
     static void Line(LogLevel level, std::string_view text);
     // "[module] text" at each level: the engine's and the game's reports on bad data, missing
@@ -30,6 +33,8 @@ public:
 
     // The least important level standard error shows (default Info).
     static void SetStderrLevel(LogLevel level);
+    // Standard error also shows the game's own diagnostic lines (--verbose).
+    static void SetVerbose(bool on);
 
     // Also appends every line to this file (truncated on open). Returns false when it cannot open.
     static bool OpenFile(const std::string& path);

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
@@ -82,15 +83,9 @@ std::string Settings::DefaultsPath() {
 }
 
 Settings::Result Settings::ReadFile(const std::string& path, std::string& text) {
-    // A folder opens like a file and reads as nothing, which would be reported as bad JSON.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return Fail(path, "cannot open: it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path, std::string("cannot open: ") + std::strerror(errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return Fail(path, "cannot read");
-    text = bytes.str();
+    FileBytes file = ReadBoundedFile(path, FileKind::Settings);
+    if (!file.ok()) return Fail(path, "cannot open: " + file.Reason());
+    text = std::move(file.bytes);
     return {};
 }
 
@@ -165,7 +160,10 @@ Settings::Result Settings::Load(const std::string& defaultsPath, const std::stri
     if (Result r = Merge(text, defaultsPath, values); !r) return r;
     if (Result r = CheckComplete(values, defaultsPath); !r) return r;
     if (!overridePath.empty()) {
-        if (Result r = ReadFile(overridePath, text); !r) return r;
+        if (Result r = ReadFile(overridePath, text); !r) {
+            r.overrideUnreadable = true;
+            return r;
+        }
         if (Result r = Merge(text, overridePath, values); !r) return r;
     }
     values_ = std::move(values);

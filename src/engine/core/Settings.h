@@ -20,6 +20,9 @@ public:
     struct Result {
         bool ok = true;
         std::string error;
+        // The override file named on the command line could not be read as a file at all (a
+        // folder, a FIFO, a device, too large, missing), as opposed to holding bad settings.
+        bool overrideUnreadable = false;
         explicit operator bool() const { return ok; }
     };
 

@@ -79,6 +79,7 @@ void World::EndConstruction() {
 }
 
 void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    if (parent && parent->deferred_) parent->MakeDeferredChildren(); // they come first
     object->parent_ = parent;
     auto& list = parent ? parent->children_ : roots_;
     list.push_back(std::move(object));
@@ -98,12 +99,49 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     return owned;
 }
 
+unsigned long long World::NextOrder() {
+    if (orderCursor_) return ++*orderCursor_;
+    return nextOrder_ += kOrderRoom;
+}
+
+void World::BuildInOrder(unsigned long long order, const std::function<void()>& build) {
+    unsigned long long* outer = orderCursor_;
+    orderCursor_ = &order;
+    try {
+        build();
+    } catch (...) {
+        orderCursor_ = outer;
+        throw;
+    }
+    orderCursor_ = outer;
+}
+
+void World::WhenChildrenMade(std::function<bool(GameObject&)> made) {
+    childrenMade_.push_back(std::move(made));
+}
+
+void World::ChildrenMade(GameObject& object) {
+    const Ref<GameObject> alive(&object);
+    std::vector<std::function<bool(GameObject&)>> calls;
+    calls.swap(childrenMade_);
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (!alive.Alive() || calls[i](object)) childrenMade_.push_back(std::move(calls[i]));
+}
+
 void World::AddBehaviour(Behaviour& behaviour) {
     ++behaviourCount_;
+    behaviour.order_ = NextOrder();
     for (int pass = 0; pass < 3; ++pass) {
         if (!(behaviour.hooks_ & (1u << pass))) continue;
-        behaviour.passIndex_[pass] = passes_[pass].size();
-        passes_[pass].push_back(&behaviour);
+        auto& list = passes_[pass];
+        // Behind its place in scene order: moved there before the next pass runs.
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (*it) {
+                if ((*it)->order_ > behaviour.order_) outOfOrder_ = true;
+                break;
+            }
+        behaviour.passIndex_[pass] = list.size();
+        list.push_back(&behaviour);
     }
 }
 
@@ -114,7 +152,7 @@ void World::Refresh(GameObject& object) {
     object.activeInHierarchy_ = now;
     if (was && !now)
         for (const auto& c : object.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.StopOwnedBy(*b);
+            if (Behaviour* b = c->behaviour_) scheduler_.StopOwnedBy(*b);
     // Hooks may add components or children; walk by index and re-read sizes.
     for (size_t i = 0; i < object.components_.size(); ++i)
         RefreshComponent(*object.components_[i]);
@@ -133,7 +171,7 @@ void World::RefreshComponent(Component& c) {
     if (shouldLive && !c.live_) {
         c.live_ = true;
         c.OnEnable();
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+        if (Behaviour* b = c.behaviour_; b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             b->startIndex_ = pendingStarts_.size();
             pendingStarts_.push_back(b);
@@ -173,7 +211,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::RetireComponent(Component& c) {
-    auto* const behaviour = dynamic_cast<Behaviour*>(&c);
+    Behaviour* const behaviour = c.behaviour_;
     if (behaviour) {
         scheduler_.StopOwnedBy(*behaviour);
         scheduler_.CancelInvoke(*behaviour, {});
@@ -248,10 +286,15 @@ void World::CompactBehaviours() {
     for (int pass = 0; pass < 3; ++pass) {
         auto& list = passes_[pass];
         std::erase(list, nullptr);
+        if (outOfOrder_)
+            std::stable_sort(list.begin(), list.end(), [](const Behaviour* a, const Behaviour* b) {
+                return a->order_ < b->order_;
+            });
         for (size_t i = 0; i < list.size(); ++i)
             list[i]->passIndex_[pass] = i;
     }
     freeBehaviourSlots_ = 0;
+    outOfOrder_ = false;
 }
 
 void World::RemoveSceneObjects() {
@@ -272,11 +315,12 @@ void World::RemoveSceneObjects() {
         else
             sweep.push_back(o);
     }
-    std::sort(sweep.begin(), sweep.end());
+    for (GameObject* o : sweep)
+        o->swept_ = true;
     std::vector<std::unique_ptr<GameObject>> gone;
     gone.reserve(sweep.size());
     std::erase_if(roots_, [&](std::unique_ptr<GameObject>& root) {
-        if (!std::binary_search(sweep.begin(), sweep.end(), root.get())) return false;
+        if (!root->swept_) return false;
         root->parent_ = nullptr;
         gone.push_back(std::move(root));
         return true;
@@ -286,6 +330,7 @@ void World::RemoveSceneObjects() {
 }
 
 void World::RunPass(void (Behaviour::*hook)(), int pass, const char* hookName) {
+    if (outOfOrder_ && passDepth_ == 0) CompactBehaviours();
     struct Depth {
         int& d;
         explicit Depth(int& depth) : d(depth) { ++d; }
@@ -364,7 +409,7 @@ void World::SendTriggerEnter(GameObject& object, Collider& other) {
     if (!object.activeInHierarchy_) return;
     const Ref<GameObject> ref(&object);
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        Behaviour* b = object.components_[i]->behaviour_;
         if (b && b->live_) b->OnTriggerEnter(other);
         if (!ref.Alive()) return;
     }

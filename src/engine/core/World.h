@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ public:
     }
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Calls `made` with each object whose children are made later (GameObject::DeferChildren)
+    // once they are, for as long as it returns true. A walk over the scene that skips objects
+    // whose children are still to be made sees the rest through it.
+    void WhenChildrenMade(std::function<bool(GameObject&)> made);
     Scheduler& scheduler() { return scheduler_; }
 
     // Calls `OnTriggerEnter` on the enabled behaviours of an active object.
@@ -94,6 +99,10 @@ private:
     void RetireSubtree(GameObject& object); // OnDisable / OnDestroy, routines stopped
     void RetireComponent(Component& component);
     void CompactBehaviours();
+    // Scene order: every behaviour's place in the frame passes. Behaviours made later come later,
+    // except those made by BuildInOrder, which take the place reserved for them.
+    unsigned long long NextOrder();
+    void BuildInOrder(unsigned long long order, const std::function<void()>& build);
     void RunPass(void (Behaviour::*hook)(), int pass, const char* hookName);
     static void ReportError(const Behaviour& b, const char* hook, const char* what);
 
@@ -103,6 +112,14 @@ private:
     std::vector<Behaviour*> passes_[3];
     size_t behaviourCount_ = 0;
     size_t freeBehaviourSlots_ = 0;
+    // The next place in scene order; a deferred build counts on from its reserved place, each
+    // of which leaves room for kOrderRoom behaviours.
+    static constexpr unsigned long long kOrderRoom = 1ull << 24;
+    unsigned long long nextOrder_ = 0;
+    unsigned long long* orderCursor_ = nullptr;
+    std::vector<std::function<bool(GameObject&)>> childrenMade_;
+    void ChildrenMade(GameObject& object);
+    bool outOfOrder_ = false; // a pass list has behaviours to move to their places
     // First runs due, in the order they were queued; null where one was removed meanwhile.
     std::vector<Behaviour*> pendingStarts_;
     bool runningStarts_ = false;

@@ -45,7 +45,7 @@ void Input::Push(EventKind kind, int fingerId, glm::vec2 position) {
             break;
         }
     }
-    pending_.push_back(Event{kind, fingerId, position});
+    pending_.push_back(Event{kind, fingerId, position, samples_});
 }
 
 void Input::FeedPointerDown(int fingerId, glm::vec2 position) {
@@ -81,6 +81,7 @@ void Input::FeedCancelAll() {
 }
 
 void Input::Sample() {
+    ++samples_;
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -111,7 +112,8 @@ void Input::Sample() {
                 defer(e);
                 break;
             }
-            touches_.push_back(Touch{e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::Began});
+            touches_.push_back(
+                Touch{e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::Began, e.fed});
             waiting.push_back(e.fingerId);
             break;
         case EventKind::Move:

@@ -32,6 +32,9 @@ struct Touch {
     glm::vec2 position{0.0f};      // pixels from the bottom-left corner of the screen
     glm::vec2 deltaPosition{0.0f}; // pixels moved since the previous frame
     TouchPhase phase = TouchPhase::Began;
+    // Input::samples() when the finger's down was fed: what the screen showed then is what the
+    // finger aimed at.
+    long fedAt = 0;
 };
 
 class Input {
@@ -69,6 +72,9 @@ public:
     // Turns the events fed since the last call into this frame's touches (the input system
     // calls this at the start of every frame).
     static void Sample();
+    // How many times Sample has run: an event fed while this read k was fed before the (k+1)th
+    // frame's input, after everything the kth frame drew.
+    static long samples() { return samples_; }
     // Forgets every touch and pending event (a new engine, the end of a test).
     static void Reset();
 
@@ -78,6 +84,7 @@ private:
         EventKind kind;
         int fingerId;
         glm::vec2 position;
+        long fed;
     };
     struct Held {
         int fingerId;
@@ -97,6 +104,7 @@ private:
     static inline std::vector<Held> held_; // fingers down in the feed's own view
     static inline bool backKeyDown_ = false;
     static inline int pendingBackPresses_ = 0;
+    static inline long samples_ = 0;
 };
 
 } // namespace engine

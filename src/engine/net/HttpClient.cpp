@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -62,6 +63,8 @@ struct HttpClient::Running {
     std::shared_ptr<HttpRequestState> state;
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+    int framesLeft = 0;        // with SetFramesPerRequest: frames until it is due
+    std::optional<int> result; // libcurl's result, once the transfer is over
 };
 
 HttpClient::HttpClient() {
@@ -100,8 +103,10 @@ HttpRequest HttpClient::GetText(const std::string& url) {
     return Start(NewState(HttpRequestState::Kind::Text, "GET", url, limits_.maxTextBytes));
 }
 
-HttpRequest HttpClient::GetPicture(const std::string& url) {
-    return Start(NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes));
+HttpRequest HttpClient::GetPicture(const std::string& url, int fitSide) {
+    auto state = NewState(HttpRequestState::Kind::Picture, "GET", url, limits_.maxPictureBytes);
+    state->fitSide = fitSide;
+    return Start(state);
 }
 
 HttpRequest HttpClient::WithoutClient(const char* method, const std::string& url) {
@@ -122,9 +127,9 @@ HttpRequest HttpClient::StartGetText(const std::string& url) {
     return c ? c->GetText(url) : WithoutClient("GET", url);
 }
 
-HttpRequest HttpClient::StartGetPicture(const std::string& url) {
+HttpRequest HttpClient::StartGetPicture(const std::string& url, int fitSide) {
     HttpClient* c = Current();
-    return c ? c->GetPicture(url) : WithoutClient("GET", url);
+    return c ? c->GetPicture(url, fitSide) : WithoutClient("GET", url);
 }
 
 void HttpClient::Finish(HttpRequestState& state, std::string error) {
@@ -154,7 +159,9 @@ HttpRequest HttpClient::Start(std::shared_ptr<HttpRequestState> state) {
     }
     curl_easy_setopt(easy, CURLOPT_URL, state->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https: what was asked for over https is never fetched in the clear.
+    const bool secure = state->url.rfind("https://", 0) == 0;
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -178,6 +185,7 @@ HttpRequest HttpClient::Start(std::shared_ptr<HttpRequestState> state) {
         Finish(*state, "the network client could not start a request");
         return handle;
     }
+    running->framesLeft = framesPerRequest_;
     running_.push_back(std::move(running));
     return handle;
 }
@@ -213,33 +221,62 @@ void HttpClient::Completed(Running& running, int curlCode) {
     HttpRequestState* raw = &state;
     state.decoding = std::async(std::launch::async, [raw, maxSide] {
         const auto* bytes = reinterpret_cast<const uint8_t*>(raw->body.data());
-        return PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+        DecodedPicture picture =
+            PictureDecoder::Decode(std::span<const uint8_t>(bytes, raw->body.size()), maxSide);
+        if (picture.ok() && raw->fitSide > 0) PictureDecoder::FitWithin(picture, raw->fitSide);
+        return picture;
     });
     decoding_.push_back(running.state);
 }
 
-void HttpClient::Poll() {
+// Moves the transfers on without waiting and notes the result of each one that is over.
+void HttpClient::Collect() {
     auto* multi = static_cast<CURLM*>(multi_);
-    if (multi && !running_.empty()) {
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            auto it = std::find_if(running_.begin(), running_.end(),
-                                   [&](const auto& r) { return r->easy == msg->easy_handle; });
-            if (it == running_.end()) continue;
-            const int code = msg->data.result;
-            std::unique_ptr<Running> done = std::move(*it);
-            running_.erase(it);
-            curl_multi_remove_handle(multi, done->easy);
-            Completed(*done, code);
-            curl_easy_cleanup(done->easy);
+    if (!multi || running_.empty()) return;
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = std::find_if(running_.begin(), running_.end(),
+                               [&](const auto& r) { return r->easy == msg->easy_handle; });
+        if (it != running_.end()) (*it)->result = msg->data.result;
+    }
+}
+
+void HttpClient::Poll() {
+    const bool byFrames = framesPerRequest_ > 0;
+    for (const auto& r : running_)
+        if (r->framesLeft > 0) --r->framesLeft;
+    Collect();
+    if (byFrames) {
+        // Each request ends in the frame it is due, neither sooner nor later: wait for the
+        // transfers that are due and not over (libcurl's own time-outs bound the wait).
+        auto waiting = [this] {
+            return std::any_of(running_.begin(), running_.end(),
+                               [](const auto& r) { return r->framesLeft == 0 && !r->result; });
+        };
+        while (waiting()) {
+            curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, 50, nullptr);
+            Collect();
         }
+    }
+    // In the order they were started.
+    for (auto it = running_.begin(); it != running_.end();) {
+        if (!(*it)->result || (*it)->framesLeft > 0) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<Running> done = std::move(*it);
+        it = running_.erase(it);
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), done->easy);
+        Completed(*done, *done->result);
+        curl_easy_cleanup(done->easy);
     }
     for (size_t i = 0; i < decoding_.size();) {
         HttpRequestState& state = *decoding_[i];
-        if (state.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!byFrames &&
+            state.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++i;
             continue;
         }

@@ -45,20 +45,27 @@ public:
     HttpRequest PostForm(const std::string& url, const HttpForm& form);
     // Starts a GET whose response is read as text.
     HttpRequest GetText(const std::string& url);
-    // Starts a GET whose response is decoded as a PNG or JPEG picture.
-    HttpRequest GetPicture(const std::string& url);
+    // Starts a GET whose response is decoded as a PNG or JPEG picture. With `fitSide` the
+    // picture is scaled down on decode to fit a square of that many pixels, the size it is drawn
+    // at, so that only those pixels are kept.
+    HttpRequest GetPicture(const std::string& url, int fitSide = 0);
 
     // The same on the current engine's client. Without one (a run set up with no network) the
     // request ends at once, failed and unlogged.
     static HttpRequest StartPostForm(const std::string& url, const HttpForm& form);
     static HttpRequest StartGetText(const std::string& url);
-    static HttpRequest StartGetPicture(const std::string& url);
+    static HttpRequest StartGetPicture(const std::string& url, int fitSide = 0);
 
     // Applies to requests started from now on.
     void SetLimits(const HttpLimits& limits) { limits_ = limits; }
     const HttpLimits& limits() const { return limits_; }
     // Requests started and not yet finished.
     size_t inFlight() const { return running_.size() + decoding_.size(); }
+
+    // Every request started from now on ends exactly `frames` frames later, waiting for the
+    // network then if need be (its pictures decoded in that frame too): runs that do not keep
+    // to the wall clock stay the same from run to run. 0: as soon as it is over (the default).
+    void SetFramesPerRequest(int frames) { framesPerRequest_ = frames; }
 
     void BeginFrame() override { Poll(); }
     // Moves the requests on, without waiting, and finishes those that are done.
@@ -70,11 +77,13 @@ private:
     static void Finish(HttpRequestState& state, std::string error);
     static HttpRequest WithoutClient(const char* method, const std::string& url);
     void Completed(Running& running, int curlCode);
+    void Collect();
 
     void* multi_ = nullptr; // CURLM*
     HttpLimits limits_;
     std::vector<std::unique_ptr<Running>> running_;
     std::vector<std::shared_ptr<HttpRequestState>> decoding_;
+    int framesPerRequest_ = 0;
 };
 
 } // namespace engine

@@ -19,6 +19,7 @@ struct HttpRequestState {
     std::string url;
     std::string postBody;
     size_t maxBody = 0;  // a longer body fails the request
+    int fitSide = 0;     // a picture is scaled down to fit this square; 0: kept as it is
     std::string body;    // as it arrives
     std::string tooLong; // set by the receiver when the body passed maxBody
     std::future<DecodedPicture> decoding;

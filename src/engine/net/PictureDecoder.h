@@ -30,6 +30,10 @@ public:
     // a picture wider or taller than `maxSide` fails with the reason in `error`.
     static DecodedPicture Decode(std::span<const uint8_t> bytes, int maxSide = kDefaultMaxSide);
 
+    // Scales a decoded picture down (each pixel the average of those it covers) so that neither
+    // side is longer than `side`, keeping its proportions; a picture that fits stays as it is.
+    static void FitWithin(DecodedPicture& picture, int side);
+
 private:
     static DecodedPicture DecodePng(std::span<const uint8_t> bytes, int maxSide);
     static DecodedPicture DecodeJpeg(std::span<const uint8_t> bytes, int maxSide);

@@ -1,5 +1,7 @@
 #include "engine/platform/AssetFolder.h"
 
+#include "engine/core/FileRead.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -27,9 +29,10 @@ std::string ExecutableFolder() {
 // The folder named on the first line of the build folder's marker, from `start` upwards.
 std::string FromMarker(const fs::path& start) {
     for (fs::path dir = start; !dir.empty(); dir = dir.parent_path()) {
-        std::ifstream in(dir / kAssetMarkerFile);
-        std::string line;
-        if (in && std::getline(in, line) && !line.empty()) return line;
+        const FileBytes marker =
+            ReadBoundedFile((dir / kAssetMarkerFile).string(), FileKind::Marker);
+        const std::string line = marker.bytes.substr(0, marker.bytes.find_first_of("\r\n"));
+        if (!line.empty()) return line;
         if (dir == dir.parent_path()) break;
     }
     return {};

@@ -1,4 +1,5 @@
 #include "engine/platform/EventPump.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@ public:
         int windowHeight = 0;
         if (SDL_Window* w = SDL_GetWindowFromID(window_.id()))
             SDL_GetWindowSize(w, nullptr, &windowHeight);
+        if (StopSignalled() && events.quit) events.quit();
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 if (events.quit) events.quit();

@@ -67,7 +67,7 @@ bool OpenLink::Open(std::string_view address) {
         return false;
     }
     last_ = std::string(address);
-    Log::Line("open: " + last_);
+    Log::Line(LogLevel::Info, "open: " + last_); // read by tools: on standard error
     if (!HasRealWindow()) return true;
     std::optional<std::string> target =
         OnPhone() ? std::optional<std::string>(last_) : DesktopAddress(last_);

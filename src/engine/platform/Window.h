@@ -19,8 +19,10 @@ struct WindowSettings {
     bool vsync = true;
     bool offscreen = false; // never try a display; render offscreen only
     bool hidden = false;    // open the window unmapped (screenshot runs on a desktop)
-    // Samples per pixel for smooth edges on a display. Offscreen drawing is software rendering
-    // (Mesa's llvmpipe), where they would double the frame time: it draws one sample.
+    // Samples per pixel for smooth edges, asked for on a display and offscreen alike (offscreen
+    // frames are the pictures a window shows); 1 or less asks for none. Where the context cannot
+    // have them the window opens without. Offscreen drawing is software rendering (Mesa's
+    // llvmpipe), where 4 samples cost about twice the frame time of one.
     int samples = 4;
 };
 

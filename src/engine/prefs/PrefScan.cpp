@@ -196,7 +196,9 @@ private:
                 ++pos_;
                 if (!Escape()) return false;
             } else if (c >= 0x80) {
-                if (!Utf8()) return false;
+                // A byte that is no UTF-8 spoils only the value it is in: the member reader
+                // keeps that value as written and reads the others.
+                if (!Utf8()) ++pos_;
             } else {
                 ++pos_;
             }

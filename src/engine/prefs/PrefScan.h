@@ -1,7 +1,8 @@
 // PrefScan: checks JSON text and splits an object into its members as raw text, without building
 // a tree, so that the preference file can be read member by member: one value this build cannot
 // take (a number no double holds, nesting 100000 deep) is kept as it was written while the rest
-// loads. Nesting costs heap, never stack. The syntax is RFC 8259's, strings in UTF-8, a leading
+// loads. Nesting costs heap, never stack. The syntax is RFC 8259's (bytes that are not UTF-8
+// inside a string are let through, for the member reader to keep that one value), a leading
 // byte order mark allowed, as the JSON library reads it.
 // Depends on: nothing but the standard library.
 #pragma once

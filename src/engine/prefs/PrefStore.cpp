@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefScan.h"
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,10 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 constexpr const char* kModule = "prefs";
+
+PrefStore::DiskCalls& Disk() {
+    return PrefStore::Disk();
+}
 
 std::string ErrnoText(int err) {
     return std::strerror(err);
@@ -40,54 +46,12 @@ std::string ParentDirectory(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// What reading a file gave: the bytes, or the errno of the failure, or why the file is no file
-// the store reads.
-struct FileBytes {
-    int err = 0;
-    std::string refused; // not a regular file, or too large
-    std::string bytes;
-};
-
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
     return "something else";
-}
-
-// Reads a whole regular file of at most `limit` bytes. The file is opened without waiting (a FIFO
-// with no writer would block the open) and judged by what was opened, not by its name, so a link
-// to /dev/zero or a pipe is refused before a byte is read.
-FileBytes ReadAll(const std::string& path, size_t limit) {
-    FileBytes out;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        out.err = errno;
-        return out;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        out.err = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        out.refused = std::string("not a regular file but ") + KindOf(info.st_mode);
-    } else if (static_cast<uint64_t>(info.st_size) > limit) {
-        out.refused = "larger than " + std::to_string(limit) + " bytes";
-    }
-    char buffer[8192];
-    while (out.err == 0 && out.refused.empty()) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) out.err = errno;
-        if (n <= 0) break;
-        if (out.bytes.size() + static_cast<size_t>(n) > limit)
-            out.refused = "larger than " + std::to_string(limit) + " bytes"; // it grew meanwhile
-        else
-            out.bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (out.err || !out.refused.empty()) out.bytes.clear();
-    return out;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -110,7 +74,7 @@ bool WriteDurably(const std::string& path, std::string_view bytes, std::string& 
     }
     bool ok = WriteAll(fd, bytes);
     if (!ok) error = "cannot write " + path + ": " + ErrnoText(errno);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && Disk().fsync(fd) != 0) {
         ok = false;
         error = "cannot flush " + path + ": " + ErrnoText(errno);
     }
@@ -124,7 +88,7 @@ bool WriteDurably(const std::string& path, std::string_view bytes, std::string& 
 
 bool SyncDirectory(const std::string& dir, std::string& error) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd < 0 || Disk().fsync(fd) != 0) {
         error = "cannot flush directory " + dir + ": " + ErrnoText(errno);
         if (fd >= 0) ::close(fd);
         return false;
@@ -132,6 +96,25 @@ bool SyncDirectory(const std::string& dir, std::string& error) {
     ::close(fd);
     return true;
 }
+
+// An exclusive lock on a folder for as long as it lives; none when the folder does not open.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_); // closing lets the lock go
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
 
 bool EnsureDirectory(const std::string& dir, std::string& error) {
     std::error_code ec;
@@ -154,7 +137,7 @@ int LinkOrCopy(const std::string& from, const std::string& to) {
     }
     if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK && errno != ENOSYS)
         return errno;
-    FileBytes copy = ReadAll(from, PrefStore::kMaxFileBytes);
+    FileBytes copy = ReadBoundedFile(from, PrefStore::kMaxFileBytes);
     if (copy.err) return copy.err;
     if (!copy.refused.empty()) return EINVAL;
     std::string ignored;
@@ -209,8 +192,25 @@ std::string Quoted(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string DecodeKey(std::string_view raw) {
-    return nlohmann::json::parse(raw).get<std::string>();
+// A key as the file writes it, quotes and escapes included; none when it is not valid UTF-8.
+std::optional<std::string> DecodeKey(std::string_view raw) {
+    try {
+        return nlohmann::json::parse(raw).get<std::string>();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The store's name for a member whose key is not valid text: a byte no valid key holds, then the
+// key as written, so it never meets a key the game uses.
+std::string RawKeyName(std::string_view raw) {
+    return "ÿ" + std::string(raw);
+}
+
+// Text from the file for a log line: control characters and bytes that are not UTF-8 escaped.
+std::string LogSafe(std::string_view text) {
+    std::string quoted = Quoted(std::string(text));
+    return quoted.substr(1, quoted.size() - 2);
 }
 
 // Temporary names carry the process and a count, so saves of two games (or two stores of one)
@@ -224,6 +224,11 @@ std::string UniqueSuffix() {
 
 PrefStore::PrefStore(std::string path) : path_(std::move(path)) {}
 
+PrefStore::DiskCalls& PrefStore::Disk() {
+    static DiskCalls calls{::fsync, ::rename};
+    return calls;
+}
+
 std::string PrefStore::DefaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/shardwick/prefs.json";
@@ -232,23 +237,59 @@ std::string PrefStore::DefaultPath() {
     return "shardwick/prefs.json";
 }
 
+std::string PrefStore::RefusalOfGivenPath(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return "cannot use " + path + ": " + ErrnoText(errno);
+        // A missing name: the folders missing above it are made at the first save, below the
+        // nearest one that exists, which must be a folder.
+        std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        for (; !dir.empty(); dir = dir.parent_path()) {
+            struct stat above {};
+            if (::stat(dir.c_str(), &above) == 0) {
+                if (S_ISDIR(above.st_mode)) return {};
+                return "cannot use " + path + ": " + dir.string() + " is not a folder";
+            }
+            if (errno != ENOENT && errno != ENOTDIR)
+                return "cannot use " + path + ": " + ErrnoText(errno);
+            if (dir == dir.parent_path()) break;
+        }
+        return {};
+    }
+    if (S_ISLNK(info.st_mode)) return path + " is a symbolic link, not a preference file";
+    if (!S_ISREG(info.st_mode))
+        return path + " is " + KindOf(info.st_mode) + ", not a preference file";
+    struct stat backup {};
+    if (::lstat((path + ".bak").c_str(), &backup) == 0) return {};
+    // Someone else's file: not the store's JSON object, with no last good copy of ours beside it.
+    const FileBytes head = ReadBoundedFile(path, kMaxFileBytes);
+    if (!head.ok()) return {}; // too large or unreadable: the store's own damage handling
+    const size_t first = head.bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || head.bytes[first] == '{') return {};
+    return path + " is not a preference file (it does not hold a JSON object)";
+}
+
 PrefStore::Contents PrefStore::ReadFile(const std::string& path) {
-    FileBytes file = ReadAll(path, kMaxFileBytes);
+    FileBytes file = ReadBoundedFile(path, kMaxFileBytes);
     if (file.err || !file.refused.empty()) {
         Contents contents;
         contents.missing = file.err == ENOENT;
         contents.irregular = !file.refused.empty();
         contents.problem = file.err == ENOENT ? "missing"
                            : file.err         ? "cannot read: " + ErrnoText(file.err)
-                                              : file.refused;
+                           : file.refused.starts_with("larger")
+                               ? file.refused
+                               : "not a regular file but " + file.refused;
         return contents;
     }
     return ParseContents(file.bytes);
 }
 
 // The file is read member by member from its raw text: a value this build cannot take (a number
-// no double holds, nesting deeper than the JSON reader allows, a wrong type) is kept as written
-// and the rest loads. Only bad syntax or a wrong shape of the format makes the file damaged.
+// no double holds, nesting deeper than the JSON reader allows, a wrong type, bytes that are not
+// UTF-8) is kept as written and the rest loads. Only bad syntax or a wrong shape of the format
+// makes the file damaged.
 PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
     Contents contents;
     if (bytes.empty()) {
@@ -262,60 +303,85 @@ PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
         contents.problem = "the top level is not an object";
         return contents;
     }
-    // Last one wins when a key repeats, as with any JSON reader.
-    std::string_view version, ints, texts;
-    bool haveVersion = false, haveInts = false, haveTexts = false;
-    try {
-        for (const PrefMember& m : top) {
-            const std::string key = DecodeKey(m.key);
-            if (key == "version") {
-                version = m.value, haveVersion = true;
-            } else if (key == "int") {
-                ints = m.value, haveInts = true;
-            } else if (key == "text") {
-                texts = m.value, haveTexts = true;
-            } else {
-                contents.keptMembers[key] = Kept{std::string(m.value), "unknown member"};
-            }
+    std::string_view version;
+    bool haveVersion = false;
+    std::vector<std::string_view> ints, texts; // a section given twice is read twice, in order
+    for (const PrefMember& m : top) {
+        const std::optional<std::string> key = DecodeKey(m.key);
+        if (!key) {
+            contents.keptMembers[RawKeyName(m.key)] =
+                Kept{std::string(m.value), "a key that is not valid UTF-8", std::string(m.key)};
+        } else if (*key == "version") {
+            if (haveVersion) contents.notes.push_back("\"version\" is given more than once");
+            version = m.value, haveVersion = true;
+        } else if (*key == "int") {
+            ints.push_back(m.value);
+        } else if (*key == "text") {
+            texts.push_back(m.value);
+        } else {
+            contents.keptMembers[*key] = Kept{std::string(m.value), "unknown member", {}};
         }
-    } catch (const std::exception&) {
-        contents.problem = "a key is not valid text";
-        return contents;
     }
 
-    std::optional<int64_t> versionNumber;
-    if (haveVersion) {
-        try {
-            const nlohmann::json v = ParseJson("version", version);
-            if (v.is_number_integer()) versionNumber = v.get<int64_t>();
-        } catch (const LoadError&) {
-        }
-    }
-    if (!versionNumber) {
-        contents.problem = "\"version\" is missing or not an integer";
+    if (!haveVersion) {
+        contents.problem = "\"version\" is missing";
         return contents;
     }
-    if (*versionNumber != kFormatVersion) {
+    std::optional<int> versionNumber;
+    try {
+        versionNumber = AsInt32(ParseJson("version", version));
+    } catch (const LoadError&) {
+    }
+    if (!versionNumber) {
+        // Only this build's writer puts a version here: anything but a number is a hand edit.
+        contents.notes.push_back("\"version\" is " + LogSafe(version.substr(0, 40)) +
+                                 ", not an integer; read as version " +
+                                 std::to_string(kFormatVersion));
+    } else if (*versionNumber != kFormatVersion) {
         contents.problem = "unknown format version " + std::string(version.substr(0, 40));
         return contents;
     }
+    if (ints.empty() || texts.empty()) {
+        contents.problem =
+            std::string("\"") + (ints.empty() ? "int" : "text") + "\" is missing or not an object";
+        return contents;
+    }
+    if (ints.size() > 1) contents.notes.push_back("\"int\" is given more than once");
+    if (texts.size() > 1) contents.notes.push_back("\"text\" is given more than once");
 
     // Each member of a section on its own: an unreadable value never spoils its neighbours.
-    auto section = [&](bool have, std::string_view raw, const char* name, bool integers) {
+    std::map<std::string, int> seen;
+    auto section = [&](std::string_view raw, const char* name, bool integers) {
         bool object = false;
         std::vector<PrefMember> members;
         std::string ignored;
-        if (!have || !ScanJson(raw, object, members, ignored) || !object) {
+        if (!ScanJson(raw, object, members, ignored) || !object) {
             contents.problem = std::string("\"") + name + "\" is missing or not an object";
             return false;
         }
+        auto& kept = integers ? contents.keptInts : contents.keptTexts;
         for (const PrefMember& m : members) {
-            const std::string key = DecodeKey(m.key);
+            const std::optional<std::string> decoded = DecodeKey(m.key);
+            if (!decoded) {
+                kept[RawKeyName(m.key)] =
+                    Kept{std::string(m.value), "a key that is not valid UTF-8", std::string(m.key)};
+                continue;
+            }
+            const std::string& key = *decoded;
+            const bool again = ++seen[std::string(name) + key] > 1;
+            if (again)
+                contents.notes.push_back(std::string(name) + " " + Quoted(key) +
+                                         (integers ? " is given more than once; the highest is kept"
+                                                   : " is given more than once; the last readable "
+                                                     "one is kept"));
             std::string why;
             try {
                 const nlohmann::json value = ParseJson(key, m.value);
                 if (integers) {
                     if (auto n = AsInt32(value)) {
+                        // A key given twice keeps its higher value: progress is never lowered.
+                        auto it = contents.ints.find(key);
+                        if (again && it != contents.ints.end() && it->second >= *n) continue;
                         contents.keptInts.erase(key);
                         contents.ints[key] = *n;
                         continue;
@@ -332,22 +398,17 @@ PrefStore::Contents PrefStore::ParseContents(const std::string& bytes) {
             } catch (const LoadError& e) {
                 why = e.reason();
             }
-            if (integers)
-                contents.ints.erase(key);
-            else
-                contents.texts.erase(key);
-            (integers ? contents.keptInts : contents.keptTexts)[key] =
-                Kept{std::string(m.value), why};
+            // A readable value given before wins over an unreadable repeat.
+            if (again && (integers ? contents.ints.count(key) : contents.texts.count(key)))
+                continue;
+            kept[key] = Kept{std::string(m.value), why, {}};
         }
         return true;
     };
-    try {
-        if (!section(haveInts, ints, "int", true)) return contents;
-        if (!section(haveTexts, texts, "text", false)) return contents;
-    } catch (const std::exception&) {
-        contents.problem = "a key is not valid text";
-        return contents;
-    }
+    for (std::string_view raw : ints)
+        if (!section(raw, "int", true)) return contents;
+    for (std::string_view raw : texts)
+        if (!section(raw, "text", false)) return contents;
     contents.ok = true;
     return contents;
 }
@@ -358,7 +419,9 @@ std::string PrefStore::KeptSummary(const Contents& contents) {
     auto add = [&](const char* section, const KeptMap& entries) {
         for (const auto& [key, kept] : entries) {
             list += count++ ? ", " : "";
-            list += std::string(section) + " " + Quoted(key) + " (" + kept.why + ")";
+            list += std::string(section) + " " +
+                    (kept.rawKey.empty() ? Quoted(key) : LogSafe(kept.rawKey)) + " (" + kept.why +
+                    ")";
         }
     };
     add("int", contents.keptInts);
@@ -369,6 +432,13 @@ std::string PrefStore::KeptSummary(const Contents& contents) {
            " cannot be read as this build expects; each stays in the file as written and counts "
            "as present, so no default is stored over it, until the game itself writes that key: " +
            list;
+}
+
+std::string PrefStore::Notes(const Contents& contents) {
+    std::string line;
+    for (const std::string& note : contents.notes)
+        if (line.find(note) == std::string::npos) line += (line.empty() ? "" : "; ") + note;
+    return line;
 }
 
 void PrefStore::Adopt(Contents contents) {
@@ -390,6 +460,7 @@ void PrefStore::Load() {
     if (main.ok) {
         std::string kept = KeptSummary(main);
         if (!kept.empty()) Log::Warn(kModule, path_ + ": " + kept);
+        if (!main.notes.empty()) Log::Warn(kModule, path_ + ": " + Notes(main));
         Adopt(std::move(main));
         return;
     }
@@ -499,15 +570,15 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
 // {"version":1,"int":{...},"text":{...}} and then any members this build does not know.
 std::string PrefStore::Serialize() const {
     auto section = [](const auto& readable, const KeptMap& kept, const auto& encode) {
-        std::map<std::string, std::string> entries;
+        std::map<std::string, std::string> entries; // by key: "key":value as written
         for (const auto& [key, value] : kept)
-            entries[key] = value.raw;
+            entries[key] = (value.rawKey.empty() ? Quoted(key) : value.rawKey) + ":" + value.raw;
         for (const auto& [key, value] : readable)
-            entries[key] = encode(value);
+            entries[key] = Quoted(key) + ":" + encode(value);
         std::string out = "{";
-        for (const auto& [key, raw] : entries) {
+        for (const auto& [key, entry] : entries) {
             if (out.size() > 1) out += ',';
-            out += Quoted(key) + ":" + raw;
+            out += entry;
         }
         return out + "}";
     };
@@ -515,7 +586,7 @@ std::string PrefStore::Serialize() const {
     out += ",\"int\":" + section(ints_, keptInts_, [](int v) { return std::to_string(v); });
     out += ",\"text\":" + section(texts_, keptTexts_, Quoted);
     for (const auto& [key, kept] : keptMembers_)
-        out += "," + Quoted(key) + ":" + kept.raw;
+        out += "," + (kept.rawKey.empty() ? Quoted(key) : kept.rawKey) + ":" + kept.raw;
     return out + "}\n";
 }
 
@@ -545,11 +616,22 @@ void PrefStore::DropKeptToFit() {
 // first becomes the last good copy, so at every instant one of the two holds the last values
 // whose save returned: the main file until the rename, the copy after it.
 bool PrefStore::WriteMain(bool keepBackup, std::string& error) {
+    const std::string dir = ParentDirectory(path_);
+    if (!EnsureDirectory(dir, error)) return false;
+    // Saves into one folder take turns (the lock is the folder's own, so no file is left for it):
+    // what one game reads back from the file below is never overwritten by another meanwhile.
+    FolderLock lock(dir);
+    if (keepHighest_ && !mainDamaged_) MergeHighestFromDisk();
     DropKeptToFit();
     const std::string bytes = Serialize();
-    const std::string dir = ParentDirectory(path_);
+    // A file its own reader refuses would lose everything at the next start: keep the last one.
+    if (bytes.size() > kMaxFileBytes) {
+        error = "the store would take " + std::to_string(bytes.size()) +
+                " bytes, more than the file may hold (" + std::to_string(kMaxFileBytes) +
+                "); the last saved file is kept";
+        return false;
+    }
     const std::string temp = path_ + ".tmp" + UniqueSuffix();
-    if (!EnsureDirectory(dir, error)) return false;
     if (!WriteDurably(temp, bytes, error)) return false;
 
     if (keepBackup && !mainDamaged_) {
@@ -558,8 +640,11 @@ bool PrefStore::WriteMain(bool keepBackup, std::string& error) {
         int err = LinkOrCopy(path_, backupTemp);
         if (err == ENOENT)
             err = 0;
-        else if (err == 0 && ::rename(backupTemp.c_str(), BackupPath().c_str()) != 0)
+        else if (err == 0 && Disk().rename(backupTemp.c_str(), BackupPath().c_str()) != 0)
             err = errno;
+        // Renaming a name onto another name of the same file (two saves side by side linked the
+        // same main file) does nothing at all: the temporary name would stay behind.
+        ::unlink(backupTemp.c_str());
         if (err != 0) {
             error = "cannot keep the last good copy " + BackupPath() + ": " + ErrnoText(err);
             ::unlink(backupTemp.c_str());
@@ -567,13 +652,24 @@ bool PrefStore::WriteMain(bool keepBackup, std::string& error) {
             return false;
         }
     }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (Disk().rename(temp.c_str(), path_.c_str()) != 0) {
         error = "cannot replace " + path_ + ": " + ErrnoText(errno);
         ::unlink(temp.c_str());
         return false;
     }
     mainDamaged_ = false;
     return SyncDirectory(dir, error);
+}
+
+// The file's values of the keys that only go up replace the store's where they are larger.
+void PrefStore::MergeHighestFromDisk() {
+    Contents disk = ReadFile(path_);
+    if (!disk.ok) return;
+    for (const auto& [key, value] : disk.ints) {
+        if (!keepHighest_(key, value) || keptInts_.count(key) || texts_.count(key)) continue;
+        auto it = ints_.find(key);
+        if (it == ints_.end() || it->second < value) ints_[key] = value;
+    }
 }
 
 bool PrefStore::Save() {

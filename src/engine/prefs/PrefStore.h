@@ -7,9 +7,11 @@
 // Depends on: core/Log, core/JsonRead, PrefScan, nlohmann-json, POSIX file calls.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,13 @@ public:
     // "$XDG_DATA_HOME/shardwick/prefs.json", or "$HOME/.local/share/shardwick/prefs.json" when
     // XDG_DATA_HOME is unset, empty or relative.
     static std::string DefaultPath();
+
+    // Why a file named by the player (--prefs) must not be used as the store's file, or "" when
+    // it may: only a regular file that holds a preference store (JSON, or empty, or with the
+    // store's last good copy beside it) or a missing name (its missing folders are made at the
+    // first save) is taken. A device, a FIFO, a folder, a link, someone else's file or a name
+    // below something that is no folder is never renamed, written over or written below.
+    static std::string RefusalOfGivenPath(const std::string& path);
 
     // Reads the file, replacing what the store holds. A missing file is an empty store. A damaged
     // file (bad JSON, not the shape of the format, not a regular file, larger than kMaxFileBytes)
@@ -55,11 +64,28 @@ public:
     // The last good copy beside the main file.
     std::string BackupPath() const { return path_ + ".bak"; }
 
+    // Integer keys that only ever go up (the highest level, stars, reward counts): at each save
+    // the file's value is read again and, when `keepHighest(key, value)` takes it and it is larger
+    // than the store's, it is saved and kept, so two games on one file never lower each other's
+    // progress. Saves into one folder take turns.
+    void SetKeepHighest(std::function<bool(const std::string& key, int value)> keepHighest) {
+        keepHighest_ = std::move(keepHighest);
+    }
+
+    // The calls that must reach the disk for a save to count: every save flushes its file and
+    // its folder through these. Tests replace them to see or fail each step.
+    struct DiskCalls {
+        int (*fsync)(int fd);
+        int (*rename)(const char* from, const char* to);
+    };
+    static DiskCalls& Disk();
+
 private:
     // A value kept as it was written: the file holds it, this build cannot read it.
     struct Kept {
-        std::string raw; // JSON text, written back byte for byte
-        std::string why; // for the log line
+        std::string raw;    // JSON text, written back byte for byte
+        std::string why;    // for the log line
+        std::string rawKey; // the key as written when it is not valid text, else empty
     };
     using KeptMap = std::map<std::string, Kept>;
 
@@ -72,11 +98,13 @@ private:
         std::map<std::string, int> ints;
         std::map<std::string, std::string> texts;
         KeptMap keptInts, keptTexts, keptMembers;
+        std::vector<std::string> notes; // what was read other than as written: keys given twice
     };
 
     static Contents ReadFile(const std::string& path);
     static Contents ParseContents(const std::string& bytes);
     static std::string KeptSummary(const Contents& contents);
+    static std::string Notes(const Contents& contents);
     void Adopt(Contents contents);
     std::string Serialize() const;
     void DropKeptToFit();
@@ -89,6 +117,9 @@ private:
     std::map<std::string, int> ints_;
     std::map<std::string, std::string> texts_;
     KeptMap keptInts_, keptTexts_, keptMembers_;
+    void MergeHighestFromDisk();
+
+    std::function<bool(const std::string&, int)> keepHighest_;
     int saveCount_ = 0;
     // The main file on disk is known to be damaged: it must not become the last good copy.
     bool mainDamaged_ = false;

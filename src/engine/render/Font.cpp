@@ -1,26 +1,35 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
 
-#include <stb/stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
 
+// The face as FreeType reads it from the font's bytes (which FontFace keeps for its lifetime).
 struct FontFace::Impl {
-    stbtt_fontinfo info{};
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 };
 
 // Distance fields take most of a millisecond each to work out and the first screen needs a few
@@ -57,6 +66,10 @@ public:
         const Key key{codepoint, Bits(em), spread};
         fields_[key] = field;
         if (path_.empty() || field.width > kLargest || field.height > kLargest) return;
+        // The file stays within what its reader takes: past that, fields are made each run.
+        const size_t recordBytes = kHeadWords * sizeof(int32_t) + field.values.size();
+        if (written_ + recordBytes > FileCap(FileKind::GlyphCache)) return;
+        written_ += recordBytes;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
         const int32_t head[kHeadWords] = {static_cast<int32_t>(kMagic),
@@ -82,7 +95,6 @@ private:
     static constexpr uint32_t kMagic = 0x46475753; // "SWGF", and the record layout's version
     static constexpr int kHeadWords = 8;
     static constexpr int kLargest = 1024; // texels a side; anything bigger is not a glyph of ours
-    static constexpr std::uintmax_t kLargestFile = 16u << 20;
     struct Key {
         uint32_t codepoint, em;
         int spread;
@@ -110,73 +122,92 @@ private:
     }
 
     void Read() {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path_, ec)) return;
-        if (std::filesystem::file_size(path_, ec) > kLargestFile || ec) {
+        const FileBytes file = ReadBoundedFile(path_, FileKind::GlyphCache);
+        if (file.missing()) return;
+        if (!file.ok()) {
             path_.clear(); // not ours to read, nor to grow
             return;
         }
-        std::ifstream in(path_, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-        size_t at = 0;
+        written_ = Parse(file.bytes, fields_);
         // What follows a record that does not read back would never be read: the file is cut
         // there, and the fields made again are appended after the good ones.
-        const auto cut = [&] { std::filesystem::resize_file(path_, at, ec); };
+        std::error_code ec;
+        if (written_ < file.bytes.size()) std::filesystem::resize_file(path_, written_, ec);
+    }
+
+public:
+    using FieldMap = std::unordered_map<Key, GlyphField, KeyHash>;
+    // Takes the whole records at the start of `bytes` into `into`; returns the bytes they span.
+    static size_t Parse(std::string_view bytes, FieldMap& into) {
+        size_t at = 0;
         while (at < bytes.size()) {
             int32_t head[kHeadWords];
-            if (bytes.size() - at < sizeof head) return cut();
+            if (bytes.size() - at < sizeof head) break;
             std::memcpy(head, bytes.data() + at, sizeof head);
             const int w = head[4], h = head[5];
             if (static_cast<uint32_t>(head[0]) != kMagic || w < 0 || h < 0 || w > kLargest ||
                 h > kLargest)
-                return cut();
+                break;
             const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
-            if (size > bytes.size() - at - sizeof head) return cut();
-            at += sizeof head;
+            if (size > bytes.size() - at - sizeof head) break;
             GlyphField field;
             field.width = w;
             field.height = h;
             field.left = head[6];
             field.top = head[7];
-            field.values.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
-            at += size;
-            fields_.try_emplace(
+            const auto* values = reinterpret_cast<const uint8_t*>(bytes.data()) + at + sizeof head;
+            field.values.assign(values, values + size);
+            at += sizeof head + size;
+            into.try_emplace(
                 Key{static_cast<uint32_t>(head[1]), static_cast<uint32_t>(head[2]), head[3]},
                 std::move(field));
         }
+        return at;
     }
 
+private:
     std::string path_;
+    size_t written_ = 0; // bytes of the file: read at the start, appended since
     std::unordered_map<Key, GlyphField, KeyHash> fields_;
 };
 
 FontFace::~FontFace() = default;
 
+size_t FontFace::ReadableFieldCacheBytes(std::string_view bytes, size_t* fields) {
+    FieldCache::FieldMap read;
+    const size_t good = FieldCache::Parse(bytes, read);
+    if (fields) *fields = read.size();
+    return good;
+}
+
 bool FontFace::Open(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
     // The whole file in one read: a font is hundreds of kilobytes.
-    constexpr std::streamoff kLargestFont = 64 << 20;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > kLargestFont) return false;
-    bytes_.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes_.data()), size)) return false;
+    const FileBytes file = ReadBoundedFile(path, FileKind::Font);
+    if (!file.ok() || file.bytes.empty()) return false;
+    return OpenMemory(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()));
+}
+
+bool FontFace::OpenMemory(std::vector<uint8_t> bytes) {
+    bytes_ = std::move(bytes);
     impl_ = std::make_unique<Impl>();
-    if (bytes_.empty() ||
-        !stbtt_InitFont(&impl_->info, bytes_.data(), stbtt_GetFontOffsetForIndex(bytes_.data(), 0)))
+    if (bytes_.empty() || FT_Init_FreeType(&impl_->library) != 0) return false;
+    if (FT_New_Memory_Face(impl_->library, bytes_.data(), static_cast<FT_Long>(bytes_.size()), 0,
+                           &impl_->face) != 0)
         return false;
-    unitsPerEm_ = 1.0f / stbtt_ScaleForMappingEmToPixels(&impl_->info, 1.0f);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
-    ascent_ = static_cast<float>(ascent);
-    descent_ = static_cast<float>(descent);
-    lineGap_ = static_cast<float>(gap);
+    const FT_Face face = impl_->face;
+    // Only outline fonts make distance fields; a bitmap font or a broken em size is no font here.
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return false;
+    unitsPerEm_ = static_cast<float>(face->units_per_EM);
+    ascent_ = static_cast<float>(face->ascender);
+    descent_ = static_cast<float>(face->descender);
+    lineGap_ = static_cast<float>(std::max(0, face->height - (face->ascender - face->descender)));
     return true;
+}
+
+std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes) {
+    auto face = std::unique_ptr<FontFace>(new FontFace());
+    if (!face->OpenMemory(std::move(bytes))) return nullptr;
+    return face;
 }
 
 FontFace* FontFace::Get(bool bold) {
@@ -208,8 +239,9 @@ FontFace* FontFace::Get(bool bold) {
 int FontFace::GlyphIndex(uint32_t codepoint) {
     auto it = glyphIndex_.find(codepoint);
     if (it != glyphIndex_.end()) return it->second;
-    int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
-    if (index == 0 && codepoint != 0xFFFD) index = stbtt_FindGlyphIndex(&impl_->info, 0xFFFD);
+    int index = static_cast<int>(FT_Get_Char_Index(impl_->face, codepoint));
+    if (index == 0 && codepoint != 0xFFFD)
+        index = static_cast<int>(FT_Get_Char_Index(impl_->face, 0xFFFD));
     glyphIndex_[codepoint] = index;
     return index;
 }
@@ -217,17 +249,22 @@ int FontFace::GlyphIndex(uint32_t codepoint) {
 float FontFace::Advance(uint32_t codepoint, float pixelSize) {
     auto it = advance_.find(codepoint);
     if (it == advance_.end()) {
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&impl_->info, GlyphIndex(codepoint), &advance, &bearing);
+        FT_Fixed advance = 0; // font units, unscaled
+        if (FT_Get_Advance(impl_->face, static_cast<FT_UInt>(GlyphIndex(codepoint)),
+                           FT_LOAD_NO_SCALE, &advance) != 0)
+            advance = 0;
         it = advance_.emplace(codepoint, static_cast<float>(advance)).first;
     }
     return it->second * Scale(pixelSize);
 }
 
 float FontFace::Kerning(uint32_t left, uint32_t right, float pixelSize) {
-    return static_cast<float>(
-               stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right))) *
-           Scale(pixelSize);
+    if (!FT_HAS_KERNING(impl_->face)) return 0.0f;
+    FT_Vector delta{};
+    if (FT_Get_Kerning(impl_->face, static_cast<FT_UInt>(GlyphIndex(left)),
+                       static_cast<FT_UInt>(GlyphIndex(right)), FT_KERNING_UNSCALED, &delta) != 0)
+        return 0.0f;
+    return static_cast<float>(delta.x) * Scale(pixelSize);
 }
 
 float FontFace::Measure(std::string_view utf8, float pixelSize) {
@@ -252,16 +289,33 @@ FontFace::GlyphField FontFace::MakeField(uint32_t codepoint, float emPixels, int
 FontFace::GlyphField FontFace::MakeFieldNow(uint32_t codepoint, float emPixels, int spread) const {
     GlyphField g;
     const int glyph = const_cast<FontFace*>(this)->GlyphIndex(codepoint);
-    int w = 0, h = 0, x = 0, y = 0;
-    unsigned char* values = stbtt_GetGlyphSDF(&impl_->info, Scale(emPixels), glyph, spread, 128,
-                                              128.0f / static_cast<float>(spread), &w, &h, &x, &y);
-    if (!values) return g;
-    g.width = w;
-    g.height = h;
-    g.left = x;
-    g.top = y;
-    g.values.assign(values, values + static_cast<size_t>(w) * static_cast<size_t>(h));
-    stbtt_FreeSDF(values, nullptr);
+    // FreeType's distance fields: the edge at 128, inside above it, `spread` pixels either side
+    // over the whole range, and the field reaching `spread` pixels beyond the outline's box.
+    const FT_Face face = impl_->face;
+    FT_Int spreadPixels = std::clamp(spread, 2, 32);
+    if (FT_Property_Set(impl_->library, "sdf", "spread", &spreadPixels) != 0) return g;
+    const auto size =
+        static_cast<FT_F26Dot6>(std::lround(std::clamp(emPixels, 1.0f, 2048.0f) * 64));
+    if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0) return g;
+    if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+            0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours <= 0)
+        return g;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) return g;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    g.width = static_cast<int>(bitmap.width);
+    g.height = static_cast<int>(bitmap.rows);
+    g.left = face->glyph->bitmap_left;
+    g.top = -face->glyph->bitmap_top;
+    g.values.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    for (int row = 0; row < g.height; ++row) {
+        const unsigned char* from = bitmap.pitch >= 0
+                                        ? bitmap.buffer + row * bitmap.pitch
+                                        : bitmap.buffer + (g.height - 1 - row) * -bitmap.pitch;
+        std::memcpy(g.values.data() + static_cast<size_t>(row) * static_cast<size_t>(g.width), from,
+                    static_cast<size_t>(g.width));
+    }
     return g;
 }
 

@@ -4,7 +4,7 @@
 // wider than the rectangle stays whole), each line placed by the label's alignment, and lines
 // that do not fit the height still show, spilling out by the alignment, rather than being lost.
 // Sizes are em sizes in pixels.
-// Depends on: stb_truetype, Alignment, Screen (Rect).
+// Depends on: FreeType, core/FileRead, Alignment, Screen (Rect).
 #pragma once
 
 #include "engine/platform/Screen.h"
@@ -28,6 +28,8 @@ public:
     // The regular or bold face, loaded on first use; null (reported once) when the font file is
     // missing from the asset folder and from the system's fonts.
     static FontFace* Get(bool bold);
+    // A face read from a font file's bytes; null when FreeType cannot read them as an outline font.
+    static std::unique_ptr<FontFace> FromMemory(std::vector<uint8_t> bytes);
 
     float Ascent(float pixelSize) const { return ascent_ * Scale(pixelSize); }
     float Descent(float pixelSize) const { return descent_ * Scale(pixelSize); } // below 0
@@ -49,10 +51,14 @@ public:
     // Fields made once are kept on disk (in the user's cache folder, by the font file's
     // contents), so that later runs read them instead of working them out again.
     GlyphField MakeField(uint32_t codepoint, float emPixels, int spread) const;
+    // How many bytes at the start of a glyph cache file hold whole records (the rest is cut off
+    // when the cache is read); `fields` gets how many fields they hold.
+    static size_t ReadableFieldCacheBytes(std::string_view bytes, size_t* fields = nullptr);
 
 private:
     FontFace() = default;
     bool Open(const std::string& path);
+    bool OpenMemory(std::vector<uint8_t> bytes);
     float Scale(float pixelSize) const { return pixelSize / unitsPerEm_; }
     int GlyphIndex(uint32_t codepoint);
     GlyphField MakeFieldNow(uint32_t codepoint, float emPixels, int spread) const;

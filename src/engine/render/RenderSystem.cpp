@@ -87,6 +87,10 @@ void RenderSystem::Render() {
             onFrame(frame);
     }
     if (presentEachFrame_) Present();
+    // Offscreen, presenting hands nothing to the driver: a software driver (llvmpipe) then keeps
+    // binning every frame's draws into one scene that is never run, and the process grows by
+    // hundreds of megabytes a minute. Flushing each frame runs it and lets its memory go.
+    if (window_->offscreen()) glFlush();
 }
 
 void RenderSystem::SceneUnloading() {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
@@ -70,12 +71,14 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     }
     const std::string path = buildList_[static_cast<size_t>(index)].path;
     AsyncLoad* raw = flag.get();
-    auto file = std::async(std::launch::async, [path, raw, keep = flag] {
+    // Counted in frames, the progress moves only when the load is applied, never with the thread.
+    const bool byClock = backgroundFrames_ <= 0;
+    auto file = std::async(std::launch::async, [path, raw, byClock, keep = flag] {
         auto parsed = SceneLoader::Parse(path);
-        raw->parsed_ = 1.0f;
+        if (byClock) raw->parsed_ = 1.0f;
         return parsed;
     });
-    background_.push_back(Background{index, flag, std::move(file)});
+    background_.push_back(Background{index, flag, std::move(file), backgroundFrames_});
     return flag;
 }
 
@@ -94,7 +97,7 @@ bool SceneManager::Fail(const std::string& message) {
     return false;
 }
 
-bool SceneManager::Switch(const SceneFile& file, int index) {
+bool SceneManager::Switch(const std::shared_ptr<SceneFile>& file, int index) {
     const std::string& name =
         index >= 0 ? buildList_[static_cast<size_t>(index)].name : activeName_;
     for (const auto& s : engine_.systems())
@@ -117,18 +120,16 @@ bool SceneManager::LoadNow(int index) {
         return Fail("[scene] no scene at build index " + std::to_string(index));
     try {
         auto file = ParseKept(buildList_[static_cast<size_t>(index)].path);
-        return Switch(*file, index);
+        return Switch(file, index);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
 }
 
 std::shared_ptr<SceneFile> SceneManager::ParseKept(const std::string& path) {
-    std::ifstream in(AssetRoot() + "/" + path, std::ios::binary);
-    std::ostringstream read;
-    if (in) read << in.rdbuf();
-    if (!in) return SceneLoader::Parse(path); // it says what is wrong with the file
-    std::string text = std::move(read).str();
+    FileBytes read = ReadBoundedFile(AssetRoot() + "/" + path, FileKind::Scene);
+    if (!read.ok()) return SceneLoader::Parse(path); // it says what is wrong with the file
+    std::string text = std::move(read.bytes);
     auto kept = std::find_if(parsed_.begin(), parsed_.end(),
                              [&](const Parsed& p) { return p.path == path; });
     if (kept != parsed_.end() && kept->text == text) return kept->file;
@@ -143,7 +144,7 @@ bool SceneManager::LoadText(std::string_view name, std::string_view json) {
     try {
         auto file = SceneLoader::ParseText(std::string(name) + " (inline)", json);
         activeName_ = std::string(name);
-        return Switch(*file, -1);
+        return Switch(file, -1);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
@@ -158,12 +159,16 @@ void SceneManager::ApplyPending() {
     }
     for (size_t i = 0; i < background_.size(); ++i) {
         Background& b = background_[i];
-        if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (b.framesLeft > 0) {
+            if (--b.framesLeft > 0) continue; // at 0 it is due: get() waits for the thread
+        } else if (b.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            continue;
+        }
         Background done = std::move(b);
         background_.erase(background_.begin() + static_cast<long>(i));
         try {
             auto file = done.file.get();
-            if (Switch(*file, done.index)) done.flag->done_ = true;
+            if (Switch(file, done.index)) done.flag->done_ = true;
         } catch (const LoadError& e) {
             Fail(e.what());
         }

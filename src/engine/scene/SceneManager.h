@@ -68,11 +68,17 @@ public:
     // End of frame: applies a requested or finished background load.
     void ApplyPending() override;
 
+    // A background load that finishes after exactly `frames` ends of frame (waiting for its
+    // file if need be) instead of whenever its thread is done: runs that do not keep to the wall
+    // clock stay the same from run to run. 0: when the thread is done (the default).
+    void SetBackgroundLoadFrames(int frames) { backgroundFrames_ = frames; }
+    int backgroundLoadFrames() const { return backgroundFrames_; }
+
     // Static access for behaviours, to the current engine's scene manager.
     static SceneManager& Get();
 
 private:
-    bool Switch(const SceneFile& file, int index);
+    bool Switch(const std::shared_ptr<SceneFile>& file, int index);
     bool Fail(const std::string& message);
 
     Engine& engine_;
@@ -82,8 +88,10 @@ private:
         int index;
         std::shared_ptr<AsyncLoad> flag;
         std::future<std::shared_ptr<SceneFile>> file;
+        int framesLeft = 0; // with SetBackgroundLoadFrames: ends of frame still to wait
     };
     std::vector<Background> background_;
+    int backgroundFrames_ = 0;
     std::string activeName_;
     int activeIndex_ = -1;
     // The last parse of each scene file with the text it came from: loading the same text

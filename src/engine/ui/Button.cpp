@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
 #include <exception>
@@ -21,6 +22,10 @@ template <class Fn> void Guarded(const std::string& button, Fn&& fn) {
 }
 
 } // namespace
+
+void Button::OnEnable() {
+    shownAt_ = Input::samples();
+}
 
 void Button::AddListener(std::function<void()> listener) {
     if (listener) listeners_.push_back(std::move(listener));

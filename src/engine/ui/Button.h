@@ -3,6 +3,9 @@
 // press actions bound in the scene run in order, then the listeners added at run time. Taps
 // come through the event system from the input feed, like every finger.
 //
+// A button takes no finger that went down before the button was shown: the second tap of a
+// double tap that opened a dialog does not press what the dialog put under it.
+//
 // Looks: normal, pressed (a finger that went down on it is held over it) or disabled (not
 // interactable). The image on the same object is tinted with the look's colour and shows the
 // look's sprite when one is set.
@@ -45,6 +48,7 @@ public:
     // Can be pressed now: interactable, enabled and active in the scene.
     bool pressable() const { return interactable && isActiveAndEnabled(); }
 
+    void OnEnable() override;
     void OnDisable() override { pressed_ = false; }
 
 private:
@@ -54,6 +58,7 @@ private:
 
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false; // a finger that went down on it is held over it
+    long shownAt_ = 0;     // Input::samples() when it last became active in the scene
 };
 
 } // namespace engine

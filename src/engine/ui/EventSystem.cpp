@@ -80,10 +80,15 @@ Button* EventSystem::PressedBy(int fingerId) const {
     return nullptr;
 }
 
-void EventSystem::Began(const World& world, int fingerId, glm::vec2 point) {
+void EventSystem::Began(const World& world, const Touch& touch) {
+    const int fingerId = touch.fingerId;
+    const glm::vec2 point = touch.position;
     std::erase_if(presses_, [fingerId](const Press& p) { return p.fingerId == fingerId; });
     const GameObject* hit = RaycastTopmost(world, point);
-    presses_.push_back(Press{fingerId, Ref<Button>(ButtonFrom(hit)),
+    Button* button = ButtonFrom(hit);
+    // Shown after the finger went down (the sample that shows it came later): not what it aimed at.
+    if (button && touch.fedAt < button->shownAt_) button = nullptr;
+    presses_.push_back(Press{fingerId, Ref<Button>(button),
                              Ref<ScrollRect>(hit ? ScrollRect::Around(*hit) : nullptr), point,
                              point, false});
 }
@@ -128,7 +133,7 @@ void EventSystem::BeginFrame() {
     for (const Touch& t : touches) {
         switch (t.phase) {
         case TouchPhase::Began:
-            Began(*world, t.fingerId, t.position);
+            Began(*world, t);
             break;
         case TouchPhase::Ended:
             Lifted(*world, t.fingerId, t.position, false);

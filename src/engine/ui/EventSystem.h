@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -44,7 +45,7 @@ private:
         glm::vec2 start{0.0f}, last{0.0f};
         bool dragging = false;
     };
-    void Began(const World& world, int fingerId, glm::vec2 point);
+    void Began(const World& world, const Touch& touch);
     void Moved(int fingerId, glm::vec2 point);
     void Lifted(const World& world, int fingerId, glm::vec2 point, bool canceled);
     Press* Find(int fingerId);

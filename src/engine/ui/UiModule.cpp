@@ -25,6 +25,7 @@ void RegisterUiClasses() {
     ClassRegistry::Register<AboveOverlay>("AboveOverlay");
     ClassRegistry::Register<Canvas>("Canvas")
         .Field("sort_order", &Canvas::sortOrder)
+        .Field("over_overlay", &Canvas::overOverlay)
         .Field("scale_with_screen", &Canvas::scaleWithScreen)
         .Property("reference_resolution", &Canvas::SetReferenceResolution)
         .Property("match", &Canvas::SetMatch);

@@ -220,6 +220,34 @@ TEST_F(AdStandIn, ARewardedVideoCountsDownThenRewardsThenCloses) {
     EXPECT_FALSE(network().showing());
 }
 
+// On a phone with a notch the strip keeps to the safe area, on whichever corner it sits.
+TEST_F(AdStandIn, TheBannerStaysInsideTheSafeArea) {
+    engine::Screen::SetSize(2400, 1080);
+    engine::Screen::SetSafeArea(engine::Rect{132, 20, 2136, 1040});
+    struct Case {
+        engine::AdPosition position;
+        float x, y; // the strip's lower-left corner, pixels
+    };
+    const float dp = 1080.0f / engine::AdOverlay::kReferenceHeight;
+    const Case cases[] = {
+        {engine::AdPosition::BottomLeft, 132.0f, 20.0f},
+        {engine::AdPosition::TopRight, 2268.0f - 320.0f * dp, 1060.0f - 50.0f * dp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        auto banner = engine::BannerView::Create("unit-s", engine::AdSize::Banner(), c.position);
+        banner->LoadAd(engine::AdRequest::Default());
+        h.StepSeconds(0.5f);
+        ASSERT_TRUE(Active("AdBanner"));
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(*h.Find("AdBanner"));
+        EXPECT_NEAR(r.x, c.x, 0.5f);
+        EXPECT_NEAR(r.y, c.y, 0.5f);
+        banner.reset();
+        h.Step();
+    }
+    engine::Screen::ClearSafeArea();
+    engine::Screen::SetSize(1280, 720);
+}
+
 TEST_F(AdStandIn, TheBannerIsAStandardStripAtTheBottomLeftOnceLoaded) {
     auto banner = engine::BannerView::Create("unit-b", engine::AdSize::Banner(),
                                              engine::AdPosition::BottomLeft);

@@ -67,6 +67,16 @@ std::vector<uint8_t> WithEncoding(uint16_t encoding) {
     return b;
 }
 
+// A valid file whose format claims `rate` samples a second or `channels` channels.
+std::vector<uint8_t> Claiming(uint32_t rate, uint16_t channels = 1) {
+    std::vector<uint8_t> b = WavBytes(0.1f);
+    for (int i = 0; i < 4; ++i)
+        b[24 + static_cast<size_t>(i)] = static_cast<uint8_t>(rate >> (8 * i));
+    b[22] = static_cast<uint8_t>(channels);
+    b[23] = static_cast<uint8_t>(channels >> 8);
+    return b;
+}
+
 void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -92,8 +102,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"NoSampleData", WithoutData(), "no sample data"},
                       BadCase{"CompressedWithoutFrameCount", WithEncoding(2),
                               "unsupported WAV encoding 2"},
-                      BadCase{"BrokenOgg", {'O', 'g', 'g', 'S', 0, 0, 0, 0}, "Ogg Vorbis"}),
+                      BadCase{"BrokenOgg", {'O', 'g', 'g', 'S', 0, 0, 0, 0}, "Ogg Vorbis"},
+                      BadCase{"RateOf2To31", Claiming(0x80000000u), "WAV sample rate 2147483648"},
+                      BadCase{"RateOf2To32Less1", Claiming(0xFFFFFFFFu), "is not 4000 to 384000"},
+                      BadCase{"RateOf1", Claiming(1), "WAV sample rate 1 is not 4000 to 384000"},
+                      BadCase{"ManyChannels", Claiming(22050, 300), "300 channels"},
+                      BadCase{"LongerThanTenMinutes", WavBytes(601.0f, {1, 1, 4000, 8}),
+                              "the sound lasts 601 seconds, more than 600"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the mixer is handed claims no more samples than the file holds: its WAV reader sizes its
+// buffer by the data chunk's claim (a claim of 4 GiB in a 3 KB file took 4 GiB).
+TEST(AudioClipFiles, ADataChunkClaimingMoreIsCutToWhatTheFileHolds) {
+    std::vector<uint8_t> b = WavBytes(0.1f);
+    const size_t sizeAt = 40; // "data" at 36, its size after it
+    const uint32_t held = static_cast<uint32_t>(b.size() - 44);
+    for (int i = 0; i < 4; ++i)
+        b[sizeAt + static_cast<size_t>(i)] = 0xFF;
+    const AudioClip clip = AudioClip::FromMemory("sounds/claims.wav", b);
+    const std::vector<uint8_t>& kept = clip.data()->bytes;
+    auto u32 = [&](size_t at) {
+        return uint32_t{kept[at]} | uint32_t{kept[at + 1]} << 8 | uint32_t{kept[at + 2]} << 16 |
+               uint32_t{kept[at + 3]} << 24;
+    };
+    EXPECT_EQ(u32(sizeAt), held);
+    EXPECT_EQ(u32(4), kept.size() - 8);
+    EXPECT_NEAR(clip.length(), 0.1f, 1e-3f);
+}
 
 TEST(AudioClipFiles, OggLengthIsKnownWithoutAnAudioDevice) {
     const auto path =

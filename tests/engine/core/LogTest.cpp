@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[physics] no shape", true, LogLevel::Warning},
                       LevelCase{"Info", [] { Log::Info("audio", "device open"); },
                                 "[audio] device open", true, LogLevel::Info},
+                      // The game's own lines are debug lines that captures keep all the same.
                       LevelCase{"GameLine", [] { Log::Line("Bottle:::::::8"); }, "Bottle:::::::8",
-                                true, LogLevel::Info},
+                                true, LogLevel::Debug},
                       LevelCase{"Debug", [] { Log::Debug("weapon", "no muzzle"); },
                                 "[weapon] debug: no muzzle", false, LogLevel::Debug}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });

@@ -2,8 +2,10 @@
 #include "support/Harness.h"
 #include "support/TempFolder.h"
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
+using coretest::Journal;
 using coretest::Recorder;
 using engine::GameObject;
 
@@ -279,4 +282,106 @@ TEST_F(SceneFiles, ActionsAndOperationsResolveThroughTheRegistry) {
     EXPECT_NE(info->FindOperation("Ping"), nullptr);
     EXPECT_EQ(info->FindOperation("Pong"), nullptr);
     EXPECT_NE(info->FindField("partner"), nullptr);
+}
+
+// An inactive object's content is built when it is first activated or looked into: until then
+// nothing of it exists, and then it is what an eager build would have made, woken and run in the
+// order of the file, with references inside it and out of it in place.
+TEST_F(SceneFiles, InactiveContentIsBuiltWhenFirstNeededInTheOrderOfTheFile) {
+    Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [
+        {"name": "Before", "components": [{"type": "Recorder", "label": "before"}]},
+        {"name": "Level", "children": [{"name": "L1", "active": false, "children": [
+            {"name": "Bottle", "tag": "bullet", "components": [
+                {"type": "Recorder", "label": "bottle", "partner": "@Player"}],
+             "children": [{"name": "Cap", "components": [
+                {"type": "Recorder", "label": "cap", "partner": "@../.."}]}]}]}]},
+        {"name": "Player", "components": [{"type": "Recorder", "label": "player"}]}]})");
+    for (const bool defer : {true, false}) {
+        SCOPED_TRACE(defer ? "built when needed" : "built at once");
+        engine::SceneLoader::SetDeferInactiveChildren(defer);
+        ASSERT_TRUE(h.LoadScene("GamePlay"));
+        h.Step();
+        GameObject* content = h.world().Find("Level")->GetChild(0);
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->childrenDeferred(), defer);
+        EXPECT_TRUE(h.world().FindGameObjectsWithTag("bullet").empty());
+        Journal().clear();
+        content->SetActive(true);
+        EXPECT_FALSE(content->childrenDeferred());
+        EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), 1u);
+        GameObject* bottle = content->FindChild("Bottle");
+        ASSERT_NE(bottle, nullptr);
+        EXPECT_EQ(bottle->GetComponent<Recorder>()->partner.Get(), h.Find("Player"));
+        EXPECT_EQ(bottle->FindChild("Cap")->GetComponent<Recorder>()->partner.Get(), content);
+        h.Step();
+        const std::vector<std::string> expected = {
+            "bottle.Awake",   "bottle.OnEnable",  "cap.Awake",         "cap.OnEnable",
+            "bottle.Start",   "cap.Start",        "before.Update",     "bottle.Update",
+            "cap.Update",     "player.Update",    "before.LateUpdate", "bottle.LateUpdate",
+            "cap.LateUpdate", "player.LateUpdate"};
+        EXPECT_EQ(Journal(), expected) << "woken on activation, updated in the file's order";
+    }
+    engine::SceneLoader::SetDeferInactiveChildren(true);
+
+    // Looking into the content builds it too, asleep while its object is inactive.
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    GameObject* content = h.world().Find("Level")->GetChild(0);
+    Journal().clear();
+    ASSERT_NE(content->FindChild("Bottle/Cap"), nullptr);
+    EXPECT_EQ(content->childCount(), 1u);
+    EXPECT_TRUE(Journal().empty()) << "nothing wakes under an inactive object";
+    // A child added to content not yet built comes after the file's.
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    content = h.world().Find("Level")->GetChild(0);
+    h.world().CreateObject("Added", content);
+    ASSERT_EQ(content->childCount(), 2u);
+    EXPECT_EQ(content->GetChild(0)->name(), "Bottle");
+    EXPECT_EQ(content->GetChild(1)->name(), "Added");
+}
+
+// A bad entry in content built later is the load error it would have been at the scene load:
+// logged with its file and path, the run ends with status 3, and nothing of it stays.
+TEST_F(SceneFiles, BadInactiveContentEndsTheRunWhenItIsBuilt) {
+    Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [
+        {"name": "L1", "active": false, "children": [{"name": "Good"},
+            {"name": "Bad", "components": [{"type": "NoSuchClass"}]}]}]})");
+    ASSERT_TRUE(h.LoadScene("GamePlay"));
+    EXPECT_FALSE(h.engine().quitRequested());
+    GameObject* content = h.world().FindRoot("L1");
+    ASSERT_NE(content, nullptr);
+    content->SetActive(true);
+    EXPECT_EQ(h.engine().exitStatus(), 3);
+    EXPECT_TRUE(h.Logged("scenes/play.json: /objects/0/children/1/components/0/type: unknown "
+                         "class \"NoSuchClass\""));
+    EXPECT_EQ(content->childCount(), 0u);
+}
+
+// Brackets inside strings, escaped quotes and escaped backslashes do not count as nesting; real
+// nesting past the limit is still refused with its place.
+TEST_F(SceneFiles, OnlyRealNestingCountsTowardsTheDepthLimit) {
+    const std::string brackets(70, '[');
+    const struct {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {R"({"a": ")" + brackets + R"("})", true},
+        {R"({"a": "\")" + brackets + R"(\"", "b": [1]})", true},
+        {R"({"a": "\\", "b": )" + brackets + std::string(70, ']') + "}", false},
+        {R"({"a": "\\\")" + brackets + R"("})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.parses) {
+            EXPECT_NO_THROW(engine::ParseJson("t.json", c.text));
+        } else {
+            try {
+                engine::ParseJson("t.json", c.text);
+                ADD_FAILURE() << "parsed";
+            } catch (const engine::LoadError& e) {
+                EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }

@@ -73,6 +73,19 @@ TEST(LogText, EscapesControlCharacters) {
     EXPECT_EQ(engine::EscapeForLog("ok é"), "ok é");
     EXPECT_EQ(engine::EscapeForLog("a\nb\r\tc\\"), "a\\nb\\r\\tc\\\\");
     EXPECT_EQ(engine::EscapeForLog(std::string("\x1b[31m\x00\x7f", 7)), "\\x1b[31m\\x00\\x7f");
+    // Bytes that are not UTF-8 are escaped one by one; well-formed sequences stay as they are.
+    const struct {
+        std::string from, to;
+    } utf8[] = {
+        {"caf\xe9", "caf\\xe9"},                                            // a Latin-1 byte
+        {"\xe2\x82", "\\xe2\\x82"},                                         // a cut sequence
+        {"\xc0\xaf", "\\xc0\\xaf"},                                         // an overlong slash
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                                // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},                       // past U+10FFFF
+        {"\xe2\x82\xac \xf0\x9f\x8e\xaf", "\xe2\x82\xac \xf0\x9f\x8e\xaf"}, // the euro, a dart
+    };
+    for (const auto& c : utf8)
+        EXPECT_EQ(engine::EscapeForLog(c.from), c.to) << c.to;
 }
 
 } // namespace

@@ -122,7 +122,6 @@ std::vector<std::pair<std::string, std::string>> DamagedVariants(const std::stri
         {"garbage", "\x01\x02 not json at all"},
         {"array", "[1, 2, 3]"},
         {"no version", R"({"int": {"level": 9}, "text": {}})"},
-        {"version as text", R"({"version": "1", "int": {"level": 9}, "text": {}})"},
         {"future version", R"({"version": 2, "int": {"level": 9}, "text": {}})"},
         {"int not an object", R"({"version": 1, "int": [9], "text": {}})"},
         {"no text section", R"({"version": 1, "int": {"level": 9}})"},

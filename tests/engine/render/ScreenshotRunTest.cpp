@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -68,9 +69,33 @@ TEST_F(ScreenshotRun, WithoutTimesTheLastFrameOfTheRunIsSaved) {
     EXPECT_TRUE(fs::exists(shots / "shot-0.75.png"));
 }
 
+// Offscreen frames get the samples a window asks for: 4 unless --samples says otherwise (a
+// driver may give more than asked for). The log names what the context has.
+TEST_F(ScreenshotRun, OffscreenFramesHaveTheSamplesAskedFor) {
+    const struct {
+        const char* option;
+        const char* context;
+    } cases[] = {{"", ", 4 samples a pixel"}, {"--samples 1", ", 0 samples a pixel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        fs::create_directories(dir_);
+        const fs::path log = dir_ / "run.log";
+        ASSERT_EQ(Run("--headless --screenshot '" + (dir_ / "shots").string() +
+                      "' --frames 1 --window 64x48 --log '" + log.string() + "' " + c.option),
+                  0);
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("GL ES context on offscreen") + c.context),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(ScreenshotRun, BadOptionsAreRefused) {
     for (const char* args :
-         {"--window 1280", "--window 0x720", "--shot-at 1,,2", "--shot-at -1", "--screenshot"}) {
+         {"--window 1280", "--window 0x720", "--shot-at 1,,2", "--shot-at -1", "--screenshot",
+          "--samples 0", "--samples 3", "--samples 16", "--samples many"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(std::string("--headless ") + args), 2);
     }
