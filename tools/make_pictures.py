@@ -679,6 +679,40 @@ def hit_marker(size):
     return c
 
 
+def puff(size, rng):
+    """A soft, ragged puff of dust: white, its alpha falling off from a hazy middle to nothing at
+    the rim, broken up a little by noise so that a few together read as a cloud, not as discs.
+    Tinted and faded by the break effect."""
+    c = Canvas(size, size)
+    m = (size - 1) / 2
+    lumps = [(rng.uniform(-0.18, 0.18), rng.uniform(-0.18, 0.18), rng.uniform(0.22, 0.34)) for _ in range(6)]
+    for y in range(size):
+        for x in range(size):
+            u, v = (x - m) / m, (y - m) / m
+            a = 0.0
+            for lx, ly, lr in lumps:
+                d = math.hypot(u - lx, v - ly) / (lr * 2.2)
+                a = max(a, math.exp(-3.0 * d * d))
+            edge = clamp(1.0 - math.hypot(u, v))
+            a *= edge ** 0.6 * rng.uniform(0.85, 1.0)
+            c.px[y * size + x] = [1.0, 1.0, 1.0, clamp(a * 0.9)]
+    return c
+
+
+def drop(size):
+    """A round drop of liquid: solid in the middle with a soft rim and a bright catch-light."""
+    c = Canvas(size, size)
+    m = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - m, y - m) / m
+            a = clamp((1.0 - d) * 4.0)
+            shine = clamp(1.0 - math.hypot(x - m * 0.7, y - m * 0.7) / (m * 0.35))
+            g = 0.8 + 0.2 * shine
+            c.px[y * size + x] = [g, g, g, a]
+    return c
+
+
 def build(out):
     def put(name, canvas):
         canvas.save(os.path.join(out, name))
@@ -701,6 +735,8 @@ def build(out):
     put("ui/icon_lost.png", icon_skull(128))
     put("ui/hit_marker.png", hit_marker(64))
     put("ui/star.png", star(96))
+    put("fx/puff.png", puff(64, random.Random(4242)))
+    put("fx/drop.png", drop(32))
     put("ui/cracked_glass.png", cracked_glass(512, random.Random(1515)))
     put("ui/btn_sound_on.png", round_button(128, (0.45, 0.75, 1.0, 1), (0.08, 0.3, 0.65, 1), glyph_speaker))
     put("ui/btn_sound_off.png", round_button(128, (0.6, 0.62, 0.66, 1), (0.25, 0.27, 0.3, 1),

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound files into assets/sounds/ (mono, 16-bit, 22050 Hz).
+"""Synthesises the game's sound files into assets/sounds/ (mono, 16-bit, 44100 Hz).
 
 Every sound is built from oscillators, filtered noise and envelopes with a fixed random seed, so
 running this again gives the same files byte for byte. Standard library only.
+
+The clips are mixed by what they are for: each is brought to its category's loudness (CATEGORIES),
+so the shot and the rewards come forward and the failures are clear without being the loudest.
+Loudness here is the loudest 400 ms window's RMS in dBFS (the whole clip when it is shorter),
+unweighted; `--table` prints it for every clip as a Markdown table.
 
     python3 tools/make_sounds.py            # writes assets/sounds/*.wav
     python3 tools/make_sounds.py --out DIR  # somewhere else
@@ -15,7 +20,7 @@ import random
 import struct
 import wave
 
-SR = 22050
+SR = 44100
 TAU = 2.0 * math.pi
 
 
@@ -208,6 +213,43 @@ def soft_clip(x, drive=1.0):
 def normalize(x, peak):
     m = max(1e-9, max(abs(v) for v in x))
     return [v * peak / m for v in x]
+
+
+WINDOW = 0.4  # seconds: the loudness window
+HOP = 0.05
+CEILING = 0.97  # the highest sample a clip may reach after levelling (-0.26 dBFS)
+
+
+def loudness(x):
+    """The loudest WINDOW's RMS, dBFS (a clip shorter than the window is measured whole)."""
+    win = max(1, min(len(x), samples(WINDOW)))
+    hop = max(1, samples(HOP))
+    squares = [v * v for v in x]
+    total = sum(squares[:win])
+    best = total
+    for start in range(hop, len(x) - win + 1, hop):
+        # Running sums drift; a fresh sum per window keeps the figure exact.
+        total = sum(squares[start:start + win])
+        best = max(best, total)
+    return 10.0 * math.log10(max(best / win, 1e-12))
+
+
+def peak_db(x):
+    return 20.0 * math.log10(max(1e-9, max(abs(v) for v in x)))
+
+
+def level_to(x, target):
+    """`x` scaled to `target` dBFS of loudness. Where its peaks would pass CEILING first, it is
+    softly limited (a tanh curve of rising drive) until the level fits under the ceiling."""
+    x = normalize(x, 1.0)
+    drive = 0.0
+    while True:
+        y = soft_clip(x, drive) if drive > 0 else x
+        y = normalize(y, CEILING)
+        room = target - loudness(y)
+        if room <= 0.0 or drive >= 8.0:
+            return gain(y, 10 ** (min(room, 0.0) / 20.0))
+        drive += 0.25
 
 
 def note(name):
@@ -518,7 +560,8 @@ def bass_note(seconds, freq):
     return fade(shape(s, 0.004, 0.35, hold=seconds * 0.4), 0.002, 0.03)
 
 
-def music_loop(rng):
+def music_loop(rng, chords=None, drums_on=True, arp_gain=0.9):
+    chords = chords or CHORDS
     length = 4 * BAR
     drums = silence(length)
     bass = silence(length)
@@ -528,7 +571,7 @@ def music_loop(rng):
     k, s = kick(), snare(rng)
     closed = [hat(rng) for _ in range(4)]
     opened = hat(rng, open_hat=True)
-    for bar in range(4):
+    for bar in range(4 if drums_on else 0):
         t0 = bar * BAR
         mix_into(drums, k, t0, 1.0, wrap=True)
         mix_into(drums, k, t0 + 2 * BEAT, 1.0, wrap=True)
@@ -546,7 +589,7 @@ def music_loop(rng):
 
     bass_pattern = [(0.0, 0, 0.45), (0.75, 0, 0.2), (1.0, 0, 0.45), (2.0, 0, 0.45), (2.5, 12, 0.4),
                     (3.0, 0, 0.45), (3.5, 7, 0.4)]
-    for bar, (root, triad, arp_notes) in enumerate(CHORDS):
+    for bar, (root, triad, arp_notes) in enumerate(chords):
         t0 = bar * BAR
         rf = note(BASS_ROOTS[root])
         for beat, semis, dur in bass_pattern:
@@ -557,7 +600,7 @@ def music_loop(rng):
         for e, idx in enumerate(order):
             p = pluck(rng, 1.2, note(arp_notes[idx]), brightness=0.55, damping=0.995)
             p = shape(p, 0.001, 0.35)
-            mix_into(arp, p, t0 + e * BEAT / 2, 0.9, wrap=True)
+            mix_into(arp, p, t0 + e * BEAT / 2, arp_gain, wrap=True)
 
     # A dotted-eighth echo on the arpeggio, also round the loop.
     dry = list(arp)
@@ -568,20 +611,64 @@ def music_loop(rng):
     return normalize(soft_clip(normalize(out, 1.0), 1.1), 0.8)
 
 
+# The main menu's loop: the same four bars' length, in C major (C - Am - F - G), a pad, bass and a
+# gentle arpeggio with no beat, so it sits under the menus without pushing.
+MENU_CHORDS = [
+    ("C", ["G3", "C4", "E4"], ["C5", "E5", "G5", "C6"]),
+    ("A", ["A3", "C4", "E4"], ["A4", "C5", "E5", "A5"]),
+    ("F", ["F3", "A3", "C4"], ["F4", "A4", "C5", "F5"]),
+    ("G", ["G3", "B3", "D4"], ["G4", "B4", "D5", "G5"]),
+]
+
+
+def menu_music(rng):
+    return music_loop(rng, MENU_CHORDS, drums_on=False, arp_gain=0.6)
+
+
+def civilian_hit(rng):
+    """The sting when a shot strikes someone who must not be shot: two low, falling, buzzing
+    notes, a semitone apart, that say "wrong" at once and leave room for the person's cry."""
+    out = silence(0.7)
+    for t0, f, dur in ((0.0, 233.1, 0.22), (0.24, 220.0, 0.42)):
+        s = saw(dur, lambda t, f=f: f * 2 ** (-0.6 * t / 12.0))
+        s = biquad(s, "low", 1400, 1.4)
+        s = shape(s, 0.004, dur * 0.6, hold=dur * 0.3)
+        mix_into(out, fade(s, 0.004, 0.03), t0, 0.6)
+    thump = sine_sweep(0.15, 120, 60)
+    mix_into(out, shape(thump, 0.001, 0.04), 0.0, 0.5)
+    del rng
+    return fade(out, 0.002, 0.05)
+
+
+# The loudness, dBFS, each kind of sound is brought to, loudest first.
+CATEGORIES = {
+    "shot": -11.0,      # the player's own shot: the loudest thing in the game
+    "reward": -12.0,    # a bottle breaking, the level won
+    "threat": -14.0,    # a gunman's shot
+    "failure": -16.0,   # a person's cry, the civilian sting, the level lost: clear, not louder
+    "impact": -18.0,    # a round striking stone
+    "feedback": -20.0,  # taps, the hit marker's click, the scope
+    "warning": -21.0,   # the time alarm (a steady tone sounds louder than its level)
+    "music": -22.0,     # the loops under the menus and the play
+}
+
+
 SOUNDS = [
-    ("pistol_shot.wav", pistol_shot),
-    ("rifle_shot.wav", rifle_shot),
-    ("enemy_shot.wav", enemy_shot),
-    ("glass_break.wav", glass_break),
-    ("stone_hit.wav", stone_hit),
-    ("person_cry.wav", person_cry),
-    ("time_alarm.wav", time_alarm),
-    ("level_finish.wav", level_finish),
-    ("level_lost.wav", level_lost),
-    ("button_click.wav", button_click),
-    ("music_loop.wav", music_loop),
-    ("scope_zoom.wav", scope_zoom),
-    ("hit_click.wav", hit_click),
+    ("pistol_shot.wav", pistol_shot, "shot"),
+    ("rifle_shot.wav", rifle_shot, "shot"),
+    ("enemy_shot.wav", enemy_shot, "threat"),
+    ("glass_break.wav", glass_break, "reward"),
+    ("stone_hit.wav", stone_hit, "impact"),
+    ("person_cry.wav", person_cry, "failure"),
+    ("time_alarm.wav", time_alarm, "warning"),
+    ("level_finish.wav", level_finish, "reward"),
+    ("level_lost.wav", level_lost, "failure"),
+    ("button_click.wav", button_click, "feedback"),
+    ("music_loop.wav", music_loop, "music"),
+    ("scope_zoom.wav", scope_zoom, "feedback"),
+    ("hit_click.wav", hit_click, "feedback"),
+    ("menu_music.wav", menu_music, "music"),
+    ("civilian_hit.wav", civilian_hit, "failure"),
 ]
 
 
@@ -589,16 +676,28 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"))
+    parser.add_argument("--table", action="store_true",
+                        help="print each clip's category, loudness and peak as a Markdown table")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     total = 0
-    for i, (name, make) in enumerate(SOUNDS):
+    rows = []
+    for i, (name, make, category) in enumerate(SOUNDS):
         rng = random.Random(1000 + i)
-        path, seconds = write(args.out, name, make(rng))
+        clip = level_to(make(rng), CATEGORIES[category])
+        path, seconds = write(args.out, name, clip)
         size = os.path.getsize(path)
         total += size
-        print(f"{name:20s} {seconds:5.2f} s {size / 1024:7.1f} KiB")
-    print(f"{'total':20s}         {total / 1024:7.1f} KiB")
+        rows.append((name, category, seconds, loudness(clip), peak_db(clip)))
+        if not args.table:
+            print(f"{name:20s} {seconds:5.2f} s {size / 1024:7.1f} KiB")
+    if args.table:
+        print("| Clip | Category | Length | Loudness (dBFS) | Peak (dBFS) |")
+        print("|---|---|---:|---:|---:|")
+        for name, category, seconds, level, peak in sorted(rows, key=lambda r: -r[3]):
+            print(f"| {name} | {category} | {seconds:.2f} s | {level:.1f} | {peak:.1f} |")
+    else:
+        print(f"{'total':20s}         {total / 1024:7.1f} KiB")
 
 
 if __name__ == "__main__":

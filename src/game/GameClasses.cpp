@@ -29,6 +29,7 @@
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "promo/CatalogueShown.h"
 #include "promo/ChekerForInstallEntry.h"
 #include "promo/JsonLoading.h"
 #include "promo/JsonStoreImg.h"
@@ -37,6 +38,7 @@
 #include "targets/BottleDestroy.h"
 #include "targets/BulletScripts.h"
 #include "targets/EnemyTendency.h"
+#include "targets/GlassBurst.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/RBExplosion.h"
 #include "targets/ScoreCollectin.h"
@@ -71,6 +73,7 @@ void RegisterGameClasses() {
         BulletCam::Register();
         BulletScripts::Register();
         BottleDestroy::Register();
+        GlassBurst::Register();
         ScoreCollectin::Register();
         RBExplosion::Register();
         destroyTotime::Register();
@@ -102,6 +105,7 @@ void RegisterGameClasses() {
         JsonLoading::Register();
         JsonStoreImg::Register();
         ReadJson2Btn::Register();
+        CatalogueShown::Register();
         ReadJson::Register();
         ChekerForInstallEntry::Register();
     });

@@ -24,12 +24,14 @@ void HitFeedback::Reset() {
     Show(marker.Get(), false);
     Show(flash.Get(), false);
     Show(cracks.Get(), false);
+    Show(civilianMark.Get(), false);
     shotShown_ = false;
     flashFrom_ = markerUntil_ = -1.0;
 }
 
 void HitFeedback::Start() {
     lastScore_ = ScoreCollectin::score;
+    lastCivilianHits_ = civilianHits;
     Reset();
 }
 
@@ -49,6 +51,19 @@ void HitFeedback::Update() {
         Show(marker.Get(), false);
         markerUntil_ = -1.0;
     }
+
+    if (civilianHits != lastCivilianHits_) {
+        lastCivilianHits_ = civilianHits;
+        Show(civilianMark.Get(), true);
+        flashFrom_ = now;
+        Show(flash.Get(), true);
+        if (auto* source = gameObject().GetComponent<engine::AudioSource>();
+            source && civilianSting.valid())
+            source->PlayOneShot(civilianSting);
+    }
+    // A level started again: the marks of the last one go.
+    if (!GameOver::isGameOver && civilianMark.Get() && civilianMark.Get()->activeSelf())
+        Show(civilianMark.Get(), false);
 
     const bool shot = GameOver::isGameOver && GameOver::strReason4GameOver == kPlayerShot;
     if (!GameOver::isGameOver && shotShown_) Reset();
@@ -77,6 +92,8 @@ void HitFeedback::Register() {
         .Field("flash", &HitFeedback::flash)
         .Field("cracks", &HitFeedback::cracks)
         .Field("click", &HitFeedback::click)
+        .Field("civilianMark", &HitFeedback::civilianMark)
+        .Field("civilianSting", &HitFeedback::civilianSting)
         .Field("markerSeconds", &HitFeedback::markerSeconds)
         .Field("flashSeconds", &HitFeedback::flashSeconds)
         .Field("flashAlpha", &HitFeedback::flashAlpha);

@@ -1,7 +1,9 @@
 // HitFeedback: what the player feels of a hit, on a canvas of its own over the play overlay and
 // under the result panel. A bottle broken: a hit marker round the centre for a moment and a
 // short click. The player shot by a gunman: a red flash that fades and cracks across the view,
-// which stay until the next level. It reads the score and the referee's outcome; it decides
+// which stay until the next level. A shot that strikes someone who must not be shot: at that
+// moment a red mark at the crosshair with its words, a short flash and a sting, which stay until
+// the result. It reads the score, the referee's outcome and the count of such shots; it decides
 // nothing.
 // Depends on: engine core (Behaviour, Time, GameObject), ui (Image), audio; ScoreCollectin and
 // GameOver (read only).
@@ -23,9 +25,14 @@ public:
     engine::Ref<engine::GameObject> flash;  // a full-screen Image, faded out over `flashSeconds`
     engine::Ref<engine::GameObject> cracks; // shown once the player is shot
     engine::AudioClip click;                // played on this object's audio source at a break
+    engine::Ref<engine::GameObject> civilianMark; // shown from a civilian's hit to the result
+    engine::AudioClip civilianSting;              // played at a civilian's hit
     float markerSeconds = 0.25f;
     float flashSeconds = 0.7f;
     float flashAlpha = 0.55f;
+
+    // Shots whose ray struck a person who must not be shot, counted by the shooter.
+    static inline int civilianHits = 0;
 
     void Start() override;
     void Update() override;
@@ -37,6 +44,7 @@ private:
     void Reset();
 
     int lastScore_ = 0;
+    int lastCivilianHits_ = 0;
     bool shotShown_ = false;
     double flashFrom_ = -1.0; // unscaled
     double markerUntil_ = -1.0;

@@ -10,6 +10,7 @@
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "targets/ScoreCollectin.h"
 #include "weapon/PlayerTendency.h"
 
 #include <algorithm>
@@ -41,16 +42,20 @@ int LevelStars::KeepBest(int level, int stars) {
     return stars;
 }
 
-std::string LevelStars::FriendlyLine(bool finished, const std::string& reason, int stars) {
-    if (finished) {
-        if (stars >= 3) return "Quick and clean: three stars";
-        return stars == 2 ? "Well shot: one more star to win" : "Made it: go faster for more stars";
-    }
-    if (reason == "civilance dead") return "A bystander was hit";
-    if (reason == "Player Shot") return "A gunman got you first";
-    if (reason == "Time UP") return "The clock ran out";
-    if (reason == "Bullets Finished") return "Out of bullets";
-    return "";
+std::string LevelStars::FriendlyLine(int stars) {
+    if (stars >= 3) return "Quick and clean: three stars";
+    return stars == 2 ? "Well shot: one more star to win" : "Made it: go faster for more stars";
+}
+
+std::string LevelStars::ProgressLine(int broken, int needed) {
+    needed = std::max(needed, 0);
+    broken = std::clamp(broken, 0, needed);
+    return std::to_string(broken) + " of " + std::to_string(needed) +
+           (needed == 1 ? " bottle" : " bottles");
+}
+
+void LevelStars::SetText(engine::GameObject* object, const std::string& text) {
+    if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
 }
 
 void LevelStars::Paint(const std::vector<engine::Ref<engine::GameObject>>& images, int earned,
@@ -79,6 +84,7 @@ void LevelStars::Note() {
             noted_.bulletsNeeded = GameLoader::LevelFinishNeedShoot[i];
     }
     noted_.bulletsUsed = PlayerTendency::playerBulletCount;
+    broken_ = ScoreCollectin::score;
 }
 
 void LevelStars::Fill() {
@@ -90,9 +96,10 @@ void LevelStars::Fill() {
         if (level_ >= 1 && level_ <= PPs::TOTAL_LEVEL) KeepBest(level_, earned);
     }
     Paint(stars, earned, finished);
-    if (engine::GameObject* l = line.Get())
-        if (auto* text = l->GetComponent<engine::Text>())
-            text->text = FriendlyLine(finished, GameOver::strReason4GameOver, earned);
+    // After a loss the panel's reason is the one line of text; the progress fills the room a
+    // finish's greeting takes.
+    SetText(line.Get(), finished ? FriendlyLine(earned) : "");
+    SetText(progress.Get(), finished ? "" : ProgressLine(broken_, noted_.bulletsNeeded));
 }
 
 void LevelStars::Update() {
@@ -112,7 +119,8 @@ void LevelStars::Register() {
     engine::ClassRegistry::Register<LevelStars>("LevelStars")
         .Field("panel", &LevelStars::panel)
         .Field("stars", &LevelStars::stars)
-        .Field("line", &LevelStars::line);
+        .Field("line", &LevelStars::line)
+        .Field("progress", &LevelStars::progress);
 }
 
 } // namespace game

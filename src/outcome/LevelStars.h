@@ -1,5 +1,6 @@
 // LevelStars: one to three stars for a finished level, from the time and the bullets left, and
-// a friendly line under the result panel's own text saying what happened. The stars:
+// a friendly line under the result panel's own text; after a loss, instead, how far the player
+// got ("4 of 6 bottles") where a finish's greeting stands, above the panel's reason. The stars:
 //   1 for finishing;
 //   +1 with at least 40% of the time limit left;
 //   +1 with no more than half of the level's spare bullets (given minus needed) spent on misses.
@@ -31,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> panel;              // the result panel
     std::vector<engine::Ref<engine::GameObject>> stars; // three images, left to right
     engine::Ref<engine::GameObject> line;               // the friendly line (a Text)
+    engine::Ref<engine::GameObject> progress;           // the bottles broken of a loss (a Text)
 
     void Update() override;
 
@@ -43,18 +45,22 @@ public:
     // Shows (or hides) three star images, gold for the `earned` first, dim for the rest.
     static void Paint(const std::vector<engine::Ref<engine::GameObject>>& images, int earned,
                       bool visible);
-    // What the player reads under the result panel's text.
-    static std::string FriendlyLine(bool finished, const std::string& reason, int stars);
+    // What the player reads under the result panel's text after a finish.
+    static std::string FriendlyLine(int stars);
+    // How far a lost level got: "4 of 6 bottles" (the count never passes the level's need).
+    static std::string ProgressLine(int broken, int needed);
 
     static void Register();
 
 private:
     void Note();
     void Fill();
+    static void SetText(engine::GameObject* object, const std::string& text);
 
     bool decided_ = false;
     bool shown_ = false;
     int level_ = 0;
+    int broken_ = 0; // bottles broken when the level was decided
     StarInput noted_;
 };
 

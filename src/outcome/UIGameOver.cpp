@@ -76,7 +76,25 @@ void UIGameOver::OnEnable() {
                           ResultLine(levelPlayed, strGreeting, strGameResult));
 
     engine::Time::SetTimeScale(0.0f);
+    if (sceneMin1 > 0 && sceneMax1 > 0) {
+        min1 = sceneMin1;
+        max1 = sceneMax1;
+    }
     ShowAds();
+}
+
+void UIGameOver::Update() {
+    if (adDue_ && engine::Time::UnscaledNow() >= adAt_) RequestDueAdvert();
+}
+
+void UIGameOver::OnDisable() {
+    RequestDueAdvert(); // the panel went without a button (a restart in the scene)
+}
+
+void UIGameOver::RequestDueAdvert() {
+    if (!adDue_) return;
+    adDue_ = false;
+    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
 }
 
 void UIGameOver::SetNextLevel() {
@@ -105,7 +123,9 @@ void UIGameOver::ShowAds() {
     engine::Log::Line("Ads Turn : " + std::to_string(isAdsTurn));
     isAdsTurn = isAdsTurn == 1 ? 2 : isAdsTurn == 2 ? 3 : 1;
 
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
+    // Asked for once the panel has been seen (Update) or a button is pressed.
+    adDue_ = true;
+    adAt_ = engine::Time::UnscaledNow() + adDelay;
     incrementShowAds = 0;
     engine::Log::Line("Shown.. " + std::to_string(incrementShowAds));
 }
@@ -124,21 +144,25 @@ void UIGameOver::ShowChild(const char* child, bool shown) const {
 }
 
 void UIGameOver::OnClickReplayBtn() {
+    RequestDueAdvert();
     engine::Time::SetTimeScale(1.0f);
     engine::SceneManager::Get().LoadScene("GamePlay");
 }
 
 void UIGameOver::OnClickNextLvl() {
+    RequestDueAdvert();
     engine::SceneManager::Get().LoadScene("GamePlay");
 }
 
 void UIGameOver::OnClickMainMenu() {
+    RequestDueAdvert();
     engine::SceneManager::Get().LoadScene("MainMenu");
     engine::Time::SetTimeScale(1.0f);
     if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Banner_Ads();
 }
 
 void UIGameOver::OnClickMoreGames() {
+    RequestDueAdvert();
     if (!JsonLoading::isJsonLoaded) {
         engine::Log::Line("Internet Connection !! Not Available..");
         return;
@@ -206,6 +230,9 @@ void UIGameOver::ResetShared() {
 
 void UIGameOver::Register() {
     engine::ClassRegistry::Register<UIGameOver>("UIGameOver")
+        .Field("min1", &UIGameOver::sceneMin1)
+        .Field("max1", &UIGameOver::sceneMax1)
+        .Field("adDelay", &UIGameOver::adDelay)
         .Operation("OnClickReplayBtn", &UIGameOver::OnClickReplayBtn)
         .Operation("OnClickNextLvl", &UIGameOver::OnClickNextLvl)
         .Operation("OnClickMainMenu", &UIGameOver::OnClickMainMenu)

@@ -1,10 +1,13 @@
 // UIGameOver: the result screen that closes every level, on the result panel (the first child of
 // "CanvasGameOver"), which the referee opens one second after the outcome is decided. On opening
 // it shows the outcome, advances and saves the progress after a finished level, stops time and
-// paces the interstitial adverts. Its buttons replay the level, go on to the next one, return to
-// the main menu or open the more-apps dialog. This is the only place where progress is gained.
-// Depends on: GameOver (outcome), GameLoader and PPs (levels, keys), GampPlayLoader (in-scene
-// restart), Ads_Cantroal (adverts), JsonLoading (catalogue), engine core, prefs, ui, audio.
+// paces the interstitial adverts. An interstitial the cadence calls for waits until the panel has
+// been up for `adDelay` seconds of real time, or until one of its buttons is pressed, so the
+// player sees the result before any advert covers it. Its buttons replay the level, go on to the
+// next one, return to the main menu or open the more-apps dialog. This is the only place where
+// progress is gained. Depends on: GameOver (outcome), GameLoader and PPs (levels, keys),
+// GampPlayLoader (in-scene restart), Ads_Cantroal (adverts), JsonLoading (catalogue), engine core,
+// prefs, ui, audio.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -27,6 +30,11 @@ public:
     static inline int max1 = 2;      // upper bound (excluded), and the count that always asks
     static inline int isAdsTurn = 1; // turn counter 1 -> 2 -> 3 -> 1, for the log only
 
+    // The scene's cadence: when above 0, written to `min1` / `max1` as the panel opens.
+    int sceneMin1 = 0;
+    int sceneMax1 = 0;
+    float adDelay = 2.0f; // real seconds the panel is up before a due interstitial is asked for
+
     // Headless runs print one "result: ..." line each time the panel opens (set by the app).
     static inline bool printResultLines = false;
 
@@ -34,6 +42,8 @@ public:
     static constexpr const char* kAllCompleted = "COMPLETED \n Wait for new levels";
 
     void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
 
     // Buttons of the panel.
     void OnClickReplayBtn();
@@ -56,6 +66,10 @@ public:
 private:
     void SetNextLevel();
     void ShowAds();
+    void RequestDueAdvert(); // asks for the interstitial the cadence called for, if any
+
+    bool adDue_ = false;
+    double adAt_ = 0.0; // unscaled time
     void SetLabel(const char* child, const std::string& text) const;
     void ShowChild(const char* child, bool shown) const;
 };

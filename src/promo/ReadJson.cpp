@@ -146,11 +146,29 @@ std::string ReadJson::TitleForTile(std::string_view title, float width, int font
 void ReadJson::SetGridToScreenSize() {
     const int w = engine::Screen::width();
     const float wf = static_cast<float>(w);
-    buttonSize_ = glm::vec2(static_cast<float>(w / 6), wf / 6.0f);
-    textSize_ = glm::vec2(static_cast<float>(w / 6), (wf / 6.0f) / 2.5f);
-    auto& grid = Part<engine::GridLayoutGroup>(Grid(gameObject()), "grid layout");
-    grid.cellSize = glm::vec2(static_cast<float>(w / 5), wf * 0.25f);
-    grid.spacing = glm::vec2(static_cast<float>(w / 30), static_cast<float>(w / 30));
+    glm::vec2 button(static_cast<float>(w / 6), wf / 6.0f);
+    glm::vec2 text(static_cast<float>(w / 6), (wf / 6.0f) / 2.5f);
+    glm::vec2 cell(static_cast<float>(w / 5), wf * 0.25f);
+    glm::vec2 spacing(static_cast<float>(w / 30), static_cast<float>(w / 30));
+    // On a wide screen tiles sized from its width outgrow the grid's window: they shrink, all
+    // alike, until three stand in a row and a whole row, titles and all, fits its height.
+    engine::GameObject& grid = Grid(gameObject());
+    if (engine::GameObject* window = grid.parent()) {
+        const engine::Rect room = engine::RectTransform::ScreenRectOf(*window);
+        const float across = 3.0f * cell.x + 2.0f * spacing.x;
+        float fit = 1.0f;
+        if (room.width > 0.0f && across > room.width) fit = room.width / across;
+        if (room.height > 0.0f && cell.y * fit > room.height) fit = room.height / cell.y;
+        button *= fit;
+        text *= fit;
+        cell *= fit;
+        spacing *= fit;
+    }
+    buttonSize_ = button;
+    textSize_ = text;
+    auto& layout = Part<engine::GridLayoutGroup>(grid, "grid layout");
+    layout.cellSize = glm::vec2(std::floor(cell.x), std::floor(cell.y));
+    layout.spacing = glm::vec2(std::floor(spacing.x), std::floor(spacing.y));
 }
 
 void ReadJson::SizeTile(engine::GameObject& tile) const {

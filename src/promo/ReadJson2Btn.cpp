@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "menus/ScreenSwitch.h"
 #include "promo/JsonLoading.h"
 #include "promo/PromoLink.h"
@@ -25,6 +26,13 @@ bool InMainMenu() {
 void OpenOnPress(engine::GameObject* object, const std::string& link) {
     if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
         button->AddListener([link] { OpenPromoLink(link); });
+}
+
+// The game's title under its button, in place of the scene's placeholder caption.
+void ShowTitle(engine::GameObject* button, const std::string& title) {
+    engine::GameObject* caption = button ? button->FindChild("Text") : nullptr;
+    auto* text = caption ? caption->GetComponent<engine::Text>() : nullptr;
+    if (text && !title.empty()) text->text = title;
 }
 
 void ShowHolder(engine::GameObject* button, engine::GameObject* holder) {
@@ -63,6 +71,8 @@ void ReadJson2Btn::FillButtons() {
         const engine::JsonNode entries = itemdata["frontlink"];
         OpenOnPress(btng1.Get(), entries[0][2].Text());
         OpenOnPress(btng2.Get(), entries[1][2].Text());
+        ShowTitle(btng1.Get(), entries[0][1].Text());
+        ShowTitle(btng2.Get(), entries[1][1].Text());
         StartRoutine(ShowPictures());
     } catch (const std::exception& e) {
         engine::Log::Line("From Json Read2.. No Internet" + engine::EscapeForLog(e.what()));

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "targets/GlassBurst.h"
 #include "targets/ScoreCollectin.h"
 
 namespace game {
@@ -21,9 +22,21 @@ template <class F> void EachObject(engine::GameObject& object, const F& visit) {
 } // namespace
 
 void BottleDestroy::ShardsLike(engine::GameObject& shards) const {
+    const auto* glass = gameObject().GetComponent<engine::MeshRenderer>();
+    if (auto* burst = shards.GetComponent<GlassBurst>()) {
+        // A burst of this bottle: its height, its glass, and what it held. A bottle still capped
+        // was full: it splashes its drink, the colour of the glass it was seen through.
+        burst->size = transform().lossyScale().y;
+        if (glass && glass->material.valid()) burst->glass = glass->material;
+        if (gameObject().FindChild("Cap") && glass && glass->material.valid()) {
+            const glm::vec3 tint(glass->material.data()->color);
+            burst->contents =
+                glm::vec4(glm::mix(tint, glm::vec3(0.95f, 0.72f, 0.25f), 0.55f), 0.9f);
+        }
+        return;
+    }
     // The shards are of this bottle: its size, and its own glass.
     shards.transform().SetLocalScale(transform().lossyScale());
-    const auto* glass = gameObject().GetComponent<engine::MeshRenderer>();
     if (!glass) return;
     EachObject(shards, [&](engine::GameObject& piece) {
         for (engine::MeshRenderer* r : piece.GetComponents<engine::MeshRenderer>())

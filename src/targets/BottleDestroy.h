@@ -22,7 +22,7 @@ public:
     static void Register();
 
 private:
-    // Gives the spawned shards this bottle's size and glass.
+    // Gives the spawned effect this bottle's size, glass and (a burst) contents.
     void ShardsLike(engine::GameObject& shards) const;
 };
 

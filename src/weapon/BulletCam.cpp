@@ -35,31 +35,47 @@ void BulletCam::Begin() {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     running_ = true;
-    endsAt_ = engine::Time::UnscaledNow() + kRealSeconds;
+    showing = true;
+    broken_ = false;
+    startedAt_ = engine::Time::UnscaledNow();
+    endsAt_ = startedAt_ + kFlightRealSeconds + kRealSeconds;
     baseView_ = shownView_ = camera->fieldOfView;
-    engine::Time::SetTimeScale(kTimeScale);
+    engine::Time::SetTimeScale(kFlightScale);
 }
 
 void BulletCam::End() {
     if (!running_) return;
     running_ = false;
+    showing = false;
     engine::Camera* camera = engine::Camera::Main();
     // The aim's own view comes back unless something (the scope) has set another meanwhile.
     if (camera && camera->fieldOfView == shownView_) camera->fieldOfView = baseView_;
     // A pause or the result panel that stopped time keeps it stopped.
-    if (engine::Time::timeScale() == kTimeScale) engine::Time::SetTimeScale(1.0f);
+    const float scale = engine::Time::timeScale();
+    if (scale == kTimeScale || scale == kFlightScale) engine::Time::SetTimeScale(1.0f);
 }
 
 void BulletCam::LateUpdate() {
     if (!running_) return;
     for (const engine::Touch& touch : engine::Input::uiTouches())
         if (touch.phase == engine::TouchPhase::Began) return End();
-    const double left = endsAt_ - engine::Time::UnscaledNow();
+    const double now = engine::Time::UnscaledNow();
+    // The break (or the longest flight) starts the second stage: a second more, less slowed.
+    const bool broke =
+        ScoreCollectin::score >= GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot) ||
+        GameOver::isLevelFinish || GameOver::isGameOver;
+    if (!broken_ && (broke || now - startedAt_ >= kFlightRealSeconds)) {
+        broken_ = true;
+        endsAt_ = now + kRealSeconds;
+        if (engine::Time::timeScale() == kFlightScale) engine::Time::SetTimeScale(kTimeScale);
+    }
+    const double left = endsAt_ - now;
     engine::Camera* camera = engine::Camera::Main();
     if (left <= 0.0 || !camera) return End();
     // The scope's animation may have set a view of its own this frame: that is the new base.
     if (camera->fieldOfView != shownView_) baseView_ = camera->fieldOfView;
-    const float done = static_cast<float>(1.0 - left / kRealSeconds);
+    // Closes in over the flight (or over its first half second) and holds on the burst.
+    const float done = static_cast<float>(std::min(1.0, (now - startedAt_) / 0.5));
     // Eases in so the close-up settles instead of stopping dead.
     const float eased = 1.0f - (1.0f - done) * (1.0f - done);
     shownView_ = baseView_ * (1.0f - (1.0f - kNarrowest) * std::clamp(eased, 0.0f, 1.0f));

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Overlay.h"
+#include "weapon/BulletCam.h"
 #include "weapon/Weapons.h"
 
 namespace game {
@@ -40,7 +41,8 @@ void Crosshairs::OnGUI() {
             engine::GUI::DrawTexture(
                 CentredRect(W, H, picture.width(), picture.height(), ScopeScale), picture);
         }
-    } else if (running && crosshairTexture.valid()) {
+    } else if (running && !BulletCam::showing && crosshairTexture.valid()) {
+        // The slow-motion last shot shows the bullet and the bottle, not the sight over them.
         engine::GUI::DrawTexture(
             CentredRect(W, H, crosshairTexture.width(), crosshairTexture.height(), crosshairScale),
             crosshairTexture);

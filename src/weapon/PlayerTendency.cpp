@@ -13,6 +13,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "outcome/GameOver.h"
+#include "outcome/HitFeedback.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "weapon/BulletCam.h"
@@ -153,6 +154,7 @@ void PlayerTendency::EnemyTar(engine::Collider& collider) {
     if (tag != "Enemybody" && tag != "Enemyhead") return;
 
     // Anyone the shot ray strikes is someone who must not be shot: the level is lost.
+    HitFeedback::civilianHits += 1;
     engine::Instantiate(bloodHitPrtcl, hit.point, kNoRotation);
     engine::Instantiate(bloodSpry, hit.point, kNoRotation);
     GameOver* referee = gameObject().GetComponent<GameOver>();

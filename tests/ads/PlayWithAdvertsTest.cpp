@@ -91,7 +91,7 @@ Played PlayLevels(bool online, int last) {
             EXPECT_TRUE(pilot.done()) << "level " << level;
             for (const app::LevelResult& r : pilot.results())
                 played.results.push_back(r);
-            h.StepSeconds(0.5f); // the result screen, and its advert
+            h.StepSeconds(2.5f); // the result screen, and the advert it may ask for once seen
         }
         played.advertsClosed = closer.closed;
     }
@@ -107,7 +107,8 @@ TEST(PlayWithAdverts, TheSameLevelsPlayTheSameOfflineAndOnline) {
     EXPECT_FALSE(offline.shownAny);
     EXPECT_EQ(offline.advertsClosed, 0);
     EXPECT_TRUE(online.shownAny);
-    EXPECT_GE(online.advertsClosed, 2); // the results between the levels
+    // The loading screen's; the results ask for one at most one time in three.
+    EXPECT_GE(online.advertsClosed, 1);
 
     ASSERT_EQ(offline.results.size(), 3u);
     ASSERT_EQ(online.results.size(), offline.results.size());

@@ -122,6 +122,8 @@ TEST_F(PlayerFlows, ADoubleTapOnExitOpensTheDialogWithoutPressingWhatLiesUnderIt
     // On 4:3 the dialog's QUIT lies under the main menu's EXIT.
     engine::Screen::SetSize(1024, 768);
     LaunchPastLoading();
+    // With the catalogue the dialog keeps its grid's room, and QUIT lies under EXIT.
+    game::JsonLoading::isJsonLoaded = true;
     const engine::Button* exit = app::FindActiveButton(h->world(), "btnExit");
     ASSERT_NE(exit, nullptr);
     const glm::vec2 at = app::CentreOf(*exit);
@@ -197,6 +199,8 @@ TEST_F(PlayerFlows, TheLevelOptionUnlocksNothingInThePlayersStore) {
 TEST_F(PlayerFlows, ThePromotionTilesLabelsAreDrawnOverTheTitle) {
     engine::Screen::SetSize(1024, 768);
     LaunchPastLoading();
+    game::JsonLoading::isJsonLoaded = true; // the tiles show only with a catalogue
+    h->Step();
     engine::GameObject* title = h->Find("MainMneuCanv/MainMenuPanel/SafeArea/txtTitle");
     engine::GameObject* label = h->Find("MainMneuCanv/MainMenuPanel/SafeArea/btnOthergame1/Text");
     ASSERT_NE(title, nullptr);

@@ -58,13 +58,20 @@ TEST(LevelStars, TheStoredBestNeverGoesDown) {
     std::filesystem::remove(file.string() + ".bak", ec);
 }
 
-TEST(LevelStars, TheFriendlyLineSaysWhatHappened) {
-    EXPECT_EQ(LevelStars::FriendlyLine(false, "civilance dead", 0), "A bystander was hit");
-    EXPECT_EQ(LevelStars::FriendlyLine(false, "Player Shot", 0), "A gunman got you first");
-    EXPECT_EQ(LevelStars::FriendlyLine(false, "Time UP", 0), "The clock ran out");
-    EXPECT_EQ(LevelStars::FriendlyLine(false, "Bullets Finished", 0), "Out of bullets");
-    EXPECT_EQ(LevelStars::FriendlyLine(true, "Time UP", 3), "Quick and clean: three stars")
-        << "a reason left from an earlier level does not count";
+TEST(LevelStars, TheFriendlyLineAndTheProgressOfALoss) {
+    EXPECT_EQ(LevelStars::FriendlyLine(3), "Quick and clean: three stars");
+    EXPECT_EQ(LevelStars::FriendlyLine(2), "Well shot: one more star to win");
+    EXPECT_EQ(LevelStars::FriendlyLine(1), "Made it: go faster for more stars");
+    const struct {
+        int broken, needed;
+        const char* line;
+    } cases[] = {{4, 6, "4 of 6 bottles"},
+                 {0, 7, "0 of 7 bottles"},
+                 {1, 1, "1 of 1 bottle"},
+                 {9, 6, "6 of 6 bottles"},
+                 {-2, 6, "0 of 6 bottles"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelStars::ProgressLine(c.broken, c.needed), c.line) << c.broken;
 }
 
 } // namespace

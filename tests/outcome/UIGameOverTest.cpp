@@ -1,6 +1,7 @@
 // The result screen: what it shows for each outcome, the progress it stores and saves, the
 // interstitial cadence, its buttons and the in-scene restart.
 #include "outcome/UIGameOver.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -211,6 +212,37 @@ TEST_F(ResultScreen, InterstitialCadence) {
             EXPECT_EQ(UIGameOver::incrementShowAds, sinceLast);
             EXPECT_EQ(UIGameOver::isAdsTurn, turn);
         }
+    }
+}
+
+// The interstitial a result calls for is asked for once the panel has been up for its delay in
+// real time (time stands still on the panel), or at once when a button is pressed first.
+TEST_F(ResultScreen, TheInterstitialWaitsUntilThePanelHasBeenSeen) {
+    for (const bool press : {false, true}) {
+        SCOPED_TRACE(press ? "a button pressed first" : "left alone");
+        TearDown();
+        SetUp();
+        GameLoader::CurretnLevel = GameLoader::MaxLevel = 1;
+        GameOver::isGameOver = true;
+        Load(R"(, {"name": "Ads", "components": [{"type": "Ads_Cantroal"}]})");
+        h.Step();
+        engine::AdNetwork& network = engine::AdNetwork::Get();
+        const int before = network.loadRequests();
+        Open();
+        EXPECT_EQ(LoggedCount("Shown.. 0"), 1u) << "the cadence decides at once";
+        h.StepSeconds(0.5f);
+        EXPECT_EQ(network.loadRequests(), before) << "nothing covers the panel yet";
+        if (press) {
+            ASSERT_TRUE(h.Tap("btnmainmenu"));
+            EXPECT_EQ(network.loadRequests(), before + 1);
+            continue;
+        }
+        h.StepSeconds(1.2f);
+        EXPECT_EQ(network.loadRequests(), before);
+        h.StepSeconds(0.5f);
+        EXPECT_EQ(network.loadRequests(), before + 1);
+        h.StepSeconds(3.0f);
+        EXPECT_EQ(network.loadRequests(), before + 1) << "one request a result";
     }
 }
 

@@ -515,6 +515,8 @@ TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
     ASSERT_TRUE(h.Tap("btnPlay"));
     ASSERT_TRUE(StepUntil(
         h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
+    // The server has the request; its answer reaches the game a few frames later.
+    StepUntil(h, [&] { return engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1) == 1; });
     EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
     for (const std::string& line : h.Logs())
         EXPECT_EQ(line.rfind("[", 0), std::string::npos) << line;

@@ -1,17 +1,20 @@
 // Bottles and the score, the explosion push, the timed removals and the fan.
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
+#include "targets/GlassBurst.h"
 #include "targets/ScoreCollectin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using game::ScoreCollectin;
 
@@ -76,7 +79,7 @@ TEST_P(BottleStrike, OnlyThePlayersBulletBreaksABottle) {
     if (!c.breaks) return;
     EXPECT_NEAR(glm::distance(glass->transform().position(), glm::vec3(0, 1, 12)), 0.0f, 1e-4f);
     EXPECT_NEAR(std::abs(glm::dot(glass->transform().rotation(), turned)), 1.0f, 1e-5f);
-    h.StepSeconds(4.1f); // the effect removes itself
+    h.StepSeconds(2.0f); // the effect removes itself
     EXPECT_EQ(h.Find("GlassBreak"), nullptr);
 }
 
@@ -85,23 +88,45 @@ INSTANTIATE_TEST_SUITE_P(Tags, BottleStrike,
                                            StrikeCase{"Enemybullet", false}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
-// The shards are of the bottle: its glass and its size.
-TEST_F(Props, ShardsTakeTheBottlesGlassAndSize) {
-    Load(std::string(kBottles) + Striker("Bullet"));
-    engine::GameObject* bottle = h.Find("Bottle 1");
-    bottle->transform().SetLocalScale(glm::vec3(0.8f));
-    const engine::Material glass = bottle->GetComponent<engine::MeshRenderer>()->material;
-    h.Step(2);
-    engine::GameObject* shards = h.Find("GlassBreak");
-    ASSERT_NE(shards, nullptr);
-    EXPECT_NEAR(shards->transform().localScale().x, 0.8f, 1e-5f);
-    int pieces = 0;
-    for (const auto& child : shards->children())
-        if (const auto* r = child->GetComponent<engine::MeshRenderer>()) {
-            ++pieces;
-            EXPECT_EQ(r->material.data(), glass.data()) << child->name();
-        }
-    EXPECT_GT(pieces, 3);
+// The burst is of the bottle: its size and its glass; a capped bottle splashes, an open one does
+// not; its pieces fly, and they go with the effect. It draws nothing from the game's random
+// numbers, so a break never changes what a level draws next.
+TEST_F(Props, TheBurstIsOfTheBottleAndLeavesTheGamesRandomNumbersAlone) {
+    for (const bool capped : {false, true}) {
+        SCOPED_TRACE(capped ? "capped" : "open");
+        game::ResetSharedState();
+        engine::Random::Seed(77);
+        const float expected = engine::Random::Range(0.0f, 1.0f);
+        engine::Random::Seed(77);
+        Load(std::string(kBottles) + Striker("Bullet"));
+        engine::GameObject* bottle = h.Find("Bottle 1");
+        bottle->transform().SetLocalScale(glm::vec3(0.8f));
+        if (capped) h.world().CreateObject("Cap", bottle);
+        const glm::vec4 tint = bottle->GetComponent<engine::MeshRenderer>()->material.data()->color;
+        h.Step(2);
+        engine::GameObject* effect = h.Find("GlassBreak");
+        ASSERT_NE(effect, nullptr);
+        const auto* burst = effect->GetComponent<game::GlassBurst>();
+        ASSERT_NE(burst, nullptr);
+        EXPECT_NEAR(burst->size, 0.8f, 1e-5f);
+        EXPECT_EQ(burst->contents.a > 0.0f, capped);
+        std::vector<engine::Ref<engine::GameObject>> shards;
+        for (engine::MeshRenderer* r : engine::MeshRenderer::All())
+            if (r->gameObject().name() == "Shard") {
+                shards.push_back(&r->gameObject());
+                EXPECT_EQ(glm::vec3(r->material.data()->color), glm::vec3(tint));
+                EXPECT_GT(r->material.data()->specular, 0.9f) << "glass that glints";
+            }
+        ASSERT_EQ(shards.size(), static_cast<size_t>(burst->shards));
+        const glm::vec3 from = shards[0]->transform().position();
+        h.StepSeconds(0.3f);
+        EXPECT_GT(glm::distance(shards[0]->transform().position(), from), 0.1f) << "they fly";
+        EXPECT_EQ(engine::Random::Range(0.0f, 1.0f), expected);
+        h.StepSeconds(2.0f);
+        EXPECT_EQ(h.Find("GlassBreak"), nullptr);
+        for (const auto& shard : shards)
+            EXPECT_FALSE(shard.Alive()) << "the pieces go with the effect";
+    }
 }
 
 TEST_F(Props, TwoBottlesBrokenInOneFrameAddTwo) {

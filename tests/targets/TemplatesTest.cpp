@@ -62,8 +62,7 @@ TEST_P(Effects, ShowPiecesPlayTheirMotionAndRemoveThemselves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, Effects,
-                         ::testing::Values(EffectCase{"prefabs/glass_break.json", 4},
-                                           EffectCase{"prefabs/blood_hit.json", 2},
+                         ::testing::Values(EffectCase{"prefabs/blood_hit.json", 2},
                                            EffectCase{"prefabs/blood_spray.json", 3},
                                            EffectCase{"prefabs/stone_impact.json", 3}),
                          [](const auto& info) {

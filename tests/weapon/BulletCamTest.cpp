@@ -90,23 +90,33 @@ TEST_F(BulletCamShot, OnlyTheLastNeededBottleWhenAllowedSlowsTime) {
         game::ResetSharedState();
         BulletCam::allowed = c.allowed;
         FireWith(c.brokenBefore);
-        EXPECT_EQ(engine::Time::timeScale(), c.slows ? BulletCam::kTimeScale : 1.0f);
+        // Slowed the most from the shot on, while the bullet is still in flight.
+        EXPECT_EQ(engine::Time::timeScale(), c.slows ? BulletCam::kFlightScale : 1.0f);
         h.StepSeconds(0.6f);
         // The bottle breaks either way; only the last one finishes the level.
         EXPECT_EQ(game::ScoreCollectin::score, c.brokenBefore + 1);
         EXPECT_EQ(GameOver::isLevelFinish, c.brokenBefore + 1 >= Needed());
         if (c.slows) {
             EXPECT_LT(View(), 60.0f); // closing in
+            EXPECT_EQ(engine::Time::timeScale(), BulletCam::kTimeScale) << "the burst, slowed";
         }
-        h.StepSeconds(0.5f);
+        h.StepSeconds(static_cast<float>(BulletCam::kRealSeconds));
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_FLOAT_EQ(View(), 60.0f);
     }
 }
 
-TEST_F(BulletCamShot, LastsAboutASecondOfRealTimeAndATapEndsIt) {
+TEST_F(BulletCamShot, LastsAboutASecondOfRealTimeAfterTheBreakAndATapEndsIt) {
     BulletCam::allowed = true;
     FireWith(Needed() - 1);
+    // Stepped until the bottle breaks: the flight is drawn out, but never past its limit.
+    float flight = 0.0f;
+    while (game::ScoreCollectin::score < Needed() && flight < 2.0f) {
+        EXPECT_EQ(engine::Time::timeScale(), BulletCam::kFlightScale);
+        h.StepSeconds(0.05f);
+        flight += 0.05f;
+    }
+    EXPECT_LE(flight, BulletCam::kFlightRealSeconds + 0.06);
     h.StepSeconds(0.8f);
     EXPECT_EQ(engine::Time::timeScale(), BulletCam::kTimeScale);
     // Slowed, the level's own one-second wait before the result panel is still running.
@@ -116,7 +126,7 @@ TEST_F(BulletCamShot, LastsAboutASecondOfRealTimeAndATapEndsIt) {
 
     game::ResetSharedState();
     FireWith(Needed() - 1);
-    ASSERT_EQ(engine::Time::timeScale(), BulletCam::kTimeScale);
+    ASSERT_EQ(engine::Time::timeScale(), BulletCam::kFlightScale);
     h.TouchDown(3, 100, 600);
     h.Step();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

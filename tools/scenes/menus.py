@@ -9,7 +9,7 @@ notches."""
 
 from .layout import REF
 from .screens import GOLD, WHITE, button, icon, image, label, pill, rect, stretch, text, ui
-from .entries import obj
+from .entries import audio, obj
 from .writer import register_roots
 
 C = (0.5, 0.5)
@@ -90,8 +90,10 @@ def main_menu():
         button("btnExit", T + "btn_orange.png", br, (-24, ABOVE_BANNER), (160, 68), "EXIT", 24,
                on_click=menu("OnClickExit")),
     ]
+    # the promotion buttons only once the catalogue has come: offline they would be blank
+    promo = {"type": "CatalogueShown", "parts": ["@./SafeArea/btnOthergame1", "@./SafeArea/btnOthergame2"]}
     panel = ui("MainMenuPanel", [stretch(), {"type": "UIMainmenu", "sprtOnAudio": T + "btn_sound_on.png",
-                                             "sprtOffAudio": T + "btn_sound_off.png"}], [safe(items)])
+                                             "sprtOffAudio": T + "btn_sound_off.png"}, promo], [safe(items)])
     return canvas("MainMneuCanv", 0, [panel])
 
 
@@ -280,8 +282,13 @@ def exit_dialog():
                [1, 1, 1, 0.5], shadow=False),
     ])
     items.insert(3, grid)
+    # Without a catalogue the grid and its line go, and the dialog closes up round its heading
+    # and buttons.
+    grid_only = {"type": "CatalogueShown", "parts": ["@./SafeArea/Panel", "@./SafeArea/txtMoreGames",
+                                                     "@./SafeArea/txtMoreGamesShadow"],
+                 "frame": "@./SafeArea/Frame", "closeUp": 130}
     # drawn over a level's result panel (sort order 10, over the overlay), from which it opens too
-    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}], [safe(items)])],
+    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}, grid_only], [safe(items)])],
                   over_overlay=True)
 
 
@@ -353,7 +360,12 @@ def start_message():
     return canvas("StartMessage", 20, [panel], over_overlay=True)
 
 
+def menu_music():
+    """The menus' own loop, from the loading screen on; the level's music takes over in play."""
+    return obj("MenuMusic", components=[audio("sounds/menu_music.wav", loop=True, awake=True)])
+
+
 for make in (main_menu, weapon_selection, level_selection, how_to_play, settings, missions, exit_dialog, loader,
-             loading_screen, back_key):
+             loading_screen, back_key, menu_music):
     register_roots("Mainmenu", make)
 register_roots("GamePlay", start_message)

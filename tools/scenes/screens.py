@@ -186,9 +186,16 @@ def result_overlay():
     items += [ui("Star%d" % (i + 1), [rect(c, (-84 + 84 * i, -44), (72, 72)), image("textures/ui/star.png", raycast=False)],
                  active=False) for i in range(3)]
     items += label("txtFriendly", "", 26, c, (0, -108), (600, 36), [1, 1, 1, 0.85], shadow=False)
+    # After a loss, how far the player got, in the room the greeting of a finish takes.
+    items += label("txtProgress", "", 44, c, (0, 60), (600, 80), WHITE, shadow=False)
     name = RESULT_PANEL.split("/")[-1]
-    panel = ui(name, [stretch(), image(None, (0, 0, 0, 0.55)), {"type": "UIGameOver"}], items, active=False)
+    # The interstitial cadence: the draw runs from 3 to 4, so an interstitial is asked for at the
+    # third or the fourth result since the last one, never more often than one result in three;
+    # and not before the panel has been up two seconds or a button is pressed.
+    cadence = {"type": "UIGameOver", "min1": 3, "max1": 5, "adDelay": 2.0}
+    panel = ui(name, [stretch(), image(None, (0, 0, 0, 0.55)), cadence], items, active=False)
     stars = {"type": "LevelStars", "panel": "@./" + name, "line": "@./%s/txtFriendly" % name,
+             "progress": "@./%s/txtProgress" % name,
              "stars": ["@./%s/Star%d" % (name, i + 1) for i in range(3)]}
     # over the scope picture and the play controls, like every panel that stops the game
     return obj("CanvasGameOver", components=[{"type": "Canvas", "sort_order": 10, "reference_resolution": REF,
@@ -247,12 +254,19 @@ def feedback_overlay():
     return obj("CanvasFeedback", components=[
         {"type": "Canvas", "sort_order": 5, "reference_resolution": REF, "match": 1.0},
         audio(), {"type": "HitFeedback", "marker": "@./HitMarker", "flash": "@./HitFlash", "cracks": "@./Cracks",
-                  "click": "sounds/hit_click.wav"},
+                  "click": "sounds/hit_click.wav", "civilianMark": "@./CivilianMark",
+                  "civilianSting": "sounds/civilian_hit.wav"},
     ], children=[
         ui("Cracks", [stretch(), image("textures/ui/cracked_glass.png", raycast=False)], active=False),
         ui("HitFlash", [stretch(), image(None, (0.85, 0.05, 0.02, 0.55), raycast=False)], active=False),
         ui("HitMarker", [rect(c, (0, 0), (56, 56), c), image("textures/ui/hit_marker.png", raycast=False)],
            active=False),
+        # A civilian struck: a large red mark round the crosshair and what it means, under it.
+        ui("CivilianMark", [stretch()], [
+            ui("Mark", [rect(c, (0, 0), (120, 120), c), image("textures/ui/hit_marker.png", (1, 0.15, 0.1, 1),
+                                                              raycast=False)]),
+            *label("txtCivilian", "CIVILIAN HIT", 44, c, (0, -110), (600, 64), [1, 0.3, 0.25, 1]),
+        ], active=False),
     ], layer="UI")
 
 
@@ -266,7 +280,7 @@ def gameplay(levels, shared):
         result_overlay(),
         obj("Scripts", components=[{"type": "GampPlayLoader", "maincam4sky": "@Player/Main Camera",
                                     "suns_sky": M.sky_sunny}]),
-        obj("Bakcground_musics", components=[audio("sounds/music_loop.wav", loop=True, awake=True, volume=0.45)]),
+        obj("Bakcground_musics", components=[audio("sounds/music_loop.wav", loop=True, awake=True)]),
         obj("Sound", components=[audio("sounds/glass_break.wav")]),
         # The gunmen's shared aim point, at the player's eye (see AIM_START).
         obj("bulletRoundFig", AIM_START),

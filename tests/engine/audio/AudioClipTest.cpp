@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,31 +152,72 @@ TEST(AudioClipFiles, AreLoadedOncePerPath) {
 }
 
 // The game's sounds: all there, in the one format the game ships, short, and small together.
-TEST(GameSounds, AreShortMono16BitFilesUnderTwoMegabytes) {
+TEST(GameSounds, AreShortMono16BitFilesUnderFourMegabytes) {
     const struct {
         const char* file;
         float minSeconds, maxSeconds;
     } expected[] = {
-        {"pistol_shot.wav", 0.2f, 1.0f}, {"rifle_shot.wav", 0.4f, 1.5f},
-        {"enemy_shot.wav", 0.3f, 1.5f},  {"glass_break.wav", 0.4f, 1.5f},
-        {"stone_hit.wav", 0.1f, 1.0f},   {"person_cry.wav", 0.4f, 1.5f},
-        {"time_alarm.wav", 1.0f, 5.0f},  {"level_finish.wav", 1.0f, 4.0f},
-        {"level_lost.wav", 1.0f, 4.0f},  {"button_click.wav", 0.02f, 0.3f},
-        {"music_loop.wav", 8.0f, 12.0f}, {"scope_zoom.wav", 0.1f, 0.6f},
+        {"pistol_shot.wav", 0.2f, 1.0f},  {"rifle_shot.wav", 0.4f, 1.5f},
+        {"enemy_shot.wav", 0.3f, 1.5f},   {"glass_break.wav", 0.4f, 1.5f},
+        {"stone_hit.wav", 0.1f, 1.0f},    {"person_cry.wav", 0.4f, 1.5f},
+        {"time_alarm.wav", 1.0f, 5.0f},   {"level_finish.wav", 1.0f, 4.0f},
+        {"level_lost.wav", 1.0f, 4.0f},   {"button_click.wav", 0.02f, 0.3f},
+        {"music_loop.wav", 8.0f, 12.0f},  {"scope_zoom.wav", 0.1f, 0.6f},
+        {"hit_click.wav", 0.02f, 0.3f},   {"menu_music.wav", 8.0f, 12.0f},
+        {"civilian_hit.wav", 0.3f, 1.5f},
     };
     uintmax_t total = 0;
     for (const auto& e : expected) {
         SCOPED_TRACE(e.file);
         const AudioClip clip = AudioClip::Load(std::string("sounds/") + e.file);
         EXPECT_EQ(clip.data()->channels, 1);
-        EXPECT_EQ(clip.data()->sampleRate, 22050);
+        EXPECT_EQ(clip.data()->sampleRate, 44100);
         EXPECT_EQ(clip.data()->bytes.size(), 44 + 2 * clip.data()->frames) << "plain 16-bit PCM";
         EXPECT_GE(clip.length(), e.minSeconds);
         EXPECT_LE(clip.length(), e.maxSeconds);
     }
     for (const auto& f : std::filesystem::directory_iterator(AssetRoot() + "/sounds"))
         total += f.file_size();
-    EXPECT_LT(total, 2u * 1024 * 1024);
+    EXPECT_LT(total, 4u * 1024 * 1024);
+}
+
+// The loudest 400 ms window's RMS of a shipped 16-bit mono clip, dBFS (the whole clip when it
+// is shorter): the measure the clips are levelled by.
+double Loudness(const char* file) {
+    const AudioClip clip = AudioClip::Load(std::string("sounds/") + file);
+    const std::vector<uint8_t>& bytes = clip.data()->bytes;
+    std::vector<double> squares;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        const auto v = static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8));
+        squares.push_back((v / 32768.0) * (v / 32768.0));
+    }
+    const size_t window = std::min<size_t>(squares.size(), clip.data()->sampleRate * 4 / 10);
+    double best = 0.0;
+    for (size_t start = 0; start + window <= squares.size(); start += window / 8 + 1) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += squares[i];
+        best = std::max(best, sum / static_cast<double>(window));
+    }
+    return 10.0 * std::log10(std::max(best, 1e-12));
+}
+
+// Mixed by purpose: the shot and the rewards lead; the failures are clear but never louder than
+// them; each kind is levelled alike, within a decibel.
+TEST(GameSounds, ShotAndRewardsLeadAndFailuresStayUnderThem) {
+    const double shot = Loudness("pistol_shot.wav");
+    EXPECT_NEAR(Loudness("rifle_shot.wav"), shot, 1.0);
+    const double reward = Loudness("glass_break.wav");
+    EXPECT_NEAR(Loudness("level_finish.wav"), reward, 1.0);
+    for (const char* failure : {"person_cry.wav", "level_lost.wav", "civilian_hit.wav"}) {
+        SCOPED_TRACE(failure);
+        const double level = Loudness(failure);
+        EXPECT_LT(level, reward - 2.0);
+        EXPECT_LT(level, shot - 2.0);
+        EXPECT_GT(level, -24.0) << "still clear";
+    }
+    EXPECT_LT(Loudness("music_loop.wav"), Loudness("button_click.wav"));
+    EXPECT_NEAR(Loudness("menu_music.wav"), Loudness("music_loop.wav"), 1.0);
 }
 
 } // namespace
