@@ -74,6 +74,8 @@ public:
 private:
     struct Running;
     HttpRequest Start(std::shared_ptr<HttpRequestState> state);
+    // The backend's half of Start: begins the transfer of a request whose address is allowed.
+    void Launch(const std::shared_ptr<HttpRequestState>& state);
     static void Finish(HttpRequestState& state, std::string error);
     static HttpRequest WithoutClient(const char* method, const std::string& url);
     void Completed(Running& running, int curlCode);
