@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefScan.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -150,36 +152,11 @@ private:
         return low >= 0xDC00 && low <= 0xDFFF;
     }
 
-    // One UTF-8 sequence of two to four bytes, by the ranges of well-formed UTF-8.
+    // One UTF-8 sequence of two to four bytes.
     bool Utf8() {
-        const auto byte = [&](size_t i) {
-            return pos_ + i < text_.size() ? static_cast<uint8_t>(text_[pos_ + i]) : uint8_t{0};
-        };
-        const uint8_t b0 = byte(0);
-        const auto in = [](uint8_t b, uint8_t lo, uint8_t hi) { return b >= lo && b <= hi; };
-        size_t length = 0;
-        uint8_t lo = 0x80, hi = 0xBF;
-        if (in(b0, 0xC2, 0xDF))
-            length = 2;
-        else if (b0 == 0xE0)
-            length = 3, lo = 0xA0;
-        else if (in(b0, 0xE1, 0xEC) || in(b0, 0xEE, 0xEF))
-            length = 3;
-        else if (b0 == 0xED)
-            length = 3, hi = 0x9F;
-        else if (b0 == 0xF0)
-            length = 4, lo = 0x90;
-        else if (in(b0, 0xF1, 0xF3))
-            length = 4;
-        else if (b0 == 0xF4)
-            length = 4, hi = 0x8F;
-        else
-            return false;
-        if (!in(byte(1), lo, hi)) return false;
-        for (size_t i = 2; i < length; ++i)
-            if (!in(byte(i), 0x80, 0xBF)) return false;
+        const size_t length = Utf8SequenceLength(text_, pos_);
         pos_ += length;
-        return true;
+        return length != 0;
     }
 
     bool String() {
