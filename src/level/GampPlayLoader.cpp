@@ -1,5 +1,5 @@
 #include "level/GampPlayLoader.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -10,9 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
-#include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "shared/Referee.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
 
@@ -56,13 +56,13 @@ void GampPlayLoader::Start() {
 }
 
 void GampPlayLoader::setAllNewStart() {
-    GameOver::isGameOver = false;
-    GameOver::isLevelFinish = false;
+    Referee::isGameOver = false;
+    Referee::isLevelFinish = false;
 
     engine::GameObject* player = Find("Player");
     engine::GameObject* camera = player ? player->GetChild(1) : nullptr;
     engine::GameObject* holder = camera ? camera->FindChild("GunAndHands") : nullptr;
-    GameOver* referee = holder ? holder->GetComponent<GameOver>() : nullptr;
+    Referee* referee = holder ? holder->GetComponent<Referee>() : nullptr;
     if (!referee) return Missing(logtag::kLevel, "GampPlayLoader::setAllNewStart", "referee");
     referee->tmr = timer;
 

@@ -3,8 +3,8 @@
 // run, activates the level's content ("L" n under "Level" n) and runs that level's set-up from
 // the level catalogue (AssigneLevel1 .. AssigneLevel15): the bottle count in the play overlay and,
 // for the first levels, the difficulty, the sky and the fog colour.
-// Depends on: GameLoader (current level, rule tables), GameOver, PlayerTendency and
-// EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky,
+// Depends on: GameLoader (current level, rule tables), Referee (flags, countdown), PlayerTendency
+// and EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky,
 // fog).
 #pragma once
 

@@ -1,5 +1,5 @@
 #include "outcome/GameOver.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"

@@ -31,7 +31,7 @@ void HitFeedback::Reset() {
 
 void HitFeedback::Start() {
     lastScore_ = ScoreCollectin::score;
-    lastCivilianHits_ = civilianHits;
+    lastCivilianHits_ = Referee::civilianHits;
     Reset();
 }
 
@@ -52,8 +52,8 @@ void HitFeedback::Update() {
         markerUntil_ = -1.0;
     }
 
-    if (civilianHits != lastCivilianHits_) {
-        lastCivilianHits_ = civilianHits;
+    if (Referee::civilianHits != lastCivilianHits_) {
+        lastCivilianHits_ = Referee::civilianHits;
         Show(civilianMark.Get(), true);
         flashFrom_ = now;
         Show(flash.Get(), true);

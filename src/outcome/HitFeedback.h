@@ -31,9 +31,6 @@ public:
     float flashSeconds = 0.7f;
     float flashAlpha = 0.55f;
 
-    // Shots whose ray struck a person who must not be shot, counted by the shooter.
-    static inline int civilianHits = 0;
-
     void Start() override;
     void Update() override;
 

@@ -1,5 +1,5 @@
 #include "outcome/UIGameOver.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "ads/Ads_Cantroal.h"
 #include "engine/audio/AudioSource.h"

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneManager.h"
 #include "progress/LevelRules.h"
 #include "progress/PPs.h"
-#include "weapon/Touch_ScreenMove.h"
 
 #include <algorithm>
 #include <cassert>
@@ -97,7 +96,7 @@ void GameLoader::AssignLevelFinshTime() {
 
 void GameLoader::AssignInputSettings() {
     if (!Prefs::HasKey(PPs::PPINPUT_TOGGLE)) StoreAndSave(PPs::PPINPUT_TOGGLE, 0);
-    Touch_ScreenMove::invertDrag = Prefs::GetInt(PPs::PPINPUT_TOGGLE, 0) == 1;
+    invertDrag = Prefs::GetInt(PPs::PPINPUT_TOGGLE, 0) == 1;
 }
 
 void GameLoader::AssignCameraTogg() {
@@ -136,6 +135,7 @@ void GameLoader::ResetShared() {
     LevelFinishNeedShoot.clear();
     LevelGivenBullet.clear();
     lastBadLevel_.reset();
+    invertDrag = false;
 }
 
 void GameLoader::Register() {

@@ -36,6 +36,10 @@ public:
         return LevelRule(table, CurretnLevel);
     }
 
+    // The stored PPINPUT_TOGGLE as this game start read it (1: true); the touch aiming turns the
+    // view the other way while it is set (Touch_ScreenMove::invertDrag is this flag).
+    static inline bool invertDrag = false;
+
     void Start() override;
 
     // Button: back to the main-menu scene (build index 0).

@@ -1,5 +1,5 @@
 #include "targets/BottleDestroy.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"

@@ -1,5 +1,5 @@
 #include "targets/BulletScripts.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"

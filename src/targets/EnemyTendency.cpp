@@ -1,5 +1,5 @@
 #include "targets/EnemyTendency.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
@@ -10,7 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "weapon/PlayerTendency.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
@@ -68,15 +67,15 @@ engine::Routine EnemyTendency::WaittoSetShoot() {
     // Read now: a later change of the level's delay does not move a wait already running.
     const float delay = Time_EnemeStartShoot;
     co_await engine::wait(delay);
-    PlayerTendency::canEnemyShoot = true;
+    canEnemyShoot = true;
 }
 
 void EnemyTendency::Update() {
     if (!targetToShootTrans)
         return Missing(logtag::kTargets, "EnemyTendency::Update", "target to shoot trans");
     TurnTowardAim();
-    if (PlayerTendency::canEnemyShoot) {
-        PlayerTendency::canEnemyShoot = false;
+    if (canEnemyShoot) {
+        canEnemyShoot = false;
         shoot_gunLogic();
     }
 }

@@ -1,5 +1,5 @@
 #include "weapon/PlayerTendency.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -12,10 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "outcome/GameOver.h"
-#include "outcome/HitFeedback.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "shared/Referee.h"
 #include "weapon/BulletCam.h"
 #include "weapon/Weapons.h"
 
@@ -154,14 +153,14 @@ void PlayerTendency::EnemyTar(engine::Collider& collider) {
     if (tag != "Enemybody" && tag != "Enemyhead") return;
 
     // Anyone the shot ray strikes is someone who must not be shot: the level is lost.
-    HitFeedback::civilianHits += 1;
+    Referee::civilianHits += 1;
     engine::Instantiate(bloodHitPrtcl, hit.point, kNoRotation);
     engine::Instantiate(bloodSpry, hit.point, kNoRotation);
-    GameOver* referee = gameObject().GetComponent<GameOver>();
+    Referee* referee = gameObject().GetComponent<Referee>();
     if (!referee) return Missing(logtag::kWeapon, "PlayerTendency::EnemyTar", "referee");
     referee->CheckForManDead();
     // At once, so that the referee's other end-of-level rules stop from this frame on.
-    GameOver::isGameOver = true;
+    Referee::isGameOver = true;
 }
 
 engine::Routine PlayerTendency::gun_animation() {

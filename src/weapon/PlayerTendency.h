@@ -6,7 +6,8 @@
 // the weapons' fire, bolt and idle clips and their sounds. The class also keeps the shared values
 // that the referee, the level start and the gunmen read or write.
 // Depends on: engine core, assets (Template), audio, anim (Animation), physics, ui (Text),
-// render (Camera), platform (Screen); PPs, GameLoader, GameOver, Weapons (the weapon table).
+// render (Camera), platform (Screen); PPs, GameLoader, Referee (the referee on the holder),
+// EnemyTendency (the gunmen's shot flag), Weapons (the weapon table).
 #pragma once
 
 #include "engine/assets/Template.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
+#include "targets/EnemyTendency.h"
 
 #include <string>
 
@@ -46,8 +48,9 @@ public:
     engine::Ref<engine::GameObject> Gun3;
     engine::Ref<engine::GameObject> Gun4;
 
-    // A shot from the gunmen is due (set by their timed wait, taken by the first to run).
-    static inline bool canEnemyShoot = false;
+    // A shot from the gunmen is due (set by their timed wait, taken by the first to run); the
+    // flag lives with the gunmen, below the weapon (targets/EnemyTendency.h).
+    static inline bool& canEnemyShoot = EnemyTendency::canEnemyShoot;
     // Seconds of crosshair rest on one body after which the focus count starts over; per level.
     static inline float Time_EnemyTakeShootPos = 1.0f;
     // Bullets fired in the current level.

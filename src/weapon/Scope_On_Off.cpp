@@ -1,5 +1,5 @@
 #include "weapon/Scope_On_Off.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"

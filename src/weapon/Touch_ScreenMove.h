@@ -4,10 +4,11 @@
 // tilts 90. A finger moving in the bottom quarter of the screen never turns the view. It runs
 // after every other per-frame step, every frame, also while the game is paused, and overwrites
 // its object's world rotation.
-// Depends on: engine core, input, platform (Screen).
+// Depends on: engine core, input, platform (Screen); GameLoader (the stored setting).
 #pragma once
 
 #include "engine/core/Component.h"
+#include "progress/GameLoader.h"
 
 #include <glm/glm.hpp>
 
@@ -28,9 +29,9 @@ public:
     static constexpr float kYawPerWidth = -200.0f;   // degrees per screen width of drag
     static constexpr float kPitchPerHeight = -90.0f; // degrees per screen height of drag
 
-    // The stored PPINPUT_TOGGLE, read at the game start: 1 turns the view the other way on both
-    // axes; otherwise (0, the default) the drag arithmetic above holds exactly.
-    static inline bool invertDrag = false;
+    // The stored PPINPUT_TOGGLE, read at the game start (GameLoader): 1 turns the view the other
+    // way on both axes; otherwise (0, the default) the drag arithmetic above holds exactly.
+    static inline bool& invertDrag = GameLoader::invertDrag;
 
     void Start() override;
     void LateUpdate() override;

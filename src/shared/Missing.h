@@ -4,7 +4,7 @@
 // Depends on: engine core (Log).
 #pragma once
 
-#include "game/LogTags.h"
+#include "shared/LogTags.h"
 
 #include <string_view>
 

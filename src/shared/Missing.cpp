@@ -1,4 +1,4 @@
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/core/Log.h"
 
