@@ -15,7 +15,7 @@ namespace game {
 void StartMsgPanel::Start() {
     engine::Time::SetTimeScale(0.0f);
     showing_ = this;
-    const int level = GameLoader::CurretnLevel;
+    const int level = GameLoader::CurrentLevel;
     SetLabel("txtStartLevel", "LEVEL " + std::to_string(level));
     SetLabel("txtStartTime",
              std::to_string(GameLoader::LevelRule(GameLoader::LevelFinishTime, level)) + " s");

@@ -1,6 +1,6 @@
 #include "menus/UIWeaponSelection.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -35,15 +35,15 @@ void UIWeaponSelection::Start() {
     selectWeapon = 0;
     UpdateString();
     ShowWeapon(selectWeapon, true);
-    tot_waepon = weaponParantObj ? static_cast<int>(weaponParantObj->childCount()) : 0;
-    if (selectWeapon == tot_waepon - 1) SetButton(btnNxt, false);
+    tot_weapon = weaponParentObj ? static_cast<int>(weaponParentObj->childCount()) : 0;
+    if (selectWeapon == tot_weapon - 1) SetButton(btnNxt, false);
     if (selectWeapon == 0) SetButton(btnPrev, false);
 }
 
 void UIWeaponSelection::Update() {
     // A reward earned while this screen shows is given to the weapon on display.
-    if (Ads_Cantroal::pendingRewards > 0) {
-        --Ads_Cantroal::pendingRewards;
+    if (AdsControl::pendingRewards > 0) {
+        --AdsControl::pendingRewards;
         rewardThingsToPlayer();
     }
     if (engine::Text* t = txtSelectionMsg.Get()) t->text = strSelectionMsg;
@@ -51,7 +51,7 @@ void UIWeaponSelection::Update() {
 }
 
 void UIWeaponSelection::ShowWeapon(int index, bool shown) const {
-    engine::GameObject* parent = weaponParantObj.Get();
+    engine::GameObject* parent = weaponParentObj.Get();
     engine::GameObject* display = parent ? parent->GetChild(static_cast<size_t>(index)) : nullptr;
     if (display) display->SetActive(shown);
 }
@@ -74,7 +74,7 @@ void UIWeaponSelection::SetRewardPicture(bool shown) const {
 // Each card tells its own weapon's lines: the pistol's are empty, whatever card came before.
 void UIWeaponSelection::UpdateString() {
     if (selectWeapon == 0) {
-        setWeaponAvailabile();
+        setWeaponAvailable();
         strSelectionMsg_.clear();
         SetRewardPicture(false);
         ShowRewardImage(false);
@@ -87,7 +87,7 @@ void UIWeaponSelection::UpdateString() {
         image->sprite = Board;
     strSelectionMsg = kLocked[selectWeapon - 1].first;
     strSelectionMsg_ = kLocked[selectWeapon - 1].second;
-    UnlockWeaponProced();
+    UnlockWeaponProceed();
 }
 
 bool UIWeaponSelection::Unlocked(int index, int videos1, int videos2) {
@@ -109,14 +109,14 @@ bool UIWeaponSelection::Unlocked(int index, int videos1, int videos2) {
     }
 }
 
-void UIWeaponSelection::UnlockWeaponProced() {
+void UIWeaponSelection::UnlockWeaponProceed() {
     if (selectWeapon < 1 || selectWeapon > 3) return;
     const int thresholds[] = {level2, level5, level10};
     const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
     engine::Log::Line(std::to_string(highest) +
                       " >= " + std::to_string(thresholds[selectWeapon - 1]));
     if (!Unlocked(selectWeapon, vidViewForRifle1, vidViewForRifle2)) {
-        setWeaponUNAvailabile();
+        setWeaponUnavailable();
         // The reward button is offered only where videos unlock the weapon, with how many are
         // still to watch.
         const int left = VideosLeft(selectWeapon);
@@ -132,7 +132,7 @@ void UIWeaponSelection::UnlockWeaponProced() {
         return;
     }
     engine::Log::Line("UNLOCKING...");
-    setWeaponAvailabile();
+    setWeaponAvailable();
     ShowVideosLeft(0);
     if (selectWeapon == 1) ShowRewardImage(true);
 }
@@ -158,31 +158,31 @@ void UIWeaponSelection::ShowVideosLeft(int left) const {
         text->text = VideosLeftText(left);
 }
 
-void UIWeaponSelection::setWeaponAvailabile() {
+void UIWeaponSelection::setWeaponAvailable() {
     strSelectionMsg.clear();
     SetButton(btnselection, true);
     SetButton(btnreward, false);
     SetRewardPicture(false);
 }
 
-void UIWeaponSelection::setWeaponUNAvailabile() {
+void UIWeaponSelection::setWeaponUnavailable() {
     SetButton(btnselection, false);
     SetButton(btnreward, true);
     SetRewardPicture(true);
 }
 
-void UIWeaponSelection::setAllOff_weaponParant() {
-    for (int i = 0; i < tot_waepon; ++i)
+void UIWeaponSelection::setAllOff_weaponParent() {
+    for (int i = 0; i < tot_weapon; ++i)
         ShowWeapon(i, false);
 }
 
 void UIWeaponSelection::onClickNext() {
     SetButton(btnPrev, true);
-    if (selectWeapon < tot_waepon - 1) {
-        setAllOff_weaponParant();
+    if (selectWeapon < tot_weapon - 1) {
+        setAllOff_weaponParent();
         ++selectWeapon;
         ShowWeapon(selectWeapon, true);
-        if (selectWeapon >= tot_waepon - 1) SetButton(btnNxt, false);
+        if (selectWeapon >= tot_weapon - 1) SetButton(btnNxt, false);
     }
     UpdateString();
 }
@@ -191,7 +191,7 @@ void UIWeaponSelection::onClickPrev() {
     SetButton(btnNxt, true);
     engine::Log::Line("Prev :: " + std::to_string(selectWeapon));
     if (selectWeapon < 1) return;
-    setAllOff_weaponParant();
+    setAllOff_weaponParent();
     --selectWeapon;
     ShowWeapon(selectWeapon, true);
     if (selectWeapon <= 0) SetButton(btnPrev, false);
@@ -209,7 +209,7 @@ void UIWeaponSelection::rewardThingsToPlayer() {
 }
 
 void UIWeaponSelection::ShowRewardedAd() {
-    Ads_Cantroal* ads = Ads_Cantroal::Instant.Get();
+    AdsControl* ads = AdsControl::Instance.Get();
     if (!ads) {
         engine::Log::Warn("menus", "no advert controller: no reward video to show");
         return;
@@ -237,10 +237,10 @@ void UIWeaponSelection::LoadSpecifiedLevel() {
 }
 
 void UIWeaponSelection::onClickSelectAndGo() {
-    PPs::sttcSelectedWaeponNumber = selectWeapon;
-    engine::Log::Line("Selected Weapon ==> " + std::to_string(PPs::sttcSelectedWaeponNumber));
+    PPs::sttcSelectedWeaponNumber = selectWeapon;
+    engine::Log::Line("Selected Weapon ==> " + std::to_string(PPs::sttcSelectedWeaponNumber));
     LoadSpecifiedLevel();
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
+    if (AdsControl* ads = AdsControl::Instance.Get()) ads->Show_Interstitial();
 }
 
 void UIWeaponSelection::onclickDirectLevel() {
@@ -252,7 +252,7 @@ void UIWeaponSelection::onClickBackToMenu() {
 
 void UIWeaponSelection::Register() {
     engine::ClassRegistry::Register<UIWeaponSelection>("UIWeaponSelection")
-        .Field("weaponParantObj", &UIWeaponSelection::weaponParantObj)
+        .Field("weaponParantObj", &UIWeaponSelection::weaponParentObj)
         .Field("btnPrev", &UIWeaponSelection::btnPrev)
         .Field("btnNxt", &UIWeaponSelection::btnNxt)
         .Field("btnselection", &UIWeaponSelection::btnselection)
@@ -267,7 +267,7 @@ void UIWeaponSelection::Register() {
         .Operation("onClickNext", &UIWeaponSelection::onClickNext)
         .Operation("onClickPrev", &UIWeaponSelection::onClickPrev)
         .Operation("UpdateString", &UIWeaponSelection::UpdateString)
-        .Operation("UnlockWeaponProced", &UIWeaponSelection::UnlockWeaponProced)
+        .Operation("UnlockWeaponProced", &UIWeaponSelection::UnlockWeaponProceed)
         .Operation("rewardThingsToPlayer", &UIWeaponSelection::rewardThingsToPlayer)
         .Operation("onClickSelectAndGo", &UIWeaponSelection::onClickSelectAndGo)
         .Operation("onclickDirectLevel", &UIWeaponSelection::onclickDirectLevel)

@@ -3,7 +3,7 @@
 // after 2 and 3 watched reward videos. A locked weapon shows what to finish; where videos unlock
 // it, its reward button is offered with the number of videos still to watch; select-and-go
 // hands the weapon to the next level and moves on to level selection.
-// Depends on: PPs, Ads_Cantroal, menus screen convention, engine core, prefs, ui.
+// Depends on: PPs, AdsControl, menus screen convention, engine core, prefs, ui.
 #pragma once
 
 #include "engine/assets/Sprite.h"
@@ -22,7 +22,7 @@ namespace game {
 
 class UIWeaponSelection : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> weaponParantObj; // children: the displays of weapons 0..3
+    engine::Ref<engine::GameObject> weaponParentObj; // children: the displays of weapons 0..3
     static inline int selectWeapon = 0;              // the weapon on display
     engine::Ref<engine::Button> btnPrev;
     engine::Ref<engine::Button> btnNxt;
@@ -43,7 +43,7 @@ public:
     void onClickNext();
     void onClickPrev();
     void UpdateString();
-    void UnlockWeaponProced();
+    void UnlockWeaponProceed();
     void rewardThingsToPlayer();
     void onClickSelectAndGo();
     void onclickDirectLevel();
@@ -59,9 +59,9 @@ public:
     static void Register();
 
 private:
-    void setAllOff_weaponParant();
-    void setWeaponAvailabile();
-    void setWeaponUNAvailabile();
+    void setAllOff_weaponParent();
+    void setWeaponAvailable();
+    void setWeaponUnavailable();
     void ShowRewardedAd();
     void LoadSpecifiedLevel();
     void ShowWeapon(int index, bool shown) const;
@@ -77,7 +77,7 @@ public:
     static std::string VideosLeftText(int left);
 
 private:
-    int tot_waepon = 0;
+    int tot_weapon = 0;
     std::string strSelectionMsg;
     std::string strSelectionMsg_;
     static constexpr int kLevel2 = 3, kLevel5 = 6, kLevel10 = 11;

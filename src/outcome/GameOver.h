@@ -4,7 +4,7 @@
 // the player's trigger volume, or when the player hits a person. Once decided it hides the play
 // overlay, stops the music and, one second later, opens the result panel, which reads the two
 // outcome flags and the reason kept here. It also sounds the time alarm in the last 10 seconds.
-// Depends on: GameLoader (current level, rule tables), GampPlayLoader (timer), ScoreCollectin
+// Depends on: GameLoader (current level, rule tables), GameplayLoader (timer), ScoreCollection
 // (bottles broken), PlayerTendency (bullets fired), engine core, audio, ui (Text, Button).
 #pragma once
 

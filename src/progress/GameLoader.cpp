@@ -42,9 +42,9 @@ int StoredLevelInRange(const std::string& key, const char* what) {
 void GameLoader::Start() {
     AssignAudioSettings();
     setGet_CurrentLevel();
-    serGet_MaxLevel();
+    setGet_MaxLevel();
     CreateLevelTables();
-    AssignLevelFinshTime();
+    AssignLevelFinishTime();
     AssignInputSettings();
     AssignCameraTogg();
 }
@@ -62,14 +62,14 @@ void GameLoader::AssignAudioSettings() {
 void GameLoader::setGet_CurrentLevel() {
     if (!Prefs::HasKey(PPs::PPCURR_LEVEL)) {
         Prefs::SetInt(PPs::PPCURR_LEVEL, 1);
-        CurretnLevel = 1;
+        CurrentLevel = 1;
         Prefs::Save();
         return;
     }
-    CurretnLevel = StoredLevelInRange(PPs::PPCURR_LEVEL, "current level");
+    CurrentLevel = StoredLevelInRange(PPs::PPCURR_LEVEL, "current level");
 }
 
-void GameLoader::serGet_MaxLevel() {
+void GameLoader::setGet_MaxLevel() {
     if (!Prefs::HasKey(PPs::PPMAX_LEVEL)) {
         Prefs::SetInt(PPs::PPMAX_LEVEL, 1);
         MaxLevel = 1;
@@ -86,7 +86,7 @@ void GameLoader::CreateLevelTables() {
     LevelGivenBullet.assign(PPs::TOTAL_LEVEL, 0);
 }
 
-void GameLoader::AssignLevelFinshTime() {
+void GameLoader::AssignLevelFinishTime() {
     for (int i = 0; i < PPs::TOTAL_LEVEL; ++i) {
         LevelFinishTime[i] = kLevelRules[i].time;
         LevelFinishNeedShoot[i] = kLevelRules[i].bottles;
@@ -111,7 +111,7 @@ int GameLoader::LevelRule(const std::vector<int>& table, int level) {
         engine::Log::Warn("progress",
                           "the level rules were read before the game start; building them now");
         CreateLevelTables();
-        AssignLevelFinshTime();
+        AssignLevelFinishTime();
         if (table.size() != static_cast<size_t>(PPs::TOTAL_LEVEL)) return 0; // not a rule table
     }
     const int used = std::clamp(level, 1, PPs::TOTAL_LEVEL);
@@ -129,7 +129,7 @@ void GameLoader::OnClickBackToMM() {
 }
 
 void GameLoader::ResetShared() {
-    CurretnLevel = 0;
+    CurrentLevel = 0;
     MaxLevel = 0;
     LevelFinishTime.clear();
     LevelFinishNeedShoot.clear();

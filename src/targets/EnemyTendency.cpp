@@ -1,5 +1,6 @@
 #include "targets/EnemyTendency.h"
 #include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
@@ -65,7 +66,7 @@ void EnemyTendency::TakeAimToPlayer() {
 
 engine::Routine EnemyTendency::WaittoSetShoot() {
     // Read now: a later change of the level's delay does not move a wait already running.
-    const float delay = Time_EnemeStartShoot;
+    const float delay = Time_EnemyStartShoot;
     co_await engine::wait(delay);
     canEnemyShoot = true;
 }
@@ -114,19 +115,19 @@ void EnemyTendency::shoot_gunLogic() {
 
 engine::Routine EnemyTendency::waitToDisablePlayer() {
     co_await engine::wait(kStandDownDelay);
-    LeavAimToShootPlayer();
+    LeaveAimToShootPlayer();
 }
 
-void EnemyTendency::LeavAimToShootPlayer() {
+void EnemyTendency::LeaveAimToShootPlayer() {
     // A gunman who has been shot stays enabled, turning and ready to take a later shot.
-    if (gameObject().CompareTag("Enemydeadbody")) return;
+    if (gameObject().CompareTag(tags::kStruckPerson)) return;
     Enemy_anim = gameObject().GetComponent<engine::Animator>();
     if (engine::Animator* machine = Enemy_anim.Get()) machine->SetBool("isAlerted", false);
     SetEnabled(false);
 }
 
 void EnemyTendency::ResetShared() {
-    Time_EnemeStartShoot = 10.0f;
+    Time_EnemyStartShoot = 10.0f;
     bulletRoundFifMin = 10.0f;
     bulletRoundFifMax = 10.0f;
 }

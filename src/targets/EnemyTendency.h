@@ -5,7 +5,7 @@
 // Every frame it turns about the vertical axis toward the aim point; the first gunman to run while
 // a shot is due fires a bullet from his muzzle and stands down 2 seconds later, unless he has been
 // shot. The level referee judges the bullets that reach the player. The difficulty below is set per
-// level by the level start (GampPlayLoader::defficultySet) and carries over to the levels that do
+// level by the level start (GameplayLoader::difficultySet) and carries over to the levels that do
 // not set it. Depends on: engine core, anim (Animator), assets (Template), audio, physics
 // (Rigidbody).
 #pragma once
@@ -36,7 +36,7 @@ public:
     // (PlayerTendency::canEnemyShoot) and puts it back between runs.
     static inline bool canEnemyShoot = false;
     // Seconds from a gunman's activation until his shot is due.
-    static inline float Time_EnemeStartShoot = 10.0f;
+    static inline float Time_EnemyStartShoot = 10.0f;
     // Bounds of the random offset (the same on all three axes, metres) added to the gunmen's
     // shared aim point each time a gunman becomes active.
     static inline float bulletRoundFifMin = 10.0f;
@@ -61,7 +61,7 @@ public:
 private:
     void TakeAimToPlayer();
     engine::Routine waitToDisablePlayer();
-    void LeavAimToShootPlayer();
+    void LeaveAimToShootPlayer();
     void MoveAimPoint();
     void TurnTowardAim();
 };

@@ -9,7 +9,7 @@
 #include "progress/GameLoader.h"
 #include "shared/Referee.h"
 #include "targets/BottleDestroy.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ bool BulletCam::BreaksLastBottle(const engine::RaycastHit& hit) {
     if (Referee::isGameOver || Referee::isLevelFinish) return false;
     const engine::GameObject* struck = hit.gameObject();
     if (!struck || !struck->GetComponent<BottleDestroy>()) return false;
-    return ScoreCollectin::score + 1 >=
+    return ScoreCollection::score + 1 >=
            GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot);
 }
 
@@ -62,7 +62,7 @@ void BulletCam::LateUpdate() {
     const double now = engine::Time::UnscaledNow();
     // The break (or the longest flight) starts the second stage: a second more, less slowed.
     const bool broke =
-        ScoreCollectin::score >= GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot) ||
+        ScoreCollection::score >= GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot) ||
         Referee::isLevelFinish || Referee::isGameOver;
     if (!broken_ && (broke || now - startedAt_ >= kFlightRealSeconds)) {
         broken_ = true;

@@ -26,22 +26,22 @@ class PlayerTendency : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> bullet;       // not used
     engine::Template bullet_shot;                 // the bullet spawned for every shot
-    engine::Template blood_particals;             // not used
-    engine::Template gun_point_partical;          // not used
+    engine::Template blood_particles;             // not used
+    engine::Template gun_point_particle;          // not used
     engine::Ref<engine::GameObject> golistartpos; // the muzzle: where bullets spawn and fly
     engine::RaycastHit hit;                       // the last shot ray's hit
     engine::AudioClip gun_shoot_sound;            // played on the holder for every shot
     engine::AudioClip Gun_reload_sound;           // the bolt sound (weapons with a bolt clip)
     engine::AudioClip bulletSound1;               // played from each flying bullet
     engine::AudioClip bulletSound2;               // not used
-    engine::Ref<engine::GameObject> cuve;         // not used
+    engine::Ref<engine::GameObject> cube;         // not used
     bool isShootClicked = false;                  // fire request waiting for the next frame
     float crosshairFocusTime = 0.0f;              // seconds the crosshair rested on one body
     std::string prev_goname;                      // body the focus count is running on
     std::string fcurr_goname;                     // body under the crosshair this frame
     engine::Ref<engine::Text> txtShootCount;      // shows the bullets left
     engine::Template bloodHitPrtcl;               // blood hit spawned where a person was struck
-    engine::Template bloodSpry;                   // blood spray spawned at the same point
+    engine::Template bloodSpray;                  // blood spray spawned at the same point
     // The models of weapons 0 to 3 (kWeapons: the pistol, the rifles with 2x, 4x and 8x scopes).
     engine::Ref<engine::GameObject> Gun1;
     engine::Ref<engine::GameObject> Gun2;

@@ -1,5 +1,5 @@
 // Weapons: the player's weapons, one row each, numbered as the weapon choice counts them
-// (PPs::sttcSelectedWaeponNumber, the command line's --weapon): the model under "GunAndHands",
+// (PPs::sttcSelectedWeaponNumber, the command line's --weapon): the model under "GunAndHands",
 // the clips it plays, the scope's zoom, field of view and picture, and the name a player reads.
 // Every class that acts on the weapon in hand reads it from here, so a weapon is added in one row
 // (and its model, clips and pictures in the content).
@@ -49,7 +49,7 @@ constexpr const Weapon* FindWeapon(int number) {
 }
 
 // The weapons with a scope, in order, are the entries of the scope lists the scene gives
-// (Crosshairs::Guns and Scope, Scope_On_Off::Guns and Scope_Image): weapon `number`'s entry,
+// (Crosshairs::Guns and Scope, ScopeOnOff::Guns and Scope_Image): weapon `number`'s entry,
 // or -1 for a weapon without a scope or a number no weapon has.
 constexpr int ScopeIndex(int number) {
     const Weapon* weapon = FindWeapon(number);

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class fan : public engine::Behaviour {
+class Fan : public engine::Behaviour {
 public:
     float rotated = 0.0f; // degrees per frame about the object's own y axis
 

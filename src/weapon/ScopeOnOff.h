@@ -1,4 +1,4 @@
-// Scope_On_Off: the on-screen scope button. Every press flips the scope overlay request
+// ScopeOnOff: the on-screen scope button. Every press flips the scope overlay request
 // (Crosshairs::Scope_On) and, with a rifle in hand, zooms the main camera in or out by that
 // rifle's magnification ("2xZoom", "4xZoom", "8xZom" on the camera's state machine), hiding the
 // parts of the first-person model that would block the view while zoomed. The pistol has no
@@ -16,14 +16,15 @@
 
 namespace game {
 
-class Scope_On_Off : public engine::Behaviour {
+class ScopeOnOff : public engine::Behaviour {
 public:
     engine::Ref<engine::Animator> mainCamera; // camera state machine with the zooms
     // The models and scope picture objects of the weapons with a scope, in weapon order
     // (entry ScopeIndex(n) for weapon n).
     std::vector<engine::Ref<engine::GameObject>> Guns;
     std::vector<engine::Ref<engine::GameObject>> Scope_Image;
-    engine::Template Note_MessgeSe; // note for a press with a weapon that has no scope (the pistol)
+    engine::Template
+        Note_MessageSe; // note for a press with a weapon that has no scope (the pistol)
 
     void Start() override;
 
@@ -31,7 +32,7 @@ public:
 
 private:
     // The scope button's click handler.
-    void Scope_Cantroal();
+    void Scope_Control();
     void ApplyZoom(int weapon);
     void ShowPistolNote();
 };

@@ -1,4 +1,4 @@
-// GameIDsnLinks: the advertising and store identifiers of the game, for Android and for iPhone,
+// GameIdsAndLinks: the advertising and store identifiers of the game, for Android and for iPhone,
 // set on the scene object that holds it. When the object is created it publishes the Android set
 // into the shared fields that other classes read (AdsManager reads the interstitial unit); the
 // iPhone set is carried as settings only.
@@ -11,11 +11,11 @@
 
 namespace game {
 
-class GameIDsnLinks : public engine::Behaviour {
+class GameIdsAndLinks : public engine::Behaviour {
 public:
     // Set in the scene, never written here.
     std::string AndroidPrimeBannerID;
-    std::string AndroidPrimeInterstatialID;
+    std::string AndroidPrimeInterstitialID;
     std::string AndroidPrimeVideoID;
     bool AndroidTestMode = false;
     std::string AndroidPartnerId;
@@ -25,7 +25,7 @@ public:
     std::string AndroidProductID_NoAds;
     std::string AndroidAccountName;
     std::string IphonePrimeBannerID;
-    std::string IphonePrimeInterstatialID;
+    std::string IphonePrimeInterstitialID;
     std::string IphonePrimeVideoID;
     bool IphoneTestMode = false;
     std::string IphonePartnerId;
@@ -37,7 +37,7 @@ public:
 
     // The published set; empty until an instance is created.
     static inline std::string Prime_Banner_ID;
-    static inline std::string Prime_Interstatial_ID;
+    static inline std::string Prime_Interstitial_ID;
     static inline std::string Prime_Video_ID;
     static inline std::string Partner_Video_ID;
     static inline bool PartnerAdsTestMode = false;

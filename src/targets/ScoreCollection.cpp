@@ -1,4 +1,4 @@
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "shared/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
@@ -9,21 +9,21 @@
 
 namespace game {
 
-void ScoreCollectin::Start() {
+void ScoreCollection::Start() {
     score = 0;
 }
 
-void ScoreCollectin::Update() {
+void ScoreCollection::Update() {
     engine::Text* label = gameObject().GetComponent<engine::Text>();
     if (!label) return Missing(logtag::kTargets, "ScoreCollectin::Update", "label");
     label->text = "  " + std::to_string(score);
 }
 
-void ScoreCollectin::Register() {
-    engine::ClassRegistry::Register<ScoreCollectin>("ScoreCollectin");
+void ScoreCollection::Register() {
+    engine::ClassRegistry::Register<ScoreCollection>("ScoreCollectin");
 }
 
-void ScoreCollectin::ResetShared() {
+void ScoreCollection::ResetShared() {
     score = 0;
 }
 

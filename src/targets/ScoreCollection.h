@@ -1,4 +1,4 @@
-// ScoreCollectin: the level's broken-bottle count and its label. The count is class-wide so that
+// ScoreCollection: the level's broken-bottle count and its label. The count is class-wide so that
 // the bottles add to it and the level referee reads it; the label sits on the same object.
 // Depends on: engine core, ui (Text).
 #pragma once
@@ -7,7 +7,7 @@
 
 namespace game {
 
-class ScoreCollectin : public engine::Behaviour {
+class ScoreCollection : public engine::Behaviour {
 public:
     // Bottles broken in the current level; cleared when the level's score display first runs.
     static inline int score = 0;

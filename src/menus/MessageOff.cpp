@@ -1,4 +1,4 @@
-#include "menus/msg_off.h"
+#include "menus/MessageOff.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
@@ -7,18 +7,19 @@
 
 namespace game {
 
-void msg_off::Start() {
+void MessageOff::Start() {
     StartRoutine(message_Off());
 }
 
-engine::Routine msg_off::message_Off() {
+engine::Routine MessageOff::message_Off() {
     co_await engine::wait(static_cast<float>(timerCount1));
     engine::Log::Line("Message off");
     gameObject().SetActive(false);
 }
 
-void msg_off::Register() {
-    engine::ClassRegistry::Register<msg_off>("msg_off").Field("timerCount1", &msg_off::timerCount1);
+void MessageOff::Register() {
+    engine::ClassRegistry::Register<MessageOff>("msg_off").Field("timerCount1",
+                                                                 &MessageOff::timerCount1);
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "promo/ChekerForInstallEntry.h"
+#include "promo/CheckerForInstallEntry.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
@@ -10,20 +10,20 @@
 
 namespace game {
 
-void ChekerForInstallEntry::Start() {
+void CheckerForInstallEntry::Start() {
     strGamename = PPs::GAMENAME;
     callGCM();
 }
 
-void ChekerForInstallEntry::callGCM() {
-    if (!engine::Prefs::HasKey(PPs::PPINTALLCOUNT)) {
+void CheckerForInstallEntry::callGCM() {
+    if (!engine::Prefs::HasKey(PPs::PPINSTALLCOUNT)) {
         sendGCMReq();
-    } else if (engine::Prefs::GetInt(PPs::PPINTALLCOUNT) == 1) {
+    } else if (engine::Prefs::GetInt(PPs::PPINSTALLCOUNT) == 1) {
         engine::Log::Line("Its Done");
     }
 }
 
-void ChekerForInstallEntry::sendGCMReq() {
+void CheckerForInstallEntry::sendGCMReq() {
     strUrl = PPs::GCMLINK();
     try {
         engine::HttpForm form;
@@ -36,12 +36,12 @@ void ChekerForInstallEntry::sendGCMReq() {
     }
 }
 
-void ChekerForInstallEntry::Update() {
+void CheckerForInstallEntry::Update() {
     if (!waiting_ || !jsonstr.isDone()) return;
     waiting_ = false;
     const long status = jsonstr.status();
     if (jsonstr.succeeded() && status >= 200 && status < 300) {
-        engine::Prefs::SetInt(PPs::PPINTALLCOUNT, 1);
+        engine::Prefs::SetInt(PPs::PPINSTALLCOUNT, 1);
         engine::Prefs::Save();
         return;
     }
@@ -54,8 +54,8 @@ void ChekerForInstallEntry::Update() {
                       "; the installation is registered on a later start");
 }
 
-void ChekerForInstallEntry::Register() {
-    engine::ClassRegistry::Register<ChekerForInstallEntry>("ChekerForInstallEntry");
+void CheckerForInstallEntry::Register() {
+    engine::ClassRegistry::Register<CheckerForInstallEntry>("ChekerForInstallEntry");
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -18,13 +18,13 @@ float Clamp(float value, float low, float high) {
 
 } // namespace
 
-void Touch_ScreenMove::Start() {
+void TouchScreenMove::Start() {
     xAngle = 0.0f;
     yAngle = 0.0f;
     transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-void Touch_ScreenMove::LateUpdate() {
+void TouchScreenMove::LateUpdate() {
     if (engine::Input::touchCount() == 0) return;
     const engine::Touch& touch = engine::Input::GetTouch(0);
 
@@ -49,8 +49,8 @@ void Touch_ScreenMove::LateUpdate() {
     transform().SetEulerAngles(glm::vec3(yAngle, xAngle, 0.0f));
 }
 
-void Touch_ScreenMove::Register() {
-    engine::ClassRegistry::Register<Touch_ScreenMove>("Touch_ScreenMove");
+void TouchScreenMove::Register() {
+    engine::ClassRegistry::Register<TouchScreenMove>("Touch_ScreenMove");
 }
 
 } // namespace game

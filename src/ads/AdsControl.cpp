@@ -1,4 +1,4 @@
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 
 #include "engine/ads/AdEvent.h"
 #include "engine/ads/AdRequest.h"
@@ -12,114 +12,113 @@
 
 namespace game {
 
-void Ads_Cantroal::Awake() {
-    if (Instant.Alive()) {
+void AdsControl::Awake() {
+    if (Instance.Alive()) {
         // A later load of the scene that holds the controller: the first one stays in charge.
         gameObject().world().Destroy(gameObject());
         return;
     }
     gameObject().world().DontDestroyOnLoad(gameObject());
-    Instant = this;
+    Instance = this;
 }
 
-void Ads_Cantroal::Start() {
+void AdsControl::Start() {
     if (!live()) return; // a copy on its way out
     RequestInterstitial();
     RequestBanner();
     LoadRewardedAds();
 }
 
-void Ads_Cantroal::RequestInterstitial() {
+void AdsControl::RequestInterstitial() {
     interstitial = engine::InterstitialAd::Create(engine::Settings::Text("ads.interstitial_unit"));
     interstitial->LoadAd(engine::AdRequest::Default());
 }
 
-void Ads_Cantroal::RequestBanner() {
+void AdsControl::RequestBanner() {
     bannerView =
         engine::BannerView::Create(engine::Settings::Text("ads.banner_unit"),
                                    engine::AdSize::Banner(), engine::AdPosition::BottomLeft);
     bannerView->LoadAd(engine::AdRequest::Default());
 }
 
-void Ads_Cantroal::LoadRewardedAds() {
+void AdsControl::LoadRewardedAds() {
     rewardedAd = engine::RewardedAd::Create(engine::Settings::Text("ads.rewarded_unit"));
-    rewardedAd->OnAdLoaded += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdLoaded);
+    rewardedAd->OnAdLoaded += engine::HandlerOf(this, &AdsControl::HandleRewardedAdLoaded);
     rewardedAd->OnAdFailedToLoad +=
-        engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdFailedToLoad);
-    rewardedAd->OnAdOpening += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdOpening);
+        engine::HandlerOf(this, &AdsControl::HandleRewardedAdFailedToLoad);
+    rewardedAd->OnAdOpening += engine::HandlerOf(this, &AdsControl::HandleRewardedAdOpening);
     rewardedAd->OnAdFailedToShow +=
-        engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdFailedToShow);
-    rewardedAd->OnUserEarnedReward +=
-        engine::HandlerOf(this, &Ads_Cantroal::HandleUserEarnedReward);
-    rewardedAd->OnAdClosed += engine::HandlerOf(this, &Ads_Cantroal::HandleRewardedAdClosed);
+        engine::HandlerOf(this, &AdsControl::HandleRewardedAdFailedToShow);
+    rewardedAd->OnUserEarnedReward += engine::HandlerOf(this, &AdsControl::HandleUserEarnedReward);
+    rewardedAd->OnAdClosed += engine::HandlerOf(this, &AdsControl::HandleRewardedAdClosed);
     rewardedAd->LoadAd(engine::AdRequest::Default());
 }
 
-void Ads_Cantroal::Show_Interstitial() {
+void AdsControl::Show_Interstitial() {
     if (interstitial && interstitial->IsLoaded()) interstitial->Show();
     RequestInterstitial();
 }
 
-void Ads_Cantroal::Show_Banner_Ads() {
+void AdsControl::Show_Banner_Ads() {
     if (bannerView) bannerView->Show();
 }
 
-void Ads_Cantroal::Hide_Banner_Ads() {
+void AdsControl::Hide_Banner_Ads() {
     if (bannerView) bannerView->Hide();
 }
 
-void Ads_Cantroal::Show_RewardedAd() {
+void AdsControl::Show_RewardedAd() {
     if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
 }
 
-void Ads_Cantroal::HandleRewardedAdLoaded() {
+void AdsControl::HandleRewardedAdLoaded() {
     engine::Log::Line("HandleRewardedAdLoaded event received");
 }
 
-void Ads_Cantroal::HandleRewardedAdFailedToLoad(const std::string& message) {
+void AdsControl::HandleRewardedAdFailedToLoad(const std::string& message) {
     engine::Log::Line("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
-void Ads_Cantroal::HandleRewardedAdOpening() {
+void AdsControl::HandleRewardedAdOpening() {
     engine::Log::Line("HandleRewardedAdOpening event received");
 }
 
-void Ads_Cantroal::HandleRewardedAdFailedToShow(const std::string& message) {
+void AdsControl::HandleRewardedAdFailedToShow(const std::string& message) {
     engine::Log::Line("HandleRewardedAdFailedToShow event received with message: " + message);
     LoadRewardedAds();
 }
 
-void Ads_Cantroal::HandleUserEarnedReward(const engine::AdReward& reward) {
+void AdsControl::HandleUserEarnedReward(const engine::AdReward& reward) {
     engine::Log::Line(RewardLine(reward));
     ++pendingRewards;
     LoadRewardedAds();
 }
 
-void Ads_Cantroal::HandleRewardedAdClosed() {
+void AdsControl::HandleRewardedAdClosed() {
     engine::Log::Line("HandleRewardedAdClosed event received");
     LoadRewardedAds();
 }
 
-std::string Ads_Cantroal::RewardLine(const engine::AdReward& reward) {
+std::string AdsControl::RewardLine(const engine::AdReward& reward) {
     std::string number = engine::compat::FixedText(reward.amount);
     if (number.empty()) number = "0";
     return "HandleRewardedAdRewarded event received for " + number + " " + reward.type;
 }
 
-void Ads_Cantroal::ResetShared() {
-    Instant = engine::Ref<Ads_Cantroal>();
+void AdsControl::ResetShared() {
+    Instance = engine::Ref<AdsControl>();
     pendingRewards = 0;
 }
 
-void Ads_Cantroal::Register() {
-    engine::ClassRegistry::Register<Ads_Cantroal>("Ads_Cantroal")
-        .Operation("Show_Interstitial", &Ads_Cantroal::Show_Interstitial)
-        .Operation("Show_Banner_Ads", &Ads_Cantroal::Show_Banner_Ads)
-        .Operation("Hide_Banner_Ads", &Ads_Cantroal::Hide_Banner_Ads)
-        .Operation("Show_RewardedAd", &Ads_Cantroal::Show_RewardedAd)
-        .Operation("HandleRewardedAdLoaded", &Ads_Cantroal::HandleRewardedAdLoaded)
-        .Operation("HandleRewardedAdOpening", &Ads_Cantroal::HandleRewardedAdOpening)
-        .Operation("HandleRewardedAdClosed", &Ads_Cantroal::HandleRewardedAdClosed);
+void AdsControl::Register() {
+    engine::ClassRegistry::Register<AdsControl>("Ads_Cantroal")
+        .Operation("Show_Interstitial", &AdsControl::Show_Interstitial)
+        .Operation("Show_Banner_Ads", &AdsControl::Show_Banner_Ads)
+        .Operation("Hide_Banner_Ads", &AdsControl::Hide_Banner_Ads)
+        .Operation("Show_RewardedAd", &AdsControl::Show_RewardedAd)
+        .Operation("HandleRewardedAdLoaded", &AdsControl::HandleRewardedAdLoaded)
+        .Operation("HandleRewardedAdOpening", &AdsControl::HandleRewardedAdOpening)
+        .Operation("HandleRewardedAdClosed", &AdsControl::HandleRewardedAdClosed);
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-// Relay_Ads_Cantroal: the controller of the second advert SDK, one per run, surviving scene loads.
+// RelayAdsControl: the controller of the second advert SDK, one per run, surviving scene loads.
 // On its first frame it initialises the SDK's agent with the game's app key and four advert
 // formats and loads an interstitial four seconds later; each show asks for the next load two
 // seconds after it. Nothing is reported back. No class calls it; its operations are for controls
@@ -15,9 +15,9 @@
 
 namespace game {
 
-class Relay_Ads_Cantroal : public engine::Behaviour {
+class RelayAdsControl : public engine::Behaviour {
 public:
-    static inline engine::Ref<Relay_Ads_Cantroal> Instant;
+    static inline engine::Ref<RelayAdsControl> Instance;
 
     std::string App_Id; // the game's app key at the second advert SDK
 

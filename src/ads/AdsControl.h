@@ -1,9 +1,9 @@
-// Ads_Cantroal: the live advert controller, one per run, surviving scene loads and reached by
-// every screen through its shared handle `Instant`. On its first frame it asks the primary advert
+// AdsControl: the live advert controller, one per run, surviving scene loads and reached by
+// every screen through its shared handle `Instance`. On its first frame it asks the primary advert
 // SDK for an interstitial, a banner and a rewarded video; screens then show the interstitial at
 // the breaks of play and the banner on the way back to the main menu. Every call returns at once
 // and nothing comes back to the caller; with no advert ready nothing is shown and play goes on.
-// Until a controller exists `Instant` refers to nothing and callers skip their advert.
+// Until a controller exists `Instance` refers to nothing and callers skip their advert.
 //
 // It keeps no advert counters: the pacing of interstitials is the result screen's. An earned
 // reward is only counted in `pendingRewards`, for the screen that grants it.
@@ -21,10 +21,10 @@
 
 namespace game {
 
-class Ads_Cantroal : public engine::Behaviour {
+class AdsControl : public engine::Behaviour {
 public:
     // The live controller; empty while the run has none.
-    static inline engine::Ref<Ads_Cantroal> Instant;
+    static inline engine::Ref<AdsControl> Instance;
     // Rewarded videos watched to the end and not yet granted; the screen that grants a reward
     // takes one off.
     static inline int pendingRewards = 0;
@@ -61,7 +61,7 @@ public:
     static void Register();
 
 private:
-    bool live() const { return Instant.Get() == this; }
+    bool live() const { return Instance.Get() == this; }
     void RequestInterstitial();
     void RequestBanner();
     void LoadRewardedAds();

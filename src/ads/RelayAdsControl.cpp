@@ -1,4 +1,4 @@
-#include "ads/Relay_Ads_Cantroal.h"
+#include "ads/RelayAdsControl.h"
 
 #include "engine/ads/SecondAdAgent.h"
 #include "engine/core/ClassRegistry.h"
@@ -9,41 +9,41 @@
 
 namespace game {
 
-void Relay_Ads_Cantroal::Awake() {
-    if (Instant.Alive()) {
+void RelayAdsControl::Awake() {
+    if (Instance.Alive()) {
         gameObject().world().Destroy(gameObject());
         return;
     }
     gameObject().world().DontDestroyOnLoad(gameObject());
-    Instant = this;
+    Instance = this;
     if (App_Id.empty()) App_Id = engine::Settings::Text("ads.second_sdk_app_key");
 }
 
-void Relay_Ads_Cantroal::Start() {
-    if (Instant.Get() != this) return; // a copy on its way out
+void RelayAdsControl::Start() {
+    if (Instance.Get() != this) return; // a copy on its way out
     engine::SecondAdAgent::Get().Init(App_Id,
                                       {"rewardedvideo", "interstitial", "offerwall", "banner"});
     Invoke("load_Ins_Ads", 4.0f);
 }
 
-void Relay_Ads_Cantroal::load_Ins_Ads() {
+void RelayAdsControl::load_Ins_Ads() {
     engine::SecondAdAgent::Get().LoadInterstitial();
 }
 
-void Relay_Ads_Cantroal::Show_Ins_Ad() {
+void RelayAdsControl::Show_Ins_Ad() {
     engine::SecondAdAgent::Get().ShowInterstitial();
     Invoke("load_Ins_Ads", 2.0f);
 }
 
-void Relay_Ads_Cantroal::ResetShared() {
-    Instant = engine::Ref<Relay_Ads_Cantroal>();
+void RelayAdsControl::ResetShared() {
+    Instance = engine::Ref<RelayAdsControl>();
 }
 
-void Relay_Ads_Cantroal::Register() {
-    engine::ClassRegistry::Register<Relay_Ads_Cantroal>("Relay_Ads_Cantroal")
-        .Field("App_Id", &Relay_Ads_Cantroal::App_Id)
-        .Operation("load_Ins_Ads", &Relay_Ads_Cantroal::load_Ins_Ads)
-        .Operation("Show_Ins_Ad", &Relay_Ads_Cantroal::Show_Ins_Ad);
+void RelayAdsControl::Register() {
+    engine::ClassRegistry::Register<RelayAdsControl>("Relay_Ads_Cantroal")
+        .Field("App_Id", &RelayAdsControl::App_Id)
+        .Operation("load_Ins_Ads", &RelayAdsControl::load_Ins_Ads)
+        .Operation("Show_Ins_Ad", &RelayAdsControl::Show_Ins_Ad);
 }
 
 } // namespace game

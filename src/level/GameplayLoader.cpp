@@ -1,5 +1,6 @@
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -34,28 +35,25 @@ bool SetLabel(engine::GameObject* label, int count) {
 }
 
 // The set-up of every level; level n's is entry n - 1.
-using LevelSetUp = void (GampPlayLoader::*)();
+using LevelSetUp = void (GameplayLoader::*)();
 constexpr LevelSetUp kLevelSetUps[] = {
-    &GampPlayLoader::AssigneLevel1,  &GampPlayLoader::AssigneLevel2,
-    &GampPlayLoader::AssigneLevel3,  &GampPlayLoader::AssigneLevel4,
-    &GampPlayLoader::AssigneLevel5,  &GampPlayLoader::AssigneLevel6,
-    &GampPlayLoader::AssigneLevel7,  &GampPlayLoader::AssigneLevel8,
-    &GampPlayLoader::AssigneLevel9,  &GampPlayLoader::AssigneLevel10,
-    &GampPlayLoader::AssigneLevel11, &GampPlayLoader::AssigneLevel12,
-    &GampPlayLoader::AssigneLevel13, &GampPlayLoader::AssigneLevel14,
-    &GampPlayLoader::AssigneLevel15,
+    &GameplayLoader::AssignLevel1,  &GameplayLoader::AssignLevel2,  &GameplayLoader::AssignLevel3,
+    &GameplayLoader::AssignLevel4,  &GameplayLoader::AssignLevel5,  &GameplayLoader::AssignLevel6,
+    &GameplayLoader::AssignLevel7,  &GameplayLoader::AssignLevel8,  &GameplayLoader::AssignLevel9,
+    &GameplayLoader::AssignLevel10, &GameplayLoader::AssignLevel11, &GameplayLoader::AssignLevel12,
+    &GameplayLoader::AssignLevel13, &GameplayLoader::AssignLevel14, &GameplayLoader::AssignLevel15,
 };
 static_assert(std::size(kLevelSetUps) == PPs::TOTAL_LEVEL,
               "kLevelSetUps needs one set-up per level");
 
 } // namespace
 
-void GampPlayLoader::Start() {
+void GameplayLoader::Start() {
     timer = static_cast<float>(GameLoader::CurrentLevelRule(GameLoader::LevelFinishTime));
     setAllNewStart();
 }
 
-void GampPlayLoader::setAllNewStart() {
+void GameplayLoader::setAllNewStart() {
     Referee::isGameOver = false;
     Referee::isLevelFinish = false;
 
@@ -71,10 +69,10 @@ void GampPlayLoader::setAllNewStart() {
     volume->SetEnabled(true);
 
     engine::Time::SetTimeScale(1.0f);
-    LoadCurrentLevel(GameLoader::CurretnLevel);
+    LoadCurrentLevel(GameLoader::CurrentLevel);
 }
 
-void GampPlayLoader::LoadCurrentLevel(int currLevel) {
+void GameplayLoader::LoadCurrentLevel(int currLevel) {
     const std::string n = std::to_string(currLevel);
     engine::GameObject* level = Find("Level" + n);
     engine::GameObject* content = level ? level->FindChild("L" + n) : nullptr;
@@ -89,34 +87,34 @@ void GampPlayLoader::LoadCurrentLevel(int currLevel) {
     (this->*setUp)();
 }
 
-void GampPlayLoader::defficultySet(float time_EnemyTakeShootPos, float time_EnemeStartShoot,
+void GameplayLoader::difficultySet(float time_EnemyTakeShootPos, float time_EnemyStartShoot,
                                    float bulletRoundFifMin1, float bulletRoundFifMax1) {
     PlayerTendency::Time_EnemyTakeShootPos = time_EnemyTakeShootPos;
-    EnemyTendency::Time_EnemeStartShoot = time_EnemeStartShoot;
+    EnemyTendency::Time_EnemyStartShoot = time_EnemyStartShoot;
     EnemyTendency::bulletRoundFifMin = bulletRoundFifMin1;
     EnemyTendency::bulletRoundFifMax = bulletRoundFifMax1;
 }
 
 // Only the current level's "L" object is active, so these are the bottles of this level.
-int GampPlayLoader::CountBottles() {
-    return static_cast<int>(engine::World::Current()->FindGameObjectsWithTag("bullet").size());
+int GameplayLoader::CountBottles() {
+    return static_cast<int>(engine::World::Current()->FindGameObjectsWithTag(tags::kBottle).size());
 }
 
 // Level 1 reaches the label through the first child of "Canvas", the others through "Panel";
 // in the scene both are the play overlay.
-bool GampPlayLoader::ShowBottleCountByIndex(int count) {
+bool GameplayLoader::ShowBottleCountByIndex(int count) {
     engine::GameObject* input = Find("CanvasInput");
     engine::GameObject* canvas = input ? input->FindChild("Canvas") : nullptr;
     engine::GameObject* overlay = canvas ? canvas->GetChild(0) : nullptr;
     return SetLabel(overlay ? overlay->FindChild("TotalBottle") : nullptr, count);
 }
 
-bool GampPlayLoader::ShowBottleCountByName(int count) {
+bool GameplayLoader::ShowBottleCountByName(int count) {
     engine::GameObject* input = Find("CanvasInput");
     return SetLabel(input ? input->FindChild("Canvas/Panel/TotalBottle") : nullptr, count);
 }
 
-bool GampPlayLoader::PutSunsSky() {
+bool GameplayLoader::PutSunsSky() {
     engine::GameObject* camera = maincam4sky.Get();
     auto* sky = camera ? camera->GetComponent<engine::Skybox>() : nullptr;
     if (!sky) {
@@ -127,100 +125,100 @@ bool GampPlayLoader::PutSunsSky() {
     return true;
 }
 
-void GampPlayLoader::SetFogColour(int red, int green, int blue, int alpha) {
+void GameplayLoader::SetFogColour(int red, int green, int blue, int alpha) {
     engine::RenderSettings::fogColor = glm::vec4(red, green, blue, alpha) / 255.0f;
 }
 
-void GampPlayLoader::AssigneLevel1() {
+void GameplayLoader::AssignLevel1() {
     const int count = CountBottles();
     engine::Log::Line("Bottle:::::::" + std::to_string(count));
     if (!ShowBottleCountByIndex(count)) return;
-    defficultySet(1.5f, 10.0f, -20.0f, 20.0f);
+    difficultySet(1.5f, 10.0f, -20.0f, 20.0f);
     if (!PutSunsSky()) return;
     SetFogColour(76, 67, 64, 255);
 }
 
-void GampPlayLoader::AssigneLevel2() {
+void GameplayLoader::AssignLevel2() {
     if (!ShowBottleCountByName(CountBottles())) return;
-    defficultySet(1.3f, 7.0f, -20.0f, 20.0f);
+    difficultySet(1.3f, 7.0f, -20.0f, 20.0f);
     if (!PutSunsSky()) return;
     SetFogColour(221, 247, 254, 255);
 }
 
-void GampPlayLoader::AssigneLevel3() {
+void GameplayLoader::AssignLevel3() {
     const int count = CountBottles();
     engine::Log::Line("Bottle:::::::" + std::to_string(count));
     if (!ShowBottleCountByName(count)) return;
-    defficultySet(1.0f, 6.0f, -20.0f, 20.0f);
+    difficultySet(1.0f, 6.0f, -20.0f, 20.0f);
     if (!PutSunsSky()) return;
     SetFogColour(157, 181, 190, 255);
 }
 
 // Level 4 keeps the difficulty and fog it finds, and puts the sun sky on first.
-void GampPlayLoader::AssigneLevel4() {
+void GameplayLoader::AssignLevel4() {
     if (!PutSunsSky()) return;
     ShowBottleCountByName(CountBottles());
 }
 
 // Levels 5 to 15 only show their bottle count: difficulty, sky and fog stay as they are.
-void GampPlayLoader::AssigneLevel5() {
+void GameplayLoader::AssignLevel5() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel6() {
+void GameplayLoader::AssignLevel6() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel7() {
+void GameplayLoader::AssignLevel7() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel8() {
+void GameplayLoader::AssignLevel8() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel9() {
+void GameplayLoader::AssignLevel9() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel10() {
+void GameplayLoader::AssignLevel10() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel11() {
+void GameplayLoader::AssignLevel11() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel12() {
+void GameplayLoader::AssignLevel12() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel13() {
+void GameplayLoader::AssignLevel13() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel14() {
+void GameplayLoader::AssignLevel14() {
     ShowBottleCountByName(CountBottles());
 }
-void GampPlayLoader::AssigneLevel15() {
+void GameplayLoader::AssignLevel15() {
     ShowBottleCountByName(CountBottles());
 }
 
-void GampPlayLoader::ResetShared() {
+void GameplayLoader::ResetShared() {
     timer = 0.0f;
 }
 
-void GampPlayLoader::Register() {
-    engine::ClassRegistry::Register<GampPlayLoader>("GampPlayLoader")
-        .Field("maincam4sky", &GampPlayLoader::maincam4sky)
-        .Field("suns_sky", &GampPlayLoader::suns_sky)
-        .Operation("setAllNewStart", &GampPlayLoader::setAllNewStart)
-        .Operation("AssigneLevel1", &GampPlayLoader::AssigneLevel1)
-        .Operation("AssigneLevel2", &GampPlayLoader::AssigneLevel2)
-        .Operation("AssigneLevel3", &GampPlayLoader::AssigneLevel3)
-        .Operation("AssigneLevel4", &GampPlayLoader::AssigneLevel4)
-        .Operation("AssigneLevel5", &GampPlayLoader::AssigneLevel5)
-        .Operation("AssigneLevel6", &GampPlayLoader::AssigneLevel6)
-        .Operation("AssigneLevel7", &GampPlayLoader::AssigneLevel7)
-        .Operation("AssigneLevel8", &GampPlayLoader::AssigneLevel8)
-        .Operation("AssigneLevel9", &GampPlayLoader::AssigneLevel9)
-        .Operation("AssigneLevel10", &GampPlayLoader::AssigneLevel10)
-        .Operation("AssigneLevel11", &GampPlayLoader::AssigneLevel11)
-        .Operation("AssigneLevel12", &GampPlayLoader::AssigneLevel12)
-        .Operation("AssigneLevel13", &GampPlayLoader::AssigneLevel13)
-        .Operation("AssigneLevel14", &GampPlayLoader::AssigneLevel14)
-        .Operation("AssigneLevel15", &GampPlayLoader::AssigneLevel15);
+void GameplayLoader::Register() {
+    engine::ClassRegistry::Register<GameplayLoader>("GampPlayLoader")
+        .Field("maincam4sky", &GameplayLoader::maincam4sky)
+        .Field("suns_sky", &GameplayLoader::suns_sky)
+        .Operation("setAllNewStart", &GameplayLoader::setAllNewStart)
+        .Operation("AssigneLevel1", &GameplayLoader::AssignLevel1)
+        .Operation("AssigneLevel2", &GameplayLoader::AssignLevel2)
+        .Operation("AssigneLevel3", &GameplayLoader::AssignLevel3)
+        .Operation("AssigneLevel4", &GameplayLoader::AssignLevel4)
+        .Operation("AssigneLevel5", &GameplayLoader::AssignLevel5)
+        .Operation("AssigneLevel6", &GameplayLoader::AssignLevel6)
+        .Operation("AssigneLevel7", &GameplayLoader::AssignLevel7)
+        .Operation("AssigneLevel8", &GameplayLoader::AssignLevel8)
+        .Operation("AssigneLevel9", &GameplayLoader::AssignLevel9)
+        .Operation("AssigneLevel10", &GameplayLoader::AssignLevel10)
+        .Operation("AssigneLevel11", &GameplayLoader::AssignLevel11)
+        .Operation("AssigneLevel12", &GameplayLoader::AssignLevel12)
+        .Operation("AssigneLevel13", &GameplayLoader::AssignLevel13)
+        .Operation("AssigneLevel14", &GameplayLoader::AssignLevel14)
+        .Operation("AssigneLevel15", &GameplayLoader::AssignLevel15);
 }
 
 } // namespace game

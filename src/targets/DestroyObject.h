@@ -1,4 +1,4 @@
-// destroyObject: removes its own object 2 seconds of game time after it first runs. The wait is a
+// DestroyObject: removes its own object 2 seconds of game time after it first runs. The wait is a
 // timed sequence of the object: deactivating the object first drops it, and the object stays.
 // Depends on: engine core (Routine).
 #pragma once
@@ -7,7 +7,7 @@
 
 namespace game {
 
-class destroyObject : public engine::Behaviour {
+class DestroyObject : public engine::Behaviour {
 public:
     void Start() override;
 

@@ -1,4 +1,4 @@
-#include "weapon/Scope_On_Off.h"
+#include "weapon/ScopeOnOff.h"
 #include "shared/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
@@ -13,20 +13,20 @@
 
 namespace game {
 
-void Scope_On_Off::Start() {
+void ScopeOnOff::Start() {
     engine::Button* button = gameObject().GetComponent<engine::Button>();
     if (!button) {
         engine::Log::Warn("Scope_On_Off",
                           "no Button on \"" + gameObject().name() + "\": the scope cannot be used");
         return;
     }
-    engine::Ref<Scope_On_Off> self(this);
+    engine::Ref<ScopeOnOff> self(this);
     button->AddListener([self] {
-        if (Scope_On_Off* scope = self.Get()) scope->Scope_Cantroal();
+        if (ScopeOnOff* scope = self.Get()) scope->Scope_Control();
     });
 }
 
-void Scope_On_Off::Scope_Cantroal() {
+void ScopeOnOff::Scope_Control() {
     Crosshairs::Scope_On = !Crosshairs::Scope_On;
 
     engine::GameObject* player = engine::World::Current()->Find("Player");
@@ -46,12 +46,12 @@ void Scope_On_Off::Scope_Cantroal() {
     }
 }
 
-void Scope_On_Off::ShowPistolNote() {
-    if (!Note_MessgeSe.valid()) {
+void ScopeOnOff::ShowPistolNote() {
+    if (!Note_MessageSe.valid()) {
         engine::Log::Warn("Scope_On_Off", "no note template set for the pistol");
         return;
     }
-    engine::Instantiate(Note_MessgeSe, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::Instantiate(Note_MessageSe, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 namespace {
@@ -77,7 +77,7 @@ bool ShowParts(engine::GameObject* model, const Weapon& zoom, bool shown) {
 
 } // namespace
 
-void Scope_On_Off::ApplyZoom(int weapon) {
+void ScopeOnOff::ApplyZoom(int weapon) {
     const Weapon& zoom = kWeapons[weapon];
     engine::Animator* machine = mainCamera.Get();
     if (!machine) return Missing(logtag::kWeapon, "Scope_On_Off::ApplyZoom", "machine");
@@ -96,12 +96,12 @@ void Scope_On_Off::ApplyZoom(int weapon) {
         if (engine::GameObject* picture = Scope_Image[i].Get()) picture->SetActive(false);
 }
 
-void Scope_On_Off::Register() {
-    engine::ClassRegistry::Register<Scope_On_Off>("Scope_On_Off")
-        .Field("mainCamera", &Scope_On_Off::mainCamera)
-        .Field("Guns", &Scope_On_Off::Guns)
-        .Field("Scope_Image", &Scope_On_Off::Scope_Image)
-        .Field("Note_MessgeSe", &Scope_On_Off::Note_MessgeSe);
+void ScopeOnOff::Register() {
+    engine::ClassRegistry::Register<ScopeOnOff>("Scope_On_Off")
+        .Field("mainCamera", &ScopeOnOff::mainCamera)
+        .Field("Guns", &ScopeOnOff::Guns)
+        .Field("Scope_Image", &ScopeOnOff::Scope_Image)
+        .Field("Note_MessgeSe", &ScopeOnOff::Note_MessageSe);
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
-#include "menus/Loding_Screen.h"
+#include "menus/LoadingScreen.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -10,20 +10,20 @@
 
 namespace game {
 
-void Loding_Screen::Awake() {
+void LoadingScreen::Awake() {
     engine::World& world = gameObject().world();
-    if (instant.Get() && instant.Get() != this) {
+    if (instance.Get() && instance.Get() != this) {
         // The copy goes at the end of the frame; its panel must not cover the menu until then.
         if (engine::GameObject* panel = gameObject().GetChild(0)) panel->SetActive(false);
         world.Destroy(gameObject());
         return;
     }
     world.DontDestroyOnLoad(gameObject());
-    instant = this;
+    instance = this;
 }
 
-void Loding_Screen::Update() {
-    engine::Slider* slider = Loding_Slider.Get();
+void LoadingScreen::Update() {
+    engine::Slider* slider = Loading_Slider.Get();
     if (!slider) return;
     if (slider->value() != 5.0f) {
         slider->SetValue(slider->value() + engine::Time::deltaTime());
@@ -32,15 +32,15 @@ void Loding_Screen::Update() {
     engine::GameObject* panel = gameObject().GetChild(0);
     if (!panel || !panel->activeSelf()) return;
     panel->SetActive(false);
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) {
+    if (AdsControl* ads = AdsControl::Instance.Get()) {
         ads->Show_Interstitial();
         ads->Show_Banner_Ads();
     }
 }
 
-void Loding_Screen::Register() {
-    engine::ClassRegistry::Register<Loding_Screen>("Loding_Screen")
-        .Field("Loding_Slider", &Loding_Screen::Loding_Slider);
+void LoadingScreen::Register() {
+    engine::ClassRegistry::Register<LoadingScreen>("Loding_Screen")
+        .Field("Loding_Slider", &LoadingScreen::Loading_Slider);
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "menus/Panel_Cantroal.h"
+#include "menus/PanelControl.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -7,7 +7,7 @@
 
 namespace game {
 
-void Panel_Cantroal::Awake() {
+void PanelControl::Awake() {
     rectTransform = gameObject().GetComponent<engine::RectTransform>();
     if (!rectTransform) {
         engine::Log::Warn("menus",
@@ -27,8 +27,8 @@ void Panel_Cantroal::Awake() {
     rectTransform->anchorMax = maxAnchor;
 }
 
-void Panel_Cantroal::Register() {
-    engine::ClassRegistry::Register<Panel_Cantroal>("Panel_Cantroal");
+void PanelControl::Register() {
+    engine::ClassRegistry::Register<PanelControl>("Panel_Cantroal");
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "targets/destroyTotime.h"
+#include "targets/DestroyAfterTime.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
@@ -7,13 +7,13 @@
 
 namespace game {
 
-void destroyTotime::Start() {
+void DestroyAfterTime::Start() {
     engine::World::Current()->Destroy(gameObject(), Life_timer);
 }
 
-void destroyTotime::Register() {
-    engine::ClassRegistry::Register<destroyTotime>("destroyTotime")
-        .Field("Life_timer", &destroyTotime::Life_timer);
+void DestroyAfterTime::Register() {
+    engine::ClassRegistry::Register<DestroyAfterTime>("destroyTotime")
+        .Field("Life_timer", &DestroyAfterTime::Life_timer);
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
-// GampPlayLoader: the level start of the gameplay scene (on "Scripts"). It copies the level's time
+// GameplayLoader: the level start of the gameplay scene (on "Scripts"). It copies the level's time
 // limit to the referee, marks the level undecided, opens the player's trigger volume, lets time
 // run, activates the level's content ("L" n under "Level" n) and runs that level's set-up from
-// the level catalogue (AssigneLevel1 .. AssigneLevel15): the bottle count in the play overlay and,
+// the level catalogue (AssignLevel1 .. AssignLevel15): the bottle count in the play overlay and,
 // for the first levels, the difficulty, the sky and the fog colour.
 // Depends on: GameLoader (current level, rule tables), Referee (flags, countdown), PlayerTendency
 // and EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky,
@@ -14,7 +14,7 @@
 
 namespace game {
 
-class GampPlayLoader : public engine::Behaviour {
+class GameplayLoader : public engine::Behaviour {
 public:
     // Editor fields.
     engine::Ref<engine::GameObject> maincam4sky; // camera object whose Skybox shows the level sky
@@ -28,21 +28,21 @@ public:
     // Starts the current level afresh (also the result screen's in-scene restart).
     void setAllNewStart();
 
-    void AssigneLevel1();
-    void AssigneLevel2();
-    void AssigneLevel3();
-    void AssigneLevel4();
-    void AssigneLevel5();
-    void AssigneLevel6();
-    void AssigneLevel7();
-    void AssigneLevel8();
-    void AssigneLevel9();
-    void AssigneLevel10();
-    void AssigneLevel11();
-    void AssigneLevel12();
-    void AssigneLevel13();
-    void AssigneLevel14();
-    void AssigneLevel15();
+    void AssignLevel1();
+    void AssignLevel2();
+    void AssignLevel3();
+    void AssignLevel4();
+    void AssignLevel5();
+    void AssignLevel6();
+    void AssignLevel7();
+    void AssignLevel8();
+    void AssignLevel9();
+    void AssignLevel10();
+    void AssignLevel11();
+    void AssignLevel12();
+    void AssignLevel13();
+    void AssignLevel14();
+    void AssignLevel15();
 
     static void ResetShared();
     static void Register();
@@ -50,7 +50,7 @@ public:
 private:
     void LoadCurrentLevel(int currLevel);
     // The single place where the enemy and aiming difficulty is written.
-    void defficultySet(float time_EnemyTakeShootPos, float time_EnemeStartShoot,
+    void difficultySet(float time_EnemyTakeShootPos, float time_EnemyStartShoot,
                        float bulletRoundFifMin1, float bulletRoundFifMax1);
 
     // Steps shared by the level set-ups.

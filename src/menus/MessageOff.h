@@ -1,4 +1,4 @@
-// msg_off: a message that hides itself a set number of seconds after it is first shown, once
+// MessageOff: a message that hides itself a set number of seconds after it is first shown, once
 // in its life.
 // Depends on: engine core.
 #pragma once
@@ -7,7 +7,7 @@
 
 namespace game {
 
-class msg_off : public engine::Behaviour {
+class MessageOff : public engine::Behaviour {
 public:
     int timerCount1 = 3; // whole seconds of game time it stays after its first showing
 

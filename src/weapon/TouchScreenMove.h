@@ -1,4 +1,4 @@
-// Touch_ScreenMove: turns the player's view by dragging one finger. The turn follows the finger's
+// TouchScreenMove: turns the player's view by dragging one finger. The turn follows the finger's
 // whole displacement since it touched down (so dragging back returns the view), within yaw
 // -70..70 and pitch -26..20 degrees; a full screen width turns 200 degrees and a full height
 // tilts 90. A finger moving in the bottom quarter of the screen never turns the view. It runs
@@ -14,7 +14,7 @@
 
 namespace game {
 
-class Touch_ScreenMove : public engine::Behaviour {
+class TouchScreenMove : public engine::Behaviour {
 public:
     glm::vec3 firstpoint{0.0f};  // screen pixels where the current touch began; z stays 0
     glm::vec3 secondpoint{0.0f}; // latest accepted position of the moving touch; z stays 0

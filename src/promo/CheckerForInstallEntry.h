@@ -1,6 +1,6 @@
-// ChekerForInstallEntry: the install registration. While the installation is not registered,
+// CheckerForInstallEntry: the install registration. While the installation is not registered,
 // each run of its object posts "appname" = "Shardwick(Korvanne)" to PPs.GCMLINK and, once the
-// server has answered with success (an HTTP 2xx status), writes the marker PPs.PPINTALLCOUNT = 1
+// server has answered with success (an HTTP 2xx status), writes the marker PPs.PPINSTALLCOUNT = 1
 // (saved at once). A request that fails (offline, refused, an error status) writes nothing, so
 // a later start registers again. Once registered, runs log "Its Done". The body is never read.
 // Depends on: PPs, engine core, engine net, prefs.
@@ -13,7 +13,7 @@
 
 namespace game {
 
-class ChekerForInstallEntry : public engine::Behaviour {
+class CheckerForInstallEntry : public engine::Behaviour {
 public:
     std::string strGamename = "notSet"; // the game's name as sent
     std::string strUrl;                 // the registration address

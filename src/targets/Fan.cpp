@@ -1,4 +1,4 @@
-#include "targets/fan.h"
+#include "targets/Fan.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
@@ -6,12 +6,12 @@
 
 namespace game {
 
-void fan::Update() {
+void Fan::Update() {
     transform().Rotate(glm::vec3(0.0f, rotated, 0.0f));
 }
 
-void fan::Register() {
-    engine::ClassRegistry::Register<fan>("fan").Field("rotated", &fan::rotated);
+void Fan::Register() {
+    engine::ClassRegistry::Register<Fan>("fan").Field("rotated", &Fan::rotated);
 }
 
 } // namespace game

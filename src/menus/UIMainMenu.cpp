@@ -1,4 +1,4 @@
-#include "menus/UIMainmenu.h"
+#include "menus/UIMainMenu.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
@@ -13,39 +13,39 @@
 
 namespace game {
 
-void UIMainmenu::Start() {
+void UIMainMenu::Start() {
     canv_trans = &gameObject();
     SetAudioToggle();
     StartRoutine(wait2EnableMoreGamesBtn());
 }
 
-engine::Routine UIMainmenu::wait2EnableMoreGamesBtn() {
+engine::Routine UIMainMenu::wait2EnableMoreGamesBtn() {
     co_await engine::wait(2.0f);
 }
 
-void UIMainmenu::ShowAudio(bool on) const {
+void UIMainMenu::ShowAudio(bool on) const {
     engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
     ShowAudioIcon(on);
 }
 
 // Both the main menu and the settings screen carry a sound toggle: whichever is shown tells the
 // stored setting, also after the other one changed it.
-void UIMainmenu::OnEnable() {
+void UIMainMenu::OnEnable() {
     ShowAudioIcon(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1);
 }
 
-void UIMainmenu::ShowAudioIcon(bool on) const {
+void UIMainMenu::ShowAudioIcon(bool on) const {
     engine::GameObject* holder = gameObject().GetChild(0);
     engine::GameObject* button = holder ? holder->FindChild("btnSound") : nullptr;
     engine::Image* image = button ? button->GetComponent<engine::Image>() : nullptr;
     if (image) image->sprite = on ? sprtOnAudio : sprtOffAudio;
 }
 
-void UIMainmenu::SetAudioToggle() {
+void UIMainMenu::SetAudioToggle() {
     ShowAudio(engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1);
 }
 
-void UIMainmenu::OnClickAudioToggle() {
+void UIMainMenu::OnClickAudioToggle() {
     const int stored = engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE);
     if (stored == 1 || stored == 0) {
         engine::Prefs::SetInt(PPs::PPAUDIO_TOGGLE, stored == 1 ? 0 : 1);
@@ -54,55 +54,55 @@ void UIMainmenu::OnClickAudioToggle() {
     engine::Prefs::Save();
 }
 
-void UIMainmenu::OnClickPlay() {
+void UIMainMenu::OnClickPlay() {
     screens::Switch("WeaponSelectionMenu", gameObject());
 }
-void UIMainmenu::OnClickww() {
+void UIMainMenu::OnClickww() {
     screens::Switch("CanvLevels", gameObject());
 }
-void UIMainmenu::OnClickLevels() {
+void UIMainMenu::OnClickLevels() {
     screens::Switch("CanvLevels", gameObject());
 }
-void UIMainmenu::OnClickInfo() {
+void UIMainMenu::OnClickInfo() {
     screens::Switch("CanInfo", gameObject());
 }
-void UIMainmenu::OnClickAchivements() {
+void UIMainMenu::OnClickAchievements() {
     screens::Switch("CanvMissionAchivements", gameObject());
 }
-void UIMainmenu::OnClickExit() {
+void UIMainMenu::OnClickExit() {
     screens::Switch("CanvMoreApps", gameObject());
 }
-void UIMainmenu::OnClickSettingButton() {
+void UIMainMenu::OnClickSettingButton() {
     screens::Switch("CansSetting", gameObject());
 }
-void UIMainmenu::OnClickinfo_Close() {
+void UIMainMenu::OnClickinfo_Close() {
     screens::Switch("MainMneuCanv", gameObject());
 }
 
-void UIMainmenu::OnClickRateUs() {
+void UIMainMenu::OnClickRateUs() {
     engine::OpenLink::Open(engine::Settings::Text("store_app_details") + PPs::BNDLID);
 }
 
-void UIMainmenu::OnClickMoreApps() {
+void UIMainMenu::OnClickMoreApps() {
     engine::OpenLink::Open(engine::Settings::Text("store_developer_page"));
 }
 
-void UIMainmenu::Register() {
-    engine::ClassRegistry::Register<UIMainmenu>("UIMainmenu")
-        .Field("sprtOnAudio", &UIMainmenu::sprtOnAudio)
-        .Field("sprtOffAudio", &UIMainmenu::sprtOffAudio)
-        .Operation("SetAudioToggle", &UIMainmenu::SetAudioToggle)
-        .Operation("OnClickAudioToggle", &UIMainmenu::OnClickAudioToggle)
-        .Operation("OnClickPlay", &UIMainmenu::OnClickPlay)
-        .Operation("OnClickww", &UIMainmenu::OnClickww)
-        .Operation("OnClickLevels", &UIMainmenu::OnClickLevels)
-        .Operation("OnClickInfo", &UIMainmenu::OnClickInfo)
-        .Operation("OnClickAchivements", &UIMainmenu::OnClickAchivements)
-        .Operation("OnClickExit", &UIMainmenu::OnClickExit)
-        .Operation("OnClickSettingButton", &UIMainmenu::OnClickSettingButton)
-        .Operation("OnClickinfo_Close", &UIMainmenu::OnClickinfo_Close)
-        .Operation("OnClickRateUs", &UIMainmenu::OnClickRateUs)
-        .Operation("OnClickMoreApps", &UIMainmenu::OnClickMoreApps);
+void UIMainMenu::Register() {
+    engine::ClassRegistry::Register<UIMainMenu>("UIMainmenu")
+        .Field("sprtOnAudio", &UIMainMenu::sprtOnAudio)
+        .Field("sprtOffAudio", &UIMainMenu::sprtOffAudio)
+        .Operation("SetAudioToggle", &UIMainMenu::SetAudioToggle)
+        .Operation("OnClickAudioToggle", &UIMainMenu::OnClickAudioToggle)
+        .Operation("OnClickPlay", &UIMainMenu::OnClickPlay)
+        .Operation("OnClickww", &UIMainMenu::OnClickww)
+        .Operation("OnClickLevels", &UIMainMenu::OnClickLevels)
+        .Operation("OnClickInfo", &UIMainMenu::OnClickInfo)
+        .Operation("OnClickAchivements", &UIMainMenu::OnClickAchievements)
+        .Operation("OnClickExit", &UIMainMenu::OnClickExit)
+        .Operation("OnClickSettingButton", &UIMainMenu::OnClickSettingButton)
+        .Operation("OnClickinfo_Close", &UIMainMenu::OnClickinfo_Close)
+        .Operation("OnClickRateUs", &UIMainMenu::OnClickRateUs)
+        .Operation("OnClickMoreApps", &UIMainMenu::OnClickMoreApps);
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-#include "targets/destroyObject.h"
+#include "targets/DestroyObject.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -6,17 +6,17 @@
 
 namespace game {
 
-void destroyObject::Start() {
+void DestroyObject::Start() {
     StartRoutine(RemoveAfterDelay());
 }
 
-engine::Routine destroyObject::RemoveAfterDelay() {
+engine::Routine DestroyObject::RemoveAfterDelay() {
     co_await engine::wait(2.0f);
     engine::World::Current()->Destroy(gameObject());
 }
 
-void destroyObject::Register() {
-    engine::ClassRegistry::Register<destroyObject>("destroyObject");
+void DestroyObject::Register() {
+    engine::ClassRegistry::Register<DestroyObject>("destroyObject");
 }
 
 } // namespace game

@@ -1,4 +1,4 @@
-// destroyTotime: removes its own object a fixed time after it first runs (spawned effects).
+// DestroyAfterTime: removes its own object a fixed time after it first runs (spawned effects).
 // Depends on: engine core.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace game {
 
-class destroyTotime : public engine::Behaviour {
+class DestroyAfterTime : public engine::Behaviour {
 public:
     float Life_timer = 4.0f; // seconds of game time before removal
 

@@ -1,4 +1,4 @@
-// Panel_Cantroal: fits a panel to the screen's safe area (the part no notch or rounded corner
+// PanelControl: fits a panel to the screen's safe area (the part no notch or rounded corner
 // covers) once, when the panel is created; later changes are not followed.
 // Depends on: engine core, ui (RectTransform), platform (Screen).
 #pragma once
@@ -15,7 +15,7 @@ class RectTransform;
 
 namespace game {
 
-class Panel_Cantroal : public engine::Behaviour {
+class PanelControl : public engine::Behaviour {
 public:
     void Awake() override;
 

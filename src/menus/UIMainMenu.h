@@ -1,4 +1,4 @@
-// UIMainmenu: the buttons of the main menu and of the screens it leads to (information,
+// UIMainMenu: the buttons of the main menu and of the screens it leads to (information,
 // settings, missions, each carrying its own instance so that a switch hides the right panel).
 // It applies and flips the stored sound setting through the sound button, switches screens and
 // opens this game's store page and the maker's developer page.
@@ -12,7 +12,7 @@
 
 namespace game {
 
-class UIMainmenu : public engine::Behaviour {
+class UIMainMenu : public engine::Behaviour {
 public:
     engine::Sprite sprtOnAudio;  // the sound button while sound is on
     engine::Sprite sprtOffAudio; // the sound button while sound is off
@@ -27,7 +27,7 @@ public:
     void OnClickww();
     void OnClickLevels();
     void OnClickInfo();
-    void OnClickAchivements();
+    void OnClickAchievements();
     void OnClickExit();
     void OnClickSettingButton();
     void OnClickinfo_Close();
