@@ -11,14 +11,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
+#include "level/LevelSetUps.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "shared/Referee.h"
 #include "targets/EnemyTendency.h"
 #include "weapon/PlayerTendency.h"
 
-#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace game {
 namespace {
@@ -34,17 +35,31 @@ bool SetLabel(engine::GameObject* label, int count) {
     return true;
 }
 
-// The set-up of every level; level n's is entry n - 1.
-using LevelSetUp = void (GameplayLoader::*)();
-constexpr LevelSetUp kLevelSetUps[] = {
-    &GameplayLoader::AssignLevel1,  &GameplayLoader::AssignLevel2,  &GameplayLoader::AssignLevel3,
-    &GameplayLoader::AssignLevel4,  &GameplayLoader::AssignLevel5,  &GameplayLoader::AssignLevel6,
-    &GameplayLoader::AssignLevel7,  &GameplayLoader::AssignLevel8,  &GameplayLoader::AssignLevel9,
-    &GameplayLoader::AssignLevel10, &GameplayLoader::AssignLevel11, &GameplayLoader::AssignLevel12,
-    &GameplayLoader::AssignLevel13, &GameplayLoader::AssignLevel14, &GameplayLoader::AssignLevel15,
-};
-static_assert(std::size(kLevelSetUps) == PPs::TOTAL_LEVEL,
-              "kLevelSetUps needs one set-up per level");
+// The object at `path` (LevelSetUps.h): the first step an active root by name, then a child by
+// name, or "[i]" the i-th child.
+engine::GameObject* FindPath(std::string_view path) {
+    engine::GameObject* at = nullptr;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        if (!at) {
+            at = Find(std::string(step));
+        } else if (step.size() > 2 && step.front() == '[' && step.back() == ']') {
+            size_t index = 0;
+            bool number = true;
+            for (const char digit : step.substr(1, step.size() - 2)) {
+                number = number && digit >= '0' && digit <= '9';
+                index = index * 10 + static_cast<size_t>(digit - '0');
+            }
+            at = number ? at->GetChild(index) : nullptr;
+        } else {
+            at = at->FindChild(step);
+        }
+        if (!at || slash == std::string_view::npos) return at;
+        path.remove_prefix(slash + 1);
+    }
+    return at;
+}
 
 } // namespace
 
@@ -83,8 +98,21 @@ void GameplayLoader::LoadCurrentLevel(int currLevel) {
         engine::Log::Line("Default Executed in switch - case....");
         return;
     }
-    const LevelSetUp setUp = kLevelSetUps[static_cast<size_t>(currLevel - 1)];
-    (this->*setUp)();
+    RunSetUp(currLevel);
+}
+
+void GameplayLoader::RunSetUp(int level) {
+    if (level < 1 || level > PPs::TOTAL_LEVEL) return;
+    const LevelSetUp& row = kLevelSetUps[static_cast<size_t>(level - 1)];
+    if (row.sky == Sky::BeforeCount && !PutSunsSky()) return;
+    const int count = CountBottles();
+    if (row.diagnostic == Diagnostic::BottleCount)
+        engine::Log::Line("Bottle:::::::" + std::to_string(count));
+    if (!SetLabel(FindPath(row.label), count)) return;
+    if (const auto& d = row.difficulty)
+        difficultySet(d->enemyTakeShootPos, d->enemyStartShoot, d->aimOffsetMin, d->aimOffsetMax);
+    if (row.sky == Sky::AfterCount && !PutSunsSky()) return;
+    if (const auto& fog = row.fog) SetFogColour(fog->red, fog->green, fog->blue, fog->alpha);
 }
 
 void GameplayLoader::difficultySet(float time_EnemyTakeShootPos, float time_EnemyStartShoot,
@@ -98,20 +126,6 @@ void GameplayLoader::difficultySet(float time_EnemyTakeShootPos, float time_Enem
 // Only the current level's "L" object is active, so these are the bottles of this level.
 int GameplayLoader::CountBottles() {
     return static_cast<int>(engine::World::Current()->FindGameObjectsWithTag(tags::kBottle).size());
-}
-
-// Level 1 reaches the label through the first child of "Canvas", the others through "Panel";
-// in the scene both are the play overlay.
-bool GameplayLoader::ShowBottleCountByIndex(int count) {
-    engine::GameObject* input = Find("CanvasInput");
-    engine::GameObject* canvas = input ? input->FindChild("Canvas") : nullptr;
-    engine::GameObject* overlay = canvas ? canvas->GetChild(0) : nullptr;
-    return SetLabel(overlay ? overlay->FindChild("TotalBottle") : nullptr, count);
-}
-
-bool GameplayLoader::ShowBottleCountByName(int count) {
-    engine::GameObject* input = Find("CanvasInput");
-    return SetLabel(input ? input->FindChild("Canvas/Panel/TotalBottle") : nullptr, count);
 }
 
 bool GameplayLoader::PutSunsSky() {
@@ -129,70 +143,51 @@ void GameplayLoader::SetFogColour(int red, int green, int blue, int alpha) {
     engine::RenderSettings::fogColor = glm::vec4(red, green, blue, alpha) / 255.0f;
 }
 
+// The registered set-up operations, one a level: each runs its row of kLevelSetUps.
 void GameplayLoader::AssignLevel1() {
-    const int count = CountBottles();
-    engine::Log::Line("Bottle:::::::" + std::to_string(count));
-    if (!ShowBottleCountByIndex(count)) return;
-    difficultySet(1.5f, 10.0f, -20.0f, 20.0f);
-    if (!PutSunsSky()) return;
-    SetFogColour(76, 67, 64, 255);
+    RunSetUp(1);
 }
-
 void GameplayLoader::AssignLevel2() {
-    if (!ShowBottleCountByName(CountBottles())) return;
-    difficultySet(1.3f, 7.0f, -20.0f, 20.0f);
-    if (!PutSunsSky()) return;
-    SetFogColour(221, 247, 254, 255);
+    RunSetUp(2);
 }
-
 void GameplayLoader::AssignLevel3() {
-    const int count = CountBottles();
-    engine::Log::Line("Bottle:::::::" + std::to_string(count));
-    if (!ShowBottleCountByName(count)) return;
-    difficultySet(1.0f, 6.0f, -20.0f, 20.0f);
-    if (!PutSunsSky()) return;
-    SetFogColour(157, 181, 190, 255);
+    RunSetUp(3);
 }
-
-// Level 4 keeps the difficulty and fog it finds, and puts the sun sky on first.
 void GameplayLoader::AssignLevel4() {
-    if (!PutSunsSky()) return;
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(4);
 }
-
-// Levels 5 to 15 only show their bottle count: difficulty, sky and fog stay as they are.
 void GameplayLoader::AssignLevel5() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(5);
 }
 void GameplayLoader::AssignLevel6() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(6);
 }
 void GameplayLoader::AssignLevel7() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(7);
 }
 void GameplayLoader::AssignLevel8() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(8);
 }
 void GameplayLoader::AssignLevel9() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(9);
 }
 void GameplayLoader::AssignLevel10() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(10);
 }
 void GameplayLoader::AssignLevel11() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(11);
 }
 void GameplayLoader::AssignLevel12() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(12);
 }
 void GameplayLoader::AssignLevel13() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(13);
 }
 void GameplayLoader::AssignLevel14() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(14);
 }
 void GameplayLoader::AssignLevel15() {
-    ShowBottleCountByName(CountBottles());
+    RunSetUp(15);
 }
 
 void GameplayLoader::ResetShared() {

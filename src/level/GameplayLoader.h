@@ -1,8 +1,8 @@
 // GameplayLoader: the level start of the gameplay scene (on "Scripts"). It copies the level's time
 // limit to the referee, marks the level undecided, opens the player's trigger volume, lets time
-// run, activates the level's content ("L" n under "Level" n) and runs that level's set-up from
-// the level catalogue (AssignLevel1 .. AssignLevel15): the bottle count in the play overlay and,
-// for the first levels, the difficulty, the sky and the fog colour.
+// run, activates the level's content ("L" n under "Level" n) and runs that level's row of the
+// set-up table (LevelSetUps.h, also the operations AssignLevel1 .. AssignLevel15): the bottle
+// count in the play overlay and, for the first levels, the difficulty, the sky and the fog colour.
 // Depends on: GameLoader (current level, rule tables), Referee (flags, countdown), PlayerTendency
 // and EnemyTendency (difficulty), engine core, physics (capsule collider), ui (Text), render (sky,
 // fog).
@@ -53,10 +53,11 @@ private:
     void difficultySet(float time_EnemyTakeShootPos, float time_EnemyStartShoot,
                        float bulletRoundFifMin1, float bulletRoundFifMax1);
 
-    // Steps shared by the level set-ups.
+    // Runs level `level`'s row of kLevelSetUps (LevelSetUps.h); nothing for a level without one.
+    void RunSetUp(int level);
+
+    // Steps of the level set-ups.
     static int CountBottles();
-    static bool ShowBottleCountByIndex(int count);
-    static bool ShowBottleCountByName(int count);
     bool PutSunsSky();
     static void SetFogColour(int red, int green, int blue, int alpha);
 };
