@@ -43,8 +43,7 @@ struct LevelSetUp {
     // Every field is required: a row with a value left out does not compile.
     constexpr LevelSetUp(std::string_view labelPath, std::optional<Difficulty> setDifficulty,
                          Sky setSky, std::optional<Fog> setFog, Diagnostic line)
-        : label(labelPath), difficulty(setDifficulty), sky(setSky), fog(setFog),
-          diagnostic(line) {}
+        : label(labelPath), difficulty(setDifficulty), sky(setSky), fog(setFog), diagnostic(line) {}
     std::string_view label;               // the Text that shows the bottle count
     std::optional<Difficulty> difficulty; // set after the count is shown
     Sky sky;
@@ -71,7 +70,6 @@ inline constexpr LevelSetUp kLevelSetUps[] = {
     {"CanvasInput/Canvas/Panel/TotalBottle", std::nullopt, Sky::Kept, std::nullopt, Diagnostic::None}, // level 15
 };
 // clang-format on
-static_assert(std::size(kLevelSetUps) == PPs::TOTAL_LEVEL,
-              "kLevelSetUps needs one row per level");
+static_assert(std::size(kLevelSetUps) == PPs::TOTAL_LEVEL, "kLevelSetUps needs one row per level");
 
 } // namespace game

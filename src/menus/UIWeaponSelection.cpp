@@ -17,17 +17,15 @@
 namespace game {
 namespace {
 
-struct LockedLines {
-    const char* first;
-    const char* second;
-};
-
-// Weapons 1..3 while locked: what to finish, and what the weapon gives.
-constexpr LockedLines kLocked[] = {
-    {"Finish 2nd Level", "....2x Zoom...."},
-    {"Finish 5th Level", "....4x Zoom...."},
-    {"Finish 10th Level", "....8x Zoom...."},
-};
+// "2nd", "5th", "10th", "21st".
+std::string Ordinal(int n) {
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13)
+        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
 
 } // namespace
 
@@ -81,41 +79,39 @@ void UIWeaponSelection::UpdateString() {
         ShowVideosLeft(0);
         return;
     }
-    if (selectWeapon < 1 || selectWeapon > 3) return;
+    const Weapon* weapon = FindWeapon(selectWeapon);
+    if (!weapon) return;
     engine::Button* b = btnreward.Get();
     if (engine::Image* image = b ? b->gameObject().GetComponent<engine::Image>() : nullptr)
         image->sprite = Board;
-    strSelectionMsg = kLocked[selectWeapon - 1].first;
-    strSelectionMsg_ = kLocked[selectWeapon - 1].second;
+    // While locked: what to finish (the level before the one that unlocks it), and what the
+    // weapon gives.
+    strSelectionMsg = "Finish " + Ordinal(weapon->unlockLevel - 1) + " Level";
+    strSelectionMsg_ =
+        std::string("....") + (weapon->zoomName ? weapon->zoomName : "") + " Zoom....";
     UnlockWeaponProceed();
 }
 
-bool UIWeaponSelection::Unlocked(int index, int videos1, int videos2) {
-    const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
-    auto byVideos = [](const std::string& key, int needed) {
-        return needed > 0 && engine::Prefs::GetInt(key) >= needed;
-    };
-    switch (index) {
-    case 0:
-        return true;
-    case 1:
-        return highest >= kLevel2 || byVideos(PPs::PPUNLOCK_WP_RIFLE1, videos1);
-    case 2:
-        return highest >= kLevel5 || byVideos(PPs::PPUNLOCK_WP_RIFLE2, videos2);
-    case 3:
-        return highest >= kLevel10;
-    default:
-        return false;
-    }
+bool UIWeaponSelection::Unlocked(int index, int videosNeeded) {
+    const Weapon* weapon = FindWeapon(index);
+    if (!weapon) return false;
+    if (weapon->unlockLevel <= 0) return true;
+    if (engine::Prefs::GetInt(PPs::PPMAX_LEVEL) >= weapon->unlockLevel) return true;
+    return weapon->rewardKey && videosNeeded > 0 &&
+           engine::Prefs::GetInt(*weapon->rewardKey) >= videosNeeded;
+}
+
+bool UIWeaponSelection::Unlocked(int index) {
+    const Weapon* weapon = FindWeapon(index);
+    return weapon && Unlocked(index, weapon->rewardVideos);
 }
 
 void UIWeaponSelection::UnlockWeaponProceed() {
-    if (selectWeapon < 1 || selectWeapon > 3) return;
-    const int thresholds[] = {level2, level5, level10};
+    const Weapon* weapon = FindWeapon(selectWeapon);
+    if (!weapon || selectWeapon < 1) return;
     const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
-    engine::Log::Line(std::to_string(highest) +
-                      " >= " + std::to_string(thresholds[selectWeapon - 1]));
-    if (!Unlocked(selectWeapon, vidViewForRifle1, vidViewForRifle2)) {
+    engine::Log::Line(std::to_string(highest) + " >= " + std::to_string(weapon->unlockLevel));
+    if (!Unlocked(selectWeapon, VideosNeeded(selectWeapon))) {
         setWeaponUnavailable();
         // The reward button is offered only where videos unlock the weapon, with how many are
         // still to watch.
@@ -137,12 +133,18 @@ void UIWeaponSelection::UnlockWeaponProceed() {
     if (selectWeapon == 1) ShowRewardImage(true);
 }
 
+int UIWeaponSelection::VideosNeeded(int index) const {
+    if (index == 1) return vidViewForRifle1;
+    if (index == 2) return vidViewForRifle2;
+    const Weapon* weapon = FindWeapon(index);
+    return weapon ? weapon->rewardVideos : 0;
+}
+
 int UIWeaponSelection::VideosLeft(int index) const {
-    const int needed = index == 1 ? vidViewForRifle1 : index == 2 ? vidViewForRifle2 : 0;
-    if (needed <= 0) return 0;
-    const int watched =
-        engine::Prefs::GetInt(index == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2);
-    return std::max(0, needed - watched);
+    const Weapon* weapon = FindWeapon(index);
+    const int needed = VideosNeeded(index);
+    if (!weapon || !weapon->rewardKey || needed <= 0) return 0;
+    return std::max(0, needed - engine::Prefs::GetInt(*weapon->rewardKey));
 }
 
 std::string UIWeaponSelection::VideosLeftText(int left) {
@@ -199,9 +201,8 @@ void UIWeaponSelection::onClickPrev() {
 }
 
 void UIWeaponSelection::rewardThingsToPlayer() {
-    if (selectWeapon == 1 || selectWeapon == 2) {
-        const std::string& key =
-            selectWeapon == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2;
+    if (const Weapon* weapon = FindWeapon(selectWeapon); weapon && weapon->rewardKey) {
+        const std::string& key = *weapon->rewardKey;
         engine::Prefs::SetInt(key, engine::Prefs::GetInt(key) + 1);
     }
     engine::Prefs::Save();
@@ -218,11 +219,12 @@ void UIWeaponSelection::ShowRewardedAd() {
 }
 
 void UIWeaponSelection::onClickReward() {
-    if (selectWeapon == 1 || selectWeapon == 2) {
+    const Weapon* weapon = FindWeapon(selectWeapon);
+    if (!weapon || selectWeapon < 1) return;
+    if (weapon->rewardKey) {
         ShowRewardedAd();
         return;
     }
-    if (selectWeapon != 3) return;
     if (engine::GameObject* toast = rewardToast.Get()) {
         // Shown again while showing, it starts its count afresh.
         toast->SetActive(false);

@@ -58,7 +58,7 @@ void PlayerTendency::Start() {
     isShootClicked = false;
     const Weapon* weapon = FindWeapon(PPs::sttcSelectedWeaponNumber);
     if (!weapon) return; // no such weapon: nothing is shown
-    const engine::Ref<engine::GameObject>& model = ModelInHand();
+    const engine::Ref<engine::GameObject> model = ModelInHand();
     if (engine::GameObject* shown = model.Get()) shown->SetActive(true);
     if (model.Alive() && weapon->idleClip) PlayClip(model, weapon->idleClip);
 }
@@ -128,14 +128,17 @@ void PlayerTendency::PlayFireClip() {
     if (weapon->boltClip) StartRoutine(gun_animation());
 }
 
-const engine::Ref<engine::GameObject>& PlayerTendency::ModelInHand() const {
-    // The models the scene gives, by weapon number.
+engine::Ref<engine::GameObject> PlayerTendency::ModelInHand() const {
+    // The models the scene gives in the four fields, by weapon number; a weapon numbered past
+    // them is its row's model found by name under the holder.
     static constexpr engine::Ref<engine::GameObject> PlayerTendency::*kModels[] = {
         &PlayerTendency::Gun1, &PlayerTendency::Gun2, &PlayerTendency::Gun3, &PlayerTendency::Gun4};
-    static_assert(std::size(kModels) == kWeaponCount, "one model field per weapon");
-    static const engine::Ref<engine::GameObject> kNone;
     const int number = PPs::sttcSelectedWeaponNumber;
-    return FindWeapon(number) ? this->*kModels[static_cast<size_t>(number)] : kNone;
+    const Weapon* weapon = FindWeapon(number);
+    if (!weapon) return {};
+    if (static_cast<size_t>(number) < std::size(kModels))
+        return this->*kModels[static_cast<size_t>(number)];
+    return engine::Ref<engine::GameObject>(gameObject().FindChild(weapon->model));
 }
 
 void PlayerTendency::CastShotRay(const glm::vec3& direction) {

@@ -42,7 +42,8 @@ public:
     engine::Ref<engine::Text> txtShootCount;      // shows the bullets left
     engine::Template bloodHitPrtcl;               // blood hit spawned where a person was struck
     engine::Template bloodSpray;                  // blood spray spawned at the same point
-    // The models of weapons 0 to 3 (kWeapons: the pistol, the rifles with 2x, 4x and 8x scopes).
+    // The models of weapons 0 to 3 (kWeapons: the pistol, the rifles with 2x, 4x and 8x scopes);
+    // a weapon past them is its row's model under the holder, found by name.
     engine::Ref<engine::GameObject> Gun1;
     engine::Ref<engine::GameObject> Gun2;
     engine::Ref<engine::GameObject> Gun3;
@@ -82,7 +83,7 @@ private:
     void CastShotRay(const glm::vec3& direction);
     void PlayOnHolder(const engine::AudioClip& clip);
     // The model of the chosen weapon; an empty reference for a number no weapon has.
-    const engine::Ref<engine::GameObject>& ModelInHand() const;
+    engine::Ref<engine::GameObject> ModelInHand() const;
     // Plays a clip on a weapon model; false when the model or its animation is missing.
     static bool PlayClip(const engine::Ref<engine::GameObject>& weapon, const char* clip);
 };

@@ -416,10 +416,13 @@ TEST_F(Content, TheSceneCarriesEveryWeaponTheWeaponTableNames) {
         GameObject* model = holder->FindChild(weapon.model);
         ASSERT_NE(model, nullptr);
         EXPECT_TRUE(model->activeSelf()) << "the chosen weapon shows";
+        // The first four models are also the weapon's fields (a weapon past them is found by
+        // its model's name alone).
         const engine::Ref<GameObject>* fields[] = {&tendency->Gun1, &tendency->Gun2,
                                                    &tendency->Gun3, &tendency->Gun4};
-        ASSERT_EQ(std::size(fields), static_cast<size_t>(game::kWeaponCount));
-        EXPECT_EQ(fields[number]->Get(), model);
+        if (static_cast<size_t>(number) < std::size(fields)) {
+            EXPECT_EQ(fields[number]->Get(), model);
+        }
         const auto* motion = model->GetComponent<engine::Animation>();
         ASSERT_NE(motion, nullptr);
         for (const char* clip : {weapon.fireClip, weapon.idleClip, weapon.boltClip}) {
