@@ -1,7 +1,7 @@
 // Ways through the screens that a player must not be able to break, played by taps and the back
 // key on the real scenes: leaving the exit dialog, a won level's progress, the start message's
 // hold on the clock, a double tap that opens a dialog, the sound toggles, --level's store and the
-// advert banner's place beside every screen.
+// advert banner's place beside every screen, and a layout that follows the screen's size.
 #include "MenuFixture.h"
 
 #include "app/LevelShortcut.h"
@@ -385,6 +385,53 @@ TEST_F(BannerBeside, TheStartMessageAndThenNoBannerInPlayUntilTheMainMenu) {
         ASSERT_EQ(Scene(), "Mainmenu");
         EXPECT_TRUE(Banner().has_value());
     }
+}
+
+// The screen grows in the middle of a run (the window went fullscreen): the advert's close button
+// and the HUD's top row are laid out at the new size and answer taps there, not at the old place.
+TEST_F(PlayerFlows, ALayoutFollowsTheScreenWhenItsSizeChanges) {
+    OpenPrefs();
+    Launch({{PPs::PPMAX_LEVEL, 1}}, true);
+    h->pressStartMessage = false;
+    h->StepSeconds(5.2f);
+    const engine::Button* close = app::FindActiveButton(h->world(), "btnAdClose");
+    ASSERT_NE(close, nullptr);
+    const glm::vec2 before = app::CentreOf(*close);
+    engine::Screen::SetSize(1920, 1080);
+    h->Step();
+    const engine::Rect now = close->ScreenRect();
+    EXPECT_GT(now.x, 1700.0f);
+    EXPECT_LE(now.x + now.width, 1920.0f);
+    EXPECT_GT(now.y, 900.0f);
+    EXPECT_LE(now.y + now.height, 1080.0f);
+    testsupport::Harness& harness = *h;
+    auto tapAt = [&](glm::vec2 at) {
+        engine::Input::FeedPointerDown(0, at);
+        harness.Step();
+        engine::Input::FeedPointerUp(0, at);
+        harness.Step(2);
+    };
+    tapAt(before);
+    EXPECT_TRUE(engine::AdNetwork::Get().showing().has_value()) << "nothing is at the old place";
+    tapAt(app::CentreOf(*close));
+    EXPECT_FALSE(engine::AdNetwork::Get().showing().has_value());
+    // In a level: the top row stands at the top of the larger screen.
+    ASSERT_TRUE(h->Tap("btnLevels"));
+    ASSERT_TRUE(h->Tap("btnLevel1"));
+    StepUntilScene("GamePlay");
+    ASSERT_EQ(Scene(), "GamePlay");
+    h->Step();
+    ASSERT_TRUE(h->Tap("btnStart"));
+    for (const char* name : {"hudLevel", "hudTime", "hudBottles"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* pill = FindAnywhere(name);
+        ASSERT_NE(pill, nullptr);
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(*pill);
+        EXPECT_LE(r.y + r.height, 1080.0f);
+        EXPECT_GT(r.y + r.height, 1080.0f - 40.0f);
+    }
+    ASSERT_TRUE(h->Tap("btnPause"));
+    EXPECT_TRUE(Showing("PlayPauseExit"));
 }
 
 } // namespace
