@@ -113,9 +113,7 @@ protected:
         }
         render_->BeginFrame();
     }
-    void Push(SDL_Event e) {
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void PressF11() {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
