@@ -125,28 +125,28 @@ TEST_F(PlayerFlows, TheStartMessageHoldsTheClockThroughAPauseAndResume) {
 }
 
 TEST_F(PlayerFlows, ADoubleTapOnExitOpensTheDialogWithoutPressingWhatLiesUnderIt) {
-    // On 4:3 the dialog's QUIT lies under the main menu's EXIT.
+    // A quick second tap where the dialog's QUIT comes up (on 4:3 it once lay under EXIT).
     engine::Screen::SetSize(1024, 768);
     LaunchPastLoading();
-    // With the catalogue the dialog keeps its grid's room, and QUIT lies under EXIT.
+    // With the catalogue the dialog keeps its grid's room.
     game::JsonLoading::isJsonLoaded = true;
     const engine::Button* exit = app::FindActiveButton(h->world(), "btnExit");
     ASSERT_NE(exit, nullptr);
     const glm::vec2 at = app::CentreOf(*exit);
+    ASSERT_TRUE(h->Tap("btnExit"));
+    const engine::Button* quit = app::FindActiveButton(h->world(), "btnQuit");
+    ASSERT_NE(quit, nullptr);
+    const glm::vec2 second = app::CentreOf(*quit);
+    ASSERT_TRUE(h->Tap("btnNo"));
+    ASSERT_FALSE(Showing("CanvMoreApps"));
     // Both taps reach the game before the frame that shows the dialog.
     engine::Input::FeedPointerDown(0, at);
     engine::Input::FeedPointerUp(0, at);
-    engine::Input::FeedPointerDown(0, at);
-    engine::Input::FeedPointerUp(0, at);
+    engine::Input::FeedPointerDown(0, second);
+    engine::Input::FeedPointerUp(0, second);
     h->Step(6);
     EXPECT_FALSE(h->engine().quitRequested());
     ASSERT_TRUE(Showing("CanvMoreApps"));
-    const engine::Button* quit = app::FindActiveButton(h->world(), "btnQuit");
-    ASSERT_NE(quit, nullptr);
-    const engine::Rect under = engine::RectTransform::ScreenRectOf(quit->gameObject());
-    ASSERT_TRUE(at.x >= under.x && at.x <= under.x + under.width && at.y >= under.y &&
-                at.y <= under.y + under.height)
-        << "the second tap lands on QUIT";
     // A tap that begins once the dialog is up presses its buttons as ever.
     ASSERT_TRUE(h->Tap("btnQuit"));
     EXPECT_TRUE(h->engine().quitRequested());
