@@ -165,29 +165,16 @@ MeshData HandGrip(MeshDetail d) {
 // ---- rifle stocks ----
 
 MeshData StockSporter(MeshDetail) {
-    MeshData m = Slab({{0.310f, -0.006f},
-                       {0.316f, -0.020f, kSmooth},
-                       {0.305f, -0.036f, kSmooth},
-                       {0.260f, -0.042f, kSmooth},
-                       {0.040f, -0.048f},
-                       {-0.020f, -0.050f},
-                       {-0.055f, -0.050f, kSmooth},
-                       {-0.072f, -0.062f, kSmooth},
-                       {-0.088f, -0.095f, kSmooth},
-                       {-0.100f, -0.110f},
-                       {-0.125f, -0.105f},
-                       {-0.130f, -0.080f, kSmooth},
-                       {-0.160f, -0.066f, kSmooth},
-                       {-0.220f, -0.075f, kSmooth},
-                       {-0.350f, -0.110f},
-                       {-0.356f, -0.100f},
-                       {-0.356f, 0.012f},
-                       {-0.335f, 0.020f},
-                       {-0.160f, 0.008f, kSmooth},
-                       {-0.130f, -0.012f, kSmooth},
-                       {-0.115f, -0.012f},
-                       {-0.115f, -0.006f}},
-                      0.040f);
+    MeshData m =
+        Slab({{0.310f, -0.006f},           {0.316f, -0.020f, kSmooth},  {0.305f, -0.036f, kSmooth},
+              {0.260f, -0.042f, kSmooth},  {0.040f, -0.048f},           {-0.020f, -0.050f},
+              {-0.055f, -0.050f, kSmooth}, {-0.072f, -0.062f, kSmooth}, {-0.088f, -0.095f, kSmooth},
+              {-0.100f, -0.110f},          {-0.125f, -0.105f},          {-0.130f, -0.080f, kSmooth},
+              {-0.160f, -0.066f, kSmooth}, {-0.220f, -0.075f, kSmooth}, {-0.350f, -0.110f},
+              {-0.356f, -0.100f},          {-0.356f, 0.012f},           {-0.335f, 0.020f},
+              {-0.160f, 0.008f, kSmooth},  {-0.130f, -0.012f, kSmooth}, {-0.115f, -0.012f},
+              {-0.115f, -0.006f}},
+             0.040f);
     // A dark butt pad and a fore-end cap.
     Add(m, Slab({{-0.356f, -0.100f}, {-0.368f, -0.100f}, {-0.368f, 0.012f}, {-0.356f, 0.012f}},
                 0.042f));
@@ -207,7 +194,10 @@ MeshData StockTactical(MeshDetail d) {
     // A window through the stock's lower half: a second, narrower skin on each side reads as a
     // frame round it.
     for (const float x : {0.0185f, -0.0185f})
-        Add(m, Slab({{-0.255f, -0.030f}, {-0.305f, -0.056f}, {-0.330f, -0.070f}, {-0.330f, -0.010f},
+        Add(m, Slab({{-0.255f, -0.030f},
+                     {-0.305f, -0.056f},
+                     {-0.330f, -0.070f},
+                     {-0.330f, -0.010f},
                      {-0.255f, -0.008f}},
                     0.002f, x));
     Add(m, Segment({0, 0.008f, -0.130f}, {0, 0.008f, -0.300f}, 0.014f, d)); // the buffer tube
@@ -237,27 +227,15 @@ MeshData MagazineCurved(MeshDetail) {
 }
 
 MeshData StockPrecision(MeshDetail d) {
-    MeshData m = Slab({{0.370f, -0.008f},
-                       {0.372f, -0.052f},
-                       {0.050f, -0.056f},
-                       {-0.030f, -0.060f},
-                       {-0.062f, -0.060f, kSmooth},
-                       {-0.068f, -0.078f, kSmooth},
-                       {-0.076f, -0.130f},
-                       {-0.106f, -0.136f},
-                       {-0.110f, -0.092f, kSmooth},
-                       {-0.132f, -0.062f, kSmooth},
-                       {-0.200f, -0.066f, kSmooth},
-                       {-0.300f, -0.086f},
-                       {-0.312f, -0.104f},
-                       {-0.382f, -0.104f},
-                       {-0.382f, 0.040f},
-                       {-0.330f, 0.046f},
-                       {-0.180f, 0.046f},
-                       {-0.160f, 0.020f, kSmooth},
-                       {-0.136f, 0.000f},
-                       {-0.130f, -0.008f}},
-                      0.052f);
+    MeshData m =
+        Slab({{0.370f, -0.008f},           {0.372f, -0.052f},           {0.050f, -0.056f},
+              {-0.030f, -0.060f},          {-0.062f, -0.060f, kSmooth}, {-0.068f, -0.078f, kSmooth},
+              {-0.076f, -0.130f},          {-0.106f, -0.136f},          {-0.110f, -0.092f, kSmooth},
+              {-0.132f, -0.062f, kSmooth}, {-0.200f, -0.066f, kSmooth}, {-0.300f, -0.086f},
+              {-0.312f, -0.104f},          {-0.382f, -0.104f},          {-0.382f, 0.040f},
+              {-0.330f, 0.046f},           {-0.180f, 0.046f},           {-0.160f, 0.020f, kSmooth},
+              {-0.136f, 0.000f},           {-0.130f, -0.008f}},
+             0.052f);
     // The cheek piece's adjusting posts and a rubber butt pad.
     Add(m, Slab({{-0.382f, -0.110f}, {-0.396f, -0.110f}, {-0.396f, 0.046f}, {-0.382f, 0.046f}},
                 0.056f));
@@ -274,18 +252,12 @@ MeshData StockPrecision(MeshDetail d) {
 MeshData Scope(MeshDetail d, float length, float eyepiece, float objective) {
     const float tube = 0.0135f, h = length * 0.5f;
     std::vector<LathePoint> profile = {
-        {eyepiece * 0.8f, -h, true},
-        {eyepiece, -h + 0.006f, true},
-        {eyepiece, -h + 0.040f},
-        {tube * 1.15f, -h + 0.070f, true},
-        {tube, -h + 0.074f, true},
-        {tube, -0.030f, true},
-        {tube * 1.4f, -0.024f, true},
-        {tube * 1.4f, 0.024f, true},
-        {tube, 0.030f, true},
-        {tube, h - 0.070f - objective, true},
-        {objective, h - 0.030f},
-        {objective, h - 0.004f, true},
+        {eyepiece * 0.8f, -h, true},  {eyepiece, -h + 0.006f, true},
+        {eyepiece, -h + 0.040f},      {tube * 1.15f, -h + 0.070f, true},
+        {tube, -h + 0.074f, true},    {tube, -0.030f, true},
+        {tube * 1.4f, -0.024f, true}, {tube * 1.4f, 0.024f, true},
+        {tube, 0.030f, true},         {tube, h - 0.070f - objective, true},
+        {objective, h - 0.030f},      {objective, h - 0.004f, true},
         {objective * 0.88f, h, true},
     };
     MeshData m;
@@ -312,12 +284,12 @@ MeshData ScopeLong(MeshDetail d) {
 
 const std::vector<GunMesh>& GunMeshes() {
     static const std::vector<GunMesh> meshes = {
-        {"pistol_slide", PistolSlide},     {"pistol_frame", PistolFrame},
-        {"pistol_grips", PistolGrips},     {"hand_grip", HandGrip},
-        {"stock_sporter", StockSporter},   {"stock_tactical", StockTactical},
+        {"pistol_slide", PistolSlide},       {"pistol_frame", PistolFrame},
+        {"pistol_grips", PistolGrips},       {"hand_grip", HandGrip},
+        {"stock_sporter", StockSporter},     {"stock_tactical", StockTactical},
         {"magazine_curved", MagazineCurved}, {"stock_precision", StockPrecision},
-        {"trigger_lever", TriggerLever},   {"scope_short", ScopeShort},       {"scope_medium", ScopeMedium},
-        {"scope_long", ScopeLong},
+        {"trigger_lever", TriggerLever},     {"scope_short", ScopeShort},
+        {"scope_medium", ScopeMedium},       {"scope_long", ScopeLong},
     };
     return meshes;
 }

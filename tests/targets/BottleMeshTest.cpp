@@ -1,8 +1,8 @@
 // The bottle's shape, which the game registers as "bottle": its size, a closed surface facing
 // out at both levels of detail, a narrow neck and a lip.
+#include "targets/BottleMesh.h"
 #include "game/GameClasses.h"
 #include "support/MeshChecks.h"
-#include "targets/BottleMesh.h"
 
 #include <gtest/gtest.h>
 

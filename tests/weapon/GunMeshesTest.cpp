@@ -1,9 +1,9 @@
 // The weapons' and hands' shapes: registered by name with the game's classes, each a closed
 // surface facing out at both levels of detail, and the three scopes as long and as wide as
 // documented.
+#include "weapon/GunMeshes.h"
 #include "game/GameClasses.h"
 #include "support/MeshChecks.h"
-#include "weapon/GunMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(GunMeshes, ScopesHaveTheirLengthsAndGrowingObjectives) {
     const struct {
         const char* name;
         float length, objective;
-    } scopes[] = {{"scope_short", 0.22f, 0.042f}, {"scope_medium", 0.28f, 0.054f},
+    } scopes[] = {{"scope_short", 0.22f, 0.042f},
+                  {"scope_medium", 0.28f, 0.054f},
                   {"scope_long", 0.36f, 0.07f}};
     for (const auto& s : scopes) {
         SCOPED_TRACE(s.name);
