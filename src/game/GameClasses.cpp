@@ -36,6 +36,7 @@
 #include "promo/ReadJson.h"
 #include "promo/ReadJson2Btn.h"
 #include "targets/BottleDestroy.h"
+#include "targets/BottleMesh.h"
 #include "targets/BulletScripts.h"
 #include "targets/DestroyAfterTime.h"
 #include "targets/DestroyObject.h"
@@ -47,6 +48,7 @@
 #include "targets/ScoreCollection.h"
 #include "weapon/BulletCam.h"
 #include "weapon/Crosshairs.h"
+#include "weapon/GunMeshes.h"
 #include "weapon/PlayerTendency.h"
 #include "weapon/ScopeOnOff.h"
 #include "weapon/TouchScreenMove.h"
@@ -59,6 +61,9 @@ void RegisterGameClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::RegisterEngineClasses();
+        // The game's own shapes, for scenes to name beside the engine's primitives.
+        RegisterTargetMeshes();
+        RegisterWeaponMeshes();
         // Each subsystem registers its behaviours here.
         PPs::Register();
         GameLoader::Register();
