@@ -5,7 +5,6 @@
 #include "ads/GameIDsnLinks.h"
 #include "ads/Relay_Ads_Cantroal.h"
 #include "engine/EngineClasses.h"
-#include "engine/platform/OpenLink.h"
 #include "game/ButtonClicks.h"
 #include "level/GampPlayLoader.h"
 #include "menus/Demo.h"
@@ -134,7 +133,6 @@ void ResetSharedState() {
     Loding_Screen::ResetShared();
     StartMsgPanel::ResetShared();
     UIMainmenu::isFirsttime = true;
-    engine::OpenLink::Reset();
 }
 
 } // namespace game

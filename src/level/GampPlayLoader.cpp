@@ -128,7 +128,7 @@ bool GampPlayLoader::PutSunsSky() {
 }
 
 void GampPlayLoader::SetFogColour(int red, int green, int blue, int alpha) {
-    engine::RenderSettings::fogColor = glm::vec4(red, green, blue, alpha) / 255.0f;
+    engine::RenderSettings::Current().fogColor = glm::vec4(red, green, blue, alpha) / 255.0f;
 }
 
 void GampPlayLoader::AssigneLevel1() {

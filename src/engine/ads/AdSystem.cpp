@@ -10,9 +10,7 @@
 namespace engine {
 
 AdSystem::AdSystem() {
-    AdNetwork::Get().Reset();
     AdNetwork::Get().Configure(AdNetwork::FromSettings());
-    SecondAdAgent::Get().Reset();
 }
 
 AdSystem::~AdSystem() {

@@ -24,7 +24,6 @@ template <class Fn> void Guarded(const char* step, Fn&& fn) {
 
 Engine::Engine() : previous_(g_engine) {
     g_engine = this;
-    Time::Reset();
     world_ = std::make_unique<World>();
 }
 

@@ -11,9 +11,10 @@
 // The loop never throws: a behaviour's error is logged and the frame goes on.
 // Scene changes belong to the scene module above core: the engine holds its scene manager only
 // through the SceneHost interface, and engine/scene/SceneManager.cpp defines scenes().
-// Depends on: World, Time.
+// Depends on: Context, World, Time.
 #pragma once
 
+#include "engine/core/Context.h"
 #include "engine/core/World.h"
 
 #include <memory>
@@ -53,6 +54,9 @@ public:
 
     static Engine* Current();
 
+    // This engine's state (current while the engine lives; see Context.h).
+    Context& context() { return context_; }
+
     World& world() { return *world_; }
     // The scene manager, made on first use (defined by the scene module, which users link).
     SceneManager& scenes();
@@ -77,6 +81,7 @@ public:
     void RemoveSceneObjects();
 
 private:
+    Context context_; // first in, last out: everything below may read it as it goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneHost> scenes_;
     std::vector<std::unique_ptr<System>> systems_;

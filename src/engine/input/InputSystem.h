@@ -9,10 +9,6 @@ namespace engine {
 
 class InputSystem : public System {
 public:
-    // A new engine starts with no touches; events fed to an earlier one are dropped.
-    InputSystem();
-    ~InputSystem() override;
-
     void BeginFrame() override;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsWorld.h"
@@ -9,6 +10,11 @@
 #include <cmath>
 
 namespace engine {
+
+physics_detail::SceneRules& physics_detail::Rules() {
+    return Context::Current().GetSceneState<SceneRules>();
+}
+
 namespace {
 
 using physics_detail::ColliderState;
@@ -22,7 +28,7 @@ struct QueryFilter {
     bool triggers;
 
     QueryFilter(int mask, QueryTriggers q)
-        : layerMask(mask), triggers(q == QueryTriggers::UseGlobal ? Physics::queriesHitTriggers
+        : layerMask(mask), triggers(q == QueryTriggers::UseGlobal ? Physics::queriesHitTriggers()
                                                                   : q == QueryTriggers::Collide) {}
 
     bool Accepts(const ColliderState& s) const {
@@ -206,7 +212,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
     auto set = [ignore](int a, int b) {
-        uint32_t& bits = physics_detail::ignoredLayers[static_cast<size_t>(a)];
+        uint32_t& bits = physics_detail::Rules().ignoredLayers[static_cast<size_t>(a)];
         bits = ignore ? bits | (1u << b) : bits & ~(1u << b);
     };
     set(layerA, layerB);
@@ -217,8 +223,12 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !physics_detail::LayersMeet(layerA, layerB);
 }
 
-void Physics::ResetLayerCollisions() {
-    physics_detail::ignoredLayers.fill(0);
+bool Physics::queriesHitTriggers() {
+    return physics_detail::Rules().queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    physics_detail::Rules().queriesHitTriggers = hit;
 }
 
 void Physics::SyncTransforms() {

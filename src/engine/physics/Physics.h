@@ -20,7 +20,7 @@ class Rigidbody;
 
 // Whether a query reports trigger volumes.
 enum class QueryTriggers {
-    UseGlobal, // as Physics::queriesHitTriggers says
+    UseGlobal, // as Physics::queriesHitTriggers() says
     Ignore,
     Collide,
 };
@@ -49,7 +49,8 @@ public:
 
     // Queries report trigger volumes (QueryTriggers::UseGlobal). A scene file may set it with the
     // setting "queries_hit_triggers"; every scene load that does not resets it to true.
-    static inline bool queriesHitTriggers = true;
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
 
     // The nearest collider along the ray, within `maxDistance` (unlimited by default). A ray
     // that starts inside a collider does not report that collider; a zero direction hits nothing.
@@ -77,7 +78,6 @@ public:
     // load starts from all layers meeting. It decides for pairs that come together from now on.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
-    static void ResetLayerCollisions();
 
     // Moves every collider whose object code has moved since the last step, now.
     static void SyncTransforms();

@@ -6,7 +6,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 
@@ -91,10 +90,6 @@ void RenderSystem::Render() {
     // binning every frame's draws into one scene that is never run, and the process grows by
     // hundreds of megabytes a minute. Flushing each frame runs it and lets its memory go.
     if (window_->offscreen()) glFlush();
-}
-
-void RenderSystem::SceneUnloading() {
-    RenderSettings::ResetToDefaults();
 }
 
 void RenderSystem::RequestCapture(std::function<void(const Bitmap&)> onFrame) {

@@ -37,8 +37,6 @@ public:
 
     void BeginFrame() override;
     void Render() override;
-    // A new scene starts from the default fog and ambient light; its file may set its own.
-    void SceneUnloading() override;
 
     // The next drawn frame, read back, goes to `onFrame` (before it is shown).
     void RequestCapture(std::function<void(const Bitmap&)> onFrame);

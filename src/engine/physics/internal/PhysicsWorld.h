@@ -52,13 +52,19 @@ inline int FlagsFor(const ObjectInfo& info) {
            (info.body ? kBodyObject : 0);
 }
 
-// Bit b of ignoredLayers[a]: layers a and b pass through each other
-// (Physics::IgnoreLayerCollision). Every collision object's second user index is its object's
-// layer.
-inline std::array<uint32_t, kLayerCount> ignoredLayers{};
+// What a scene's settings decide for physics: the current engine's scene state (Context.h), so
+// every scene build starts from all layers meeting and queries reporting triggers.
+struct SceneRules {
+    // Bit b of ignoredLayers[a]: layers a and b pass through each other
+    // (Physics::IgnoreLayerCollision). Every collision object's second user index is its
+    // object's layer.
+    std::array<uint32_t, kLayerCount> ignoredLayers{};
+    bool queriesHitTriggers = true; // Physics::queriesHitTriggers()
+};
+SceneRules& Rules(); // Physics.cpp
 inline bool LayersMeet(int a, int b) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
-    return ((ignoredLayers[static_cast<size_t>(a)] >> b) & 1u) == 0;
+    return ((Rules().ignoredLayers[static_cast<size_t>(a)] >> b) & 1u) == 0;
 }
 inline bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) {
     return LayersMeet(a->getUserIndex2(), b->getUserIndex2());
