@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioBackend.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Context.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/internal/AudioBackend.h"
 #include "engine/core/Time.h"
 
 namespace engine {

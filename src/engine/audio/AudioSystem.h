@@ -6,7 +6,6 @@
 // Depends on: core (Engine, Time), AudioSource, AudioBackend.
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
@@ -15,6 +14,7 @@
 
 namespace engine {
 
+class AudioBackend; // internal to the audio module
 class AudioSource;
 
 class AudioSystem : public System {

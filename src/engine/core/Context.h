@@ -41,9 +41,7 @@ private:
     struct Held {
         virtual ~Held() = default;
     };
-    template <class T> struct Holder final : Held {
-        T value{};
-    };
+    template <class T> struct Holder final : Held { T value{}; };
     using Slots = std::vector<std::unique_ptr<Held>>;
 
     struct Program {};

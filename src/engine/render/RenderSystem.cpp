@@ -5,9 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gl.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/internal/Gl.h"
+#include "engine/render/internal/SceneRenderer.h"
+#include "engine/render/internal/TextureCache.h"
+#include "engine/render/internal/UiRenderer.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/FrameStats.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class SceneRenderer;
 class TextureCache;
 class UiRenderer;
 

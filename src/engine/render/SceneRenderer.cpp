@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/internal/SceneRenderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,8 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Shaders.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/internal/Shaders.h"
+#include "engine/render/internal/TextureCache.h"
 #include "engine/ui/SpriteRenderer.h"
 
 #include <glm/gtc/constants.hpp>

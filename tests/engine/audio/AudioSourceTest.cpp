@@ -4,7 +4,7 @@
 #include "WavBytes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/core/Time.h"
 #include "support/Harness.h"
 
