@@ -5,6 +5,7 @@
 #include "ads/GameIDsnLinks.h"
 #include "ads/Relay_Ads_Cantroal.h"
 #include "engine/EngineClasses.h"
+#include "engine/core/Layers.h"
 #include "game/ButtonClicks.h"
 #include "level/GampPlayLoader.h"
 #include "menus/Demo.h"
@@ -51,6 +52,7 @@
 #include "weapon/Touch_ScreenMove.h"
 
 #include <mutex>
+#include <utility>
 
 namespace game {
 
@@ -58,6 +60,11 @@ void RegisterGameClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::RegisterEngineClasses();
+        // The game's layers, as its scene files name them; rays pass the player's bullets by.
+        for (const auto& [layer, name] : {std::pair{8, "Player"}, std::pair{9, "Enemy"},
+                                          std::pair{10, "Props"}, std::pair{11, "Effects"}})
+            engine::DeclareLayer(layer, name);
+        engine::DeclareLayer(12, "Player Bullets", /*raysPass=*/true);
         // Each subsystem registers its behaviours here.
         PPs::Register();
         GameLoader::Register();

@@ -26,10 +26,6 @@ using menutest::MenuTest;
 
 class PlayerFlows : public MenuTest {
 protected:
-    void TearDown() override {
-        engine::Screen::SetSize(1280, 720);
-        MenuTest::TearDown();
-    }
     // Level `level` through level selection, its start message left showing.
     void EnterLevel(int level, const std::map<std::string, int>& stored) {
         LaunchPastLoading(stored);

@@ -37,7 +37,8 @@ struct RayCase {
 };
 
 constexpr float kInf = Physics::Infinity;
-constexpr int kDefault = Physics::DefaultRaycastLayers;
+// The default mask as it stands for the layers of this range.
+constexpr int kDefault = ~(1 << engine::kIgnoreRaycastLayer);
 constexpr int kProps = 1 << 10;
 const glm::vec3 kForward(0, 0, 1);
 

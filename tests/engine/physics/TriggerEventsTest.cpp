@@ -164,6 +164,7 @@ TEST_F(TriggerEvents, RemovedByAnEarlierEventHearsNoMore) {
 }
 
 TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
+    constexpr int kBullets = 12; // the game's "Player Bullets", named at start-up
     const char* const kIgnoring = R"({"scene": "Test", "objects": [],
         "settings": {"ignore_layer_collisions": [["Player Bullets", "Player Bullets"]]}})";
     struct LayerCase {
@@ -173,34 +174,24 @@ TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
         bool fast; // A crosses B within one step instead of starting on it
         Strings heard;
     } const cases[] = {
-        {"same ignoring layer",
-         kIgnoring,
-         engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer,
-         false,
-         {}},
-        {"same ignoring layer, swept",
-         kIgnoring,
-         engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer,
-         true,
-         {}},
+        {"same ignoring layer", kIgnoring, kBullets, kBullets, false, {}},
+        {"same ignoring layer, swept", kIgnoring, kBullets, kBullets, true, {}},
         {"ignoring layer and another",
          kIgnoring,
-         engine::kPlayerBulletsLayer,
+         kBullets,
          engine::kIgnoreRaycastLayer,
          false,
          {"A<-B", "B<-A"}},
         {"ignoring layer and another, swept",
          kIgnoring,
-         engine::kPlayerBulletsLayer,
+         kBullets,
          engine::kDefaultLayer,
          true,
          {"A<-B", "B<-A"}},
         {"the next scene meets again",
          R"({"scene": "Test", "objects": []})",
-         engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer,
+         kBullets,
+         kBullets,
          false,
          {"A<-B", "B<-A"}},
     };
