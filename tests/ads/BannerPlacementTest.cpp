@@ -4,6 +4,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/BannerView.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

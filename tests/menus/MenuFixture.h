@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"

@@ -5,6 +5,7 @@
 
 #include "app/LevelShortcut.h"
 #include "app/SceneLookup.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <exception>
 

@@ -11,11 +11,11 @@
 // The loop never throws: a behaviour's error is logged and the frame goes on.
 // Scene changes belong to the scene module above core: the engine holds its scene manager only
 // through the SceneHost interface, and engine/scene/SceneManager.cpp defines scenes().
-// Depends on: Context, World, Time.
+// Depends on: Context, System (World and SceneManager by name only).
 #pragma once
 
 #include "engine/core/Context.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 
 #include <memory>
 #include <string>
@@ -23,27 +23,8 @@
 
 namespace engine {
 
-class System {
-public:
-    virtual ~System() = default;
-    virtual void BeginFrame() {}
-    virtual void FixedStep(float /*seconds*/) {}
-    virtual void Animate(float /*seconds*/) {}
-    virtual void Render() {}
-    virtual void EndFrame() {}
-    // Around a scene change: before the old scene's objects go, after the new one woke.
-    virtual void SceneUnloading() {}
-    virtual void SceneLoaded(const std::string& /*name*/) {}
-};
-
 class SceneManager; // engine/scene/SceneManager.h
-
-// What the frame loop needs of scene management: the end-of-frame scene change.
-class SceneHost {
-public:
-    virtual ~SceneHost() = default;
-    virtual void ApplyPending() = 0;
-};
+class World;        // engine/core/World.h
 
 class Engine {
 public:

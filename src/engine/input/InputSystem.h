@@ -3,7 +3,7 @@
 // Depends on: Engine (System), Input.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

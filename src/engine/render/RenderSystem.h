@@ -6,7 +6,7 @@
 // Depends on: core (Engine, Time), platform (Window, Screen), SceneRenderer, UiRenderer, Bitmap.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/FrameStats.h"

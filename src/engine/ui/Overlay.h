@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/assets/Texture.h"
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/platform/Screen.h"
 
 #include <vector>

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -30,9 +30,8 @@ TEST(Layers, ANameOrNumberTakenOtherwiseIsRefused) {
         bool raysPass, accepted;
     } const cases[] = {
         {20, "Scenery", false, true}, {20, "Scenery", false, true}, // the same again
-        {20, "Water", false, false},  {21, "Scenery", false, false},
-        {20, "Scenery", true, false}, {32, "Beyond", false, false},
-        {-1, "Below", false, false},  {22, "", false, false},
+        {20, "Water", false, false},  {21, "Scenery", false, false}, {20, "Scenery", true, false},
+        {32, "Beyond", false, false}, {-1, "Below", false, false},   {22, "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.layer) + " " + c.name);
