@@ -18,7 +18,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/internal/Shaders.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameClasses.h"
 

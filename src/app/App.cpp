@@ -161,6 +161,14 @@ int PlayOnce(const Options& options, std::optional<Script>& script,
         engine::Screen::SetSafeArea(engine::Rect{
             static_cast<float>(o.safeArea->x), static_cast<float>(o.safeArea->y),
             static_cast<float>(o.safeArea->width), static_cast<float>(o.safeArea->height)});
+    {
+        const engine::Rect area = engine::Screen::safeArea();
+        auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+        engine::Log::Debug("app", "screen " + std::to_string(engine::Screen::width()) + " x " +
+                                      std::to_string(engine::Screen::height()) + ", safe area " +
+                                      n(area.x) + "," + n(area.y) + " " + n(area.width) + " x " +
+                                      n(area.height));
+    }
     if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
     // The weapon the next level starts with, as weapon selection leaves it.
     if (o.weapon) game::PPs::sttcSelectedWeaponNumber = *o.weapon;

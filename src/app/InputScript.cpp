@@ -2,6 +2,7 @@
 
 #include "app/AimRig.h"
 #include "app/SceneLookup.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

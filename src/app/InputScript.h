@@ -18,7 +18,7 @@
 #pragma once
 
 #include "app/TouchDriver.h"
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/platform/Screen.h"
 
 #include <glm/glm.hpp>

@@ -6,7 +6,7 @@
 // Depends on: engine core (System, SceneManager), prefs; GameLoader, PPs.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 namespace app {
 

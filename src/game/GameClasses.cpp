@@ -5,7 +5,7 @@
 #include "ads/GameIdsAndLinks.h"
 #include "ads/RelayAdsControl.h"
 #include "engine/EngineClasses.h"
-#include "engine/platform/OpenLink.h"
+#include "engine/core/Layers.h"
 #include "game/ButtonClicks.h"
 #include "level/GameplayLoader.h"
 #include "menus/Demo.h"
@@ -54,6 +54,7 @@
 #include "weapon/TouchScreenMove.h"
 
 #include <mutex>
+#include <utility>
 
 namespace game {
 
@@ -61,6 +62,11 @@ void RegisterGameClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::RegisterEngineClasses();
+        // The game's layers, as its scene files name them; rays pass the player's bullets by.
+        for (const auto& [layer, name] : {std::pair{8, "Player"}, std::pair{9, "Enemy"},
+                                          std::pair{10, "Props"}, std::pair{11, "Effects"}})
+            engine::DeclareLayer(layer, name);
+        engine::DeclareLayer(12, "Player Bullets", /*raysPass=*/true);
         // The game's own shapes, for scenes to name beside the engine's primitives.
         RegisterTargetMeshes();
         RegisterWeaponMeshes();
@@ -139,7 +145,6 @@ void ResetSharedState() {
     LoadingScreen::ResetShared();
     StartMsgPanel::ResetShared();
     UIMainMenu::isFirsttime = true;
-    engine::OpenLink::Reset();
 }
 
 } // namespace game

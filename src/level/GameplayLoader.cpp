@@ -140,7 +140,7 @@ bool GameplayLoader::PutSunsSky() {
 }
 
 void GameplayLoader::SetFogColour(int red, int green, int blue, int alpha) {
-    engine::RenderSettings::fogColor = glm::vec4(red, green, blue, alpha) / 255.0f;
+    engine::RenderSettings::Current().fogColor = glm::vec4(red, green, blue, alpha) / 255.0f;
 }
 
 // The registered set-up operations, one a level: each runs its row of kLevelSetUps.

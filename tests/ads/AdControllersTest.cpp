@@ -9,6 +9,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/SecondAdAgent.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"

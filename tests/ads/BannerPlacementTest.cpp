@@ -4,6 +4,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/BannerView.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -61,9 +62,9 @@ void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.width) + "x" +
                      std::to_string(s.height) + (s.safeArea ? " with a safe area" : ""));
+        testsupport::Harness h;
         engine::Screen::SetSize(s.width, s.height);
         if (s.safeArea) engine::Screen::SetSafeArea(*s.safeArea);
-        testsupport::Harness h;
         ASSERT_TRUE(h.LoadScene(scene));
         const float dp = static_cast<float>(s.height) / engine::AdOverlay::kReferenceHeight;
         const engine::AdSize banner = engine::AdSize::Banner();
@@ -81,9 +82,7 @@ void ExpectTheBannerToCoverNoButtonOf(const char* scene) {
             });
         }
         EXPECT_GT(buttons, 0);
-        engine::Screen::ClearSafeArea();
     }
-    engine::Screen::SetSize(1280, 720);
 }
 
 TEST(BannerPlacement, TheBannerCoversNoGameplayButtonOnAnyScreenShape) {

@@ -9,6 +9,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"

@@ -178,16 +178,15 @@ TEST_F(Process, AHeadlessScriptThroughLevelSelectionNeedsNoRealtime) {
 TEST_F(Process, WindowSetsTheScreenOfAHeadlessRun) {
     glm::vec2 exit{};
     {
-        engine::Screen::SetSize(1024, 768);
         testsupport::TempFolder store{"shardwick-window"};
         engine::Prefs::Open(store / "prefs.json");
         testsupport::Harness h;
+        engine::Screen::SetSize(1024, 768);
         ASSERT_TRUE(h.LoadScene("Mainmenu"));
         h.Step();
         const engine::Button* button = app::FindActiveButton(h.world(), "btnExit");
         ASSERT_NE(button, nullptr);
         exit = app::CentreOf(*button);
-        engine::Screen::SetSize(1280, 720);
     }
     const std::string at = std::to_string(exit.x) + " " + std::to_string(exit.y);
     const std::string script =

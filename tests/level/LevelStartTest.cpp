@@ -92,7 +92,8 @@ TEST(LevelStart, Level7StartsUndecidedWithItsTimeAndContent) {
     EXPECT_EQ(run.h.Label("txtlevelno"), " 7");
     EXPECT_EQ(CurrentDifficulty(), (Difficulty{1.7f, 4.0f, 10.0f, 10.0f}));
     EXPECT_FLOAT_EQ(SkyTop(run.h), kSceneSkyTop);
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(engine::RenderSettings::fogColor, kSceneFog, 1e-6f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(engine::RenderSettings::Current().fogColor, kSceneFog, 1e-6f)));
 }
 
 // Each level set-up as the first level of a run.
@@ -126,7 +127,8 @@ TEST(LevelStart, EachLevelSetsUpItsOwnRules) {
         }
         EXPECT_EQ(CurrentDifficulty(), c.difficulty);
         EXPECT_FLOAT_EQ(SkyTop(run.h), c.skyTop);
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(engine::RenderSettings::fogColor, c.fog, 1e-6f)));
+        EXPECT_TRUE(
+            glm::all(glm::epsilonEqual(engine::RenderSettings::Current().fogColor, c.fog, 1e-6f)));
         EXPECT_FALSE(run.h.Logged("Default Executed"));
     }
 }
@@ -154,8 +156,8 @@ TEST(LevelStart, DifficultyCarriesOverFromTheLastOfLevelsOneToThree) {
         EXPECT_EQ(CurrentDifficulty(), c.difficulty);
         EXPECT_FLOAT_EQ(SkyTop(run.h), c.skyTop);
         // The fog is the freshly loaded scene's.
-        EXPECT_TRUE(
-            glm::all(glm::epsilonEqual(engine::RenderSettings::fogColor, kSceneFog, 1e-6f)));
+        EXPECT_TRUE(glm::all(
+            glm::epsilonEqual(engine::RenderSettings::Current().fogColor, kSceneFog, 1e-6f)));
     }
 }
 

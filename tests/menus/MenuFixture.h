@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -42,9 +44,12 @@ protected:
     engine::PrefStore& OpenPrefs() { return engine::Prefs::Open((dir_ / "prefs.json").string()); }
 
     // A new harness; the old one goes first (one engine is current at a time).
+    // The same phone: the new run's screen is the old one's.
     void Fresh() {
+        const int width = engine::Screen::width(), height = engine::Screen::height();
         h.reset();
         h = std::make_unique<testsupport::Harness>();
+        engine::Screen::SetSize(width, height);
     }
     // A fresh run (a new harness, as after a restart) on the main menu, with these stored values.
     void Launch(const std::map<std::string, int>& stored = {}, bool advertsOnline = false) {

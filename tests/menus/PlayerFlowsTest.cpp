@@ -7,6 +7,7 @@
 #include "app/LevelShortcut.h"
 #include "app/SceneLookup.h"
 #include "engine/ads/AdOverlay.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -32,10 +33,6 @@ using menutest::MenuTest;
 
 class PlayerFlows : public MenuTest {
 protected:
-    void TearDown() override {
-        engine::Screen::SetSize(1280, 720);
-        MenuTest::TearDown();
-    }
     // Level `level` through level selection, its start message left showing.
     void EnterLevel(int level, const std::map<std::string, int>& stored) {
         LaunchPastLoading(stored);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "menus/UILevels.h"
 #include "menus/UIPlayPauseExit.h"
 #include "progress/GameLoader.h"

@@ -1,5 +1,6 @@
 // The small behaviours on the smallest scenes: toasts, messages, safe-area fitting, the level
 // buttons' bound argument, and the open-link operation's schemes.
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/OpenLink.h"
@@ -57,9 +58,9 @@ TEST(SafeArea, APanelTakesTheSafeAreaAsItsAnchors) {
         {2400, 1080, {132, 0, 2136, 1040}, {0.055f, 0}, {0.945f, 1040.0f / 1080.0f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
+        testsupport::Harness h;
         engine::Screen::SetSize(c.w, c.h);
         engine::Screen::SetSafeArea(c.area);
-        testsupport::Harness h;
         ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": [{"name": "Canvas",
             "components": [{"type": "Canvas"}], "children": [{"name": "Panel",
             "components": [{"type": "RectTransform"}, {"type": "Panel_Cantroal"}]}]}]})"));
@@ -69,8 +70,6 @@ TEST(SafeArea, APanelTakesTheSafeAreaAsItsAnchors) {
         EXPECT_NEAR(rect->anchorMax.x, c.max.x, 1e-5f);
         EXPECT_NEAR(rect->anchorMax.y, c.max.y, 1e-5f);
     }
-    engine::Screen::ClearSafeArea();
-    engine::Screen::SetSize(1280, 720);
 }
 
 TEST(LevelButtons, BindTheirLevelAndRejectAMalformedOne) {
@@ -118,7 +117,7 @@ TEST(OpenLink, OnlyWebAndStoreAddressesAreOpened) {
         {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        engine::OpenLink::Reset();
+        engine::Context fresh; // nothing opened in it yet
         EXPECT_EQ(engine::OpenLink::Open(c.address), c.opened);
         const auto& logs = h.Logs();
         EXPECT_EQ(std::find(logs.begin(), logs.end(), std::string("open: ") + c.address) !=

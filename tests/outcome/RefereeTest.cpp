@@ -3,6 +3,7 @@
 // panel, the pause, and the time alarm with its off button.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "level/LevelScene.h"

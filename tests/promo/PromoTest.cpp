@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"

@@ -1,6 +1,7 @@
 // The level loop on the real scenes, played through input only: the game starts on the main
 // menu, a level is chosen the way --level chooses it, and the player drags and taps.
 #include "app/LevelShortcut.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"

@@ -18,6 +18,10 @@
 
 namespace testsupport {
 
+engine::GameObject* Harness::Find(std::string_view nameOrPath) const {
+    return engine_->world().Find(nameOrPath);
+}
+
 namespace {
 
 // Presses the start message's button through its bound actions once the message has run its

@@ -40,9 +40,7 @@ public:
     // level runs from its second frame as it would without one. Off: the test presses it.
     bool pressStartMessage = true;
 
-    engine::GameObject* Find(std::string_view nameOrPath) const {
-        return engine_->world().Find(nameOrPath);
-    }
+    engine::GameObject* Find(std::string_view nameOrPath) const;
 
     const std::vector<std::string>& Logs() const;
     bool Logged(std::string_view fragment) const;

@@ -75,8 +75,8 @@ TEST_F(Effects, PlayerBulletIsAVisibleTriggerThatRaysPassBy) {
         engine::Template::Load("prefabs/player_bullet.json"), glm::vec3(0), glm::quat(1, 0, 0, 0));
     ASSERT_TRUE(shot.Alive());
     EXPECT_EQ(shot->tag(), "Bullet");
-    EXPECT_EQ(shot->layer(), engine::kPlayerBulletsLayer);
-    EXPECT_EQ(engine::Physics::DefaultRaycastLayers & (1 << shot->layer()), 0);
+    EXPECT_EQ(shot->layer(), engine::LayerFromName("Player Bullets"));
+    EXPECT_EQ(engine::Physics::DefaultRaycastLayers() & (1 << shot->layer()), 0);
     ASSERT_NE(shot->GetComponent<engine::Rigidbody>(), nullptr);
     ASSERT_NE(shot->GetComponent<engine::Collider>(), nullptr);
     EXPECT_TRUE(shot->GetComponent<engine::Collider>()->isTrigger());

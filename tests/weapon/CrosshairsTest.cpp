@@ -4,6 +4,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Overlay.h"
 #include "game/GameClasses.h"

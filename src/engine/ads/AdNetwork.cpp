@@ -1,6 +1,7 @@
 #include "engine/ads/AdNetwork.h"
 
 #include "engine/ads/BannerView.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
@@ -22,8 +23,7 @@ float Sane(float value, float fallback, const char* what) {
 } // namespace
 
 AdNetwork& AdNetwork::Get() {
-    static AdNetwork network;
-    return network;
+    return Context::Current().Get<AdNetwork>();
 }
 
 void AdNetwork::Configure(AdNetworkConfig config) {

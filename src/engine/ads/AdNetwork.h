@@ -38,6 +38,7 @@ public:
     static constexpr const char* kNoFillMessage = "No fill: no advert is available";
     static constexpr const char* kNoUnitMessage = "Invalid request: the ad unit id is empty";
 
+    // The current engine's network (see Context.h).
     static AdNetwork& Get();
 
     // A bad value (negative or not finite) is reported and replaced by the default.

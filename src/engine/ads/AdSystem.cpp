@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/SecondAdAgent.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -10,9 +11,7 @@
 namespace engine {
 
 AdSystem::AdSystem() {
-    AdNetwork::Get().Reset();
     AdNetwork::Get().Configure(AdNetwork::FromSettings());
-    SecondAdAgent::Get().Reset();
 }
 
 AdSystem::~AdSystem() {

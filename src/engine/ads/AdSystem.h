@@ -6,9 +6,11 @@
 #pragma once
 
 #include "engine/ads/AdOverlay.h"
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 namespace engine {
+
+class Engine;
 
 class AdSystem : public System {
 public:

@@ -1,6 +1,7 @@
 #include "engine/ads/SecondAdAgent.h"
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,8 +20,7 @@ public:
 };
 
 SecondAdAgent& SecondAdAgent::Get() {
-    static SecondAdAgent agent;
-    return agent;
+    return Context::Current().Get<SecondAdAgent>();
 }
 
 void SecondAdAgent::Init(const std::string& appKey, const std::vector<std::string>& formats) {

@@ -15,6 +15,7 @@ namespace engine {
 
 class SecondAdAgent {
 public:
+    // The current engine's agent (see Context.h).
     static SecondAdAgent& Get();
 
     void Init(const std::string& appKey, const std::vector<std::string>& formats);

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 

@@ -5,12 +5,14 @@
 // Depends on: core (Engine), Animator, Animation.
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/System.h"
 
 #include <vector>
 
 namespace engine {
+
+class Engine;
 
 class Component;
 

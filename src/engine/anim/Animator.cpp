@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/PoseBinder.h"
+#include "engine/anim/internal/PoseBinder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"

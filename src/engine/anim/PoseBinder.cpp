@@ -1,4 +1,4 @@
-#include "engine/anim/PoseBinder.h"
+#include "engine/anim/internal/PoseBinder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/FileRead.h"
@@ -327,25 +328,18 @@ std::shared_ptr<SceneFile> SceneLoader::Parse(const std::string& relativePath) {
     return ParseText(relativePath, ReadFile(relativePath));
 }
 
-static std::vector<std::function<void()>>& SettingResets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
-}
-
 namespace {
-bool g_deferInactiveChildren = true;
+struct BuildOptions {
+    bool deferInactiveChildren = true;
+};
 } // namespace
 
 void SceneLoader::SetDeferInactiveChildren(bool defer) {
-    g_deferInactiveChildren = defer;
+    Context::Current().Get<BuildOptions>().deferInactiveChildren = defer;
 }
 
 bool SceneLoader::deferInactiveChildren() {
-    return g_deferInactiveChildren;
-}
-
-void SceneLoader::DeclareReset(std::function<void()> reset) {
-    SettingResets().push_back(std::move(reset));
+    return Context::Current().Get<BuildOptions>().deferInactiveChildren;
 }
 
 void SceneLoader::DeclareSetting(std::string key, SettingReader reader) {
@@ -363,7 +357,7 @@ void SceneLoader::BuildScene(const SceneFile& scene, std::string_view expectedNa
 
 void SceneLoader::BuildScene(const std::shared_ptr<const SceneFile>& scene,
                              std::string_view expectedName) {
-    Build(*scene, expectedName, g_deferInactiveChildren ? scene : nullptr);
+    Build(*scene, expectedName, deferInactiveChildren() ? scene : nullptr);
 }
 
 namespace {
@@ -393,8 +387,8 @@ void Build(const SceneFile& scene, std::string_view expectedName,
         ctx.Fail("a scene file needs an \"objects\" array");
     }
 
-    for (const auto& reset : SettingResets())
-        reset();
+    // What the last scene's settings set goes back to its defaults.
+    Context::Current().ResetSceneState();
     World& world = *World::Current();
     Builder builder(std::move(owner));
     world.BeginConstruction();

@@ -4,6 +4,7 @@
 // Depends on: core (World, ClassRegistry, LoadContext), nlohmann-json.
 #pragma once
 
+#include "engine/core/Context.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/LoadContext.h"
 
@@ -52,17 +53,18 @@ public:
                                   const std::string& jsonPath, GameObject* parent);
 
     // Scene "settings" members are owned by the modules that use them (fog colour, physics
-    // options): each declares its key with a reader. An undeclared key is a load error.
+    // options): each declares its key with a reader. An undeclared key is a load error. A
+    // reader writes the current context's scene state (Context::GetSceneState), which every
+    // scene build starts from its defaults, so a scene that leaves a setting out gets the
+    // default, not the last scene's value.
     using SettingReader = std::function<void(const nlohmann::json&, LoadContext&)>;
     static void DeclareSetting(std::string key, SettingReader reader);
-    // Puts a module's scene settings back to their defaults; runs at the start of every scene
-    // build, so a scene that leaves a setting out gets the default, not the last scene's value.
-    static void DeclareReset(std::function<void()> reset);
 
-    // Loads a JSON asset file once per asset folder and path; later calls share the result.
-    // `read(json, ctx)` turns the parsed file into the asset and throws LoadError on bad data.
+    // Loads a JSON asset file once per engine (see Context.h), asset folder and path; later
+    // calls share the result. `read(json, ctx)` turns the parsed file into the asset and throws
+    // LoadError on bad data.
     template <class T, class Read> static T LoadOnce(const std::string& relativePath, Read read) {
-        static std::map<std::string, T> cache;
+        auto& cache = Context::Current().Get<Loaded<T>>().byPath;
         const std::string key = AssetRoot() + "/" + relativePath;
         if (auto it = cache.find(key); it != cache.end()) return it->second;
         auto parsed = Parse(relativePath);
@@ -76,6 +78,9 @@ public:
         cache.emplace(key, asset);
         return asset;
     }
+
+private:
+    template <class T> struct Loaded { std::map<std::string, T> byPath; };
 };
 
 } // namespace engine

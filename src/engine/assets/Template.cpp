@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,9 +11,13 @@
 
 namespace engine {
 namespace {
+// Read once per engine (see Context.h), per asset folder and path.
+struct TemplateCache {
+    std::map<std::string, std::shared_ptr<const TemplateData>> byPath;
+};
+
 std::map<std::string, std::shared_ptr<const TemplateData>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const TemplateData>> cache;
-    return cache;
+    return Context::Current().Get<TemplateCache>().byPath;
 }
 
 GameObject* Spawn(const Template& t, GameObject* parent, const glm::vec3* position,

@@ -10,13 +10,10 @@ namespace engine {
 
 class AudioListener : public Component {
 public:
-    static float volume() { return volume_; }
+    // The current engine's (see Context.h): a new engine starts at full volume.
+    static float volume();
     // Clamped to 0..1; takes effect on the sounds already playing too.
     static void SetVolume(float volume);
-
-private:
-    friend class AudioSystem;
-    static inline float volume_ = 1.0f;
 };
 
 } // namespace engine

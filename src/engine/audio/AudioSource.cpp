@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/internal/AudioBackend.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
@@ -113,8 +115,18 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
+namespace {
+struct ListenerVolume {
+    float volume = 1.0f;
+};
+} // namespace
+
+float AudioListener::volume() {
+    return Context::Current().Get<ListenerVolume>().volume;
+}
+
 void AudioListener::SetVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    Context::Current().Get<ListenerVolume>().volume = std::clamp(volume, 0.0f, 1.0f);
     if (AudioSystem* system = AudioSystem::Current()) system->RefreshVolumes();
 }
 

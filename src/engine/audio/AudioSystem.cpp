@@ -1,7 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/internal/AudioBackend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -12,7 +13,6 @@ AudioSystem* g_current = nullptr;
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(std::move(backend)), previous_(g_current) {
     g_current = this;
-    AudioListener::volume_ = 1.0f; // a new engine starts at full volume, like a fresh program
 }
 
 AudioSystem::~AudioSystem() {

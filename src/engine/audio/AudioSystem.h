@@ -6,15 +6,17 @@
 // Depends on: core (Engine, Time), AudioSource, AudioBackend.
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/System.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine {
 
+class Engine;
+
+class AudioBackend; // internal to the audio module
 class AudioSource;
 
 class AudioSystem : public System {

@@ -1,6 +1,6 @@
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/internal/SdlMixerBackend.h"
 
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
 

@@ -1,4 +1,4 @@
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 
 namespace engine {
 

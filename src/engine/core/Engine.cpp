@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogTags.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <exception>
 
@@ -24,7 +25,6 @@ template <class Fn> void Guarded(const char* step, Fn&& fn) {
 
 Engine::Engine() : previous_(g_engine) {
     g_engine = this;
-    Time::Reset();
     world_ = std::make_unique<World>();
 }
 

@@ -11,10 +11,11 @@
 // The loop never throws: a behaviour's error is logged and the frame goes on.
 // Scene changes belong to the scene module above core: the engine holds its scene manager only
 // through the SceneHost interface, and engine/scene/SceneManager.cpp defines scenes().
-// Depends on: World, Time.
+// Depends on: Context, System (World and SceneManager by name only).
 #pragma once
 
-#include "engine/core/World.h"
+#include "engine/core/Context.h"
+#include "engine/core/System.h"
 
 #include <memory>
 #include <string>
@@ -22,27 +23,8 @@
 
 namespace engine {
 
-class System {
-public:
-    virtual ~System() = default;
-    virtual void BeginFrame() {}
-    virtual void FixedStep(float /*seconds*/) {}
-    virtual void Animate(float /*seconds*/) {}
-    virtual void Render() {}
-    virtual void EndFrame() {}
-    // Around a scene change: before the old scene's objects go, after the new one woke.
-    virtual void SceneUnloading() {}
-    virtual void SceneLoaded(const std::string& /*name*/) {}
-};
-
 class SceneManager; // engine/scene/SceneManager.h
-
-// What the frame loop needs of scene management: the end-of-frame scene change.
-class SceneHost {
-public:
-    virtual ~SceneHost() = default;
-    virtual void ApplyPending() = 0;
-};
+class World;        // engine/core/World.h
 
 class Engine {
 public:
@@ -52,6 +34,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+
+    // This engine's state (current while the engine lives; see Context.h).
+    Context& context() { return context_; }
 
     World& world() { return *world_; }
     // The scene manager, made on first use (defined by the scene module, which users link).
@@ -77,6 +62,7 @@ public:
     void RemoveSceneObjects();
 
 private:
+    Context context_; // first in, last out: everything below may read it as it goes
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneHost> scenes_;
     std::vector<std::unique_ptr<System>> systems_;

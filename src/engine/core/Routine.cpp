@@ -14,9 +14,40 @@
 #include <memory>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SHARDWICK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SHARDWICK_ASAN 1
+#endif
+#endif
+#if defined(SHARDWICK_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 namespace {
 Scheduler* g_current = nullptr;
+
+// Under the address sanitizer the pool marks what is not handed out (free frames, the unused
+// end of a block) as unreadable, so a routine frame used after it ended is reported as it would
+// be on the heap. Elsewhere these do nothing.
+void MarkFree(void* p, std::size_t bytes) {
+#if defined(SHARDWICK_ASAN)
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+void MarkInUse(void* p, std::size_t bytes) {
+#if defined(SHARDWICK_ASAN)
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
 
 // Every frame starts with this: the pool it came from, or null when it came from the heap.
 struct alignas(std::max_align_t) FrameHeader {
@@ -29,7 +60,8 @@ constexpr std::size_t kHeader = sizeof(FrameHeader);
 // Coroutine frames of one scheduler, carved from large blocks and reused by size (in steps of
 // 64 bytes), so that a thousand waiting routines sit together instead of scattered between the
 // game objects made at the same time. The scheduler and every frame out hold a share: the pool
-// goes when the last of them does. Frames made on another thread come from the heap.
+// goes when the last of them does. Frames made on another thread come from the heap. A free
+// frame keeps the link to the next free one of its size in its first bytes.
 class FramePool {
 public:
     static constexpr std::size_t kStep = 64;
@@ -40,24 +72,27 @@ public:
 
     void* Take(std::size_t bytes) {
         const std::size_t cls = (bytes + kStep - 1) / kStep;
+        const std::size_t size = cls * kStep;
         ++shares_;
         if (void* p = free_[cls]) {
+            MarkInUse(p, size);
             free_[cls] = *static_cast<void**>(p);
             return p;
         }
-        const std::size_t size = cls * kStep;
         if (blocks_.empty() || used_ + size > kBlock) {
             blocks_.push_back(std::make_unique<Block>());
             used_ = 0;
         }
         void* p = blocks_.back()->bytes + used_;
         used_ += size;
+        MarkInUse(p, size);
         return p;
     }
     void Give(void* p, std::size_t bytes) {
         const std::size_t cls = (bytes + kStep - 1) / kStep;
         *static_cast<void**>(p) = free_[cls];
         free_[cls] = p;
+        MarkFree(p, cls * kStep);
         Release();
     }
     void Release() {
@@ -66,6 +101,10 @@ public:
 
 private:
     struct Block {
+        Block() { MarkFree(bytes, kBlock); }
+        ~Block() { MarkInUse(bytes, kBlock); } // the heap takes it back whole
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
         alignas(std::max_align_t) unsigned char bytes[kBlock];
     };
     std::thread::id thread_ = std::this_thread::get_id();
@@ -78,12 +117,7 @@ private:
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t total = size + kHeader;
     Scheduler* s = Scheduler::Current();
-#if defined(__SANITIZE_ADDRESS__)
-    FramePool* pool = nullptr; // each frame its own allocation, so that misuse shows
-    (void)s;
-#else
     FramePool* pool = s && total <= FramePool::kLargest ? &s->Pool() : nullptr;
-#endif
     if (pool && !pool->Owns()) pool = nullptr;
     void* block = pool ? pool->Take(total) : ::operator new(total);
     auto* header = static_cast<FrameHeader*>(block);

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 
 #include <cmath>
@@ -15,7 +16,23 @@ float WrapDegrees(float d) {
     return w;
 }
 
+struct Changes {
+    uint64_t count = 0;
+};
+
+uint64_t& changes() {
+    return Context::Current().Get<Changes>().count;
+}
+
 } // namespace
+
+uint64_t Transform::changeCount() {
+    return changes();
+}
+
+void Transform::NoteChange() {
+    ++changes();
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
@@ -41,7 +58,7 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
-    ++changes_;
+    ++changes();
 }
 
 glm::quat Transform::rotation() const {
@@ -52,7 +69,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-    ++changes_;
+    ++changes();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -76,7 +93,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::Rotate(const glm::vec3& degrees) {
     localRotation_ = glm::normalize(localRotation_ * FromEuler(degrees));
-    ++changes_;
+    ++changes();
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& q) {

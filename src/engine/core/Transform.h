@@ -24,21 +24,21 @@ public:
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p) {
         localPosition_ = p;
-        ++changes_;
+        NoteChange();
     }
     void SetLocalRotation(const glm::quat& q) {
         localRotation_ = glm::normalize(q);
-        ++changes_;
+        NoteChange();
     }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
-        ++changes_;
+        NoteChange();
     }
 
     glm::vec3 localEulerAngles() const { return ToEuler(localRotation_); }
     void SetLocalEulerAngles(const glm::vec3& degrees) {
         localRotation_ = FromEuler(degrees);
-        ++changes_;
+        NoteChange();
     }
 
     glm::vec3 position() const;
@@ -74,15 +74,15 @@ public:
 
     // Counts every placement set on any transform, and every change of parent: a reader that
     // finds the count as it left it knows that nothing has moved since.
-    static uint64_t changeCount() { return changes_; }
-    static void NoteChange() { ++changes_; }
+    // The count is the current engine's (see Context.h).
+    static uint64_t changeCount();
+    static void NoteChange();
 
 private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    static inline uint64_t changes_ = 0;
 };
 
 } // namespace engine

@@ -1,10 +1,40 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Context.h"
+
 #include <algorithm>
 #include <cassert>
 
 namespace engine {
 namespace {
+enum class EventKind { Down, Move, Up, Cancel };
+struct Event {
+    EventKind kind;
+    int fingerId;
+    glm::vec2 position;
+    long fed;
+};
+struct Held {
+    int fingerId;
+    glm::vec2 position;
+};
+
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<Touch> gameTouches;
+    std::vector<int> hiddenFromGame; // fingers the game does not see
+    bool uiExclusive = false;
+    std::vector<Event> pending;
+    std::vector<Held> held; // fingers down in the feed's own view
+    bool backKeyDown = false;
+    int pendingBackPresses = 0;
+    long samples = 0;
+};
+
+InputState& State() {
+    return Context::Current().Get<InputState>();
+}
+
 Touch* FindTouch(std::vector<Touch>& touches, int fingerId) {
     for (Touch& t : touches)
         if (t.fingerId == fingerId) return &t;
@@ -14,29 +44,16 @@ Touch* FindTouch(std::vector<Touch>& touches, int fingerId) {
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
-} // namespace
-
-const Touch& Input::GetTouch(int index) {
-    assert(index >= 0 && index < touchCount() && "touch index out of range");
-    static const Touch none{-1, glm::vec2(0.0f), glm::vec2(0.0f), TouchPhase::Canceled};
-    if (index < 0 || index >= touchCount()) return none;
-    return gameTouches_[static_cast<size_t>(index)];
-}
-
-Input::Held* Input::FindHeld(int fingerId) {
-    for (Held& h : held_)
+Held* FindHeld(InputState& s, int fingerId) {
+    for (Held& h : s.held)
         if (h.fingerId == fingerId) return &h;
     return nullptr;
 }
 
-bool Input::IsPointerHeld(int fingerId) {
-    return FindHeld(fingerId) != nullptr;
-}
-
-void Input::Push(EventKind kind, int fingerId, glm::vec2 position) {
+void Push(InputState& s, EventKind kind, int fingerId, glm::vec2 position) {
     // A run of moves of one finger between two samples only matters for where it ended.
     if (kind == EventKind::Move) {
-        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        for (auto it = s.pending.rbegin(); it != s.pending.rend(); ++it) {
             if (it->fingerId != fingerId) continue;
             if (it->kind == EventKind::Move) {
                 it->position = position;
@@ -45,47 +62,114 @@ void Input::Push(EventKind kind, int fingerId, glm::vec2 position) {
             break;
         }
     }
-    pending_.push_back(Event{kind, fingerId, position, samples_});
+    s.pending.push_back(Event{kind, fingerId, position, s.samples});
+}
+
+void SplitGameView(InputState& s) {
+    s.gameTouches.clear();
+    std::erase_if(s.hiddenFromGame, [&s](int id) { return !FindTouch(s.touches, id); });
+    for (const Touch& t : s.touches) {
+        const bool over = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (Contains(s.hiddenFromGame, t.fingerId)) {
+            if (over) std::erase(s.hiddenFromGame, t.fingerId);
+            continue;
+        }
+        if (!s.uiExclusive || over) {
+            s.gameTouches.push_back(t);
+            continue;
+        }
+        s.hiddenFromGame.push_back(t.fingerId);
+        if (t.phase == TouchPhase::Began) continue; // the game never learns of it
+        Touch lost = t;
+        lost.phase = TouchPhase::Canceled;
+        s.gameTouches.push_back(lost);
+    }
+}
+} // namespace
+
+int Input::touchCount() {
+    return static_cast<int>(State().gameTouches.size());
+}
+
+const std::vector<Touch>& Input::touches() {
+    return State().gameTouches;
+}
+
+bool Input::backKeyDown() {
+    const InputState& s = State();
+    return s.backKeyDown && !s.uiExclusive;
+}
+
+const std::vector<Touch>& Input::uiTouches() {
+    return State().touches;
+}
+
+void Input::SetUiExclusive(bool on) {
+    State().uiExclusive = on;
+}
+
+bool Input::uiExclusive() {
+    return State().uiExclusive;
+}
+
+long Input::samples() {
+    return State().samples;
+}
+
+const Touch& Input::GetTouch(int index) {
+    assert(index >= 0 && index < touchCount() && "touch index out of range");
+    static const Touch none{-1, glm::vec2(0.0f), glm::vec2(0.0f), TouchPhase::Canceled};
+    if (index < 0 || index >= touchCount()) return none;
+    return State().gameTouches[static_cast<size_t>(index)];
+}
+
+bool Input::IsPointerHeld(int fingerId) {
+    return FindHeld(State(), fingerId) != nullptr;
 }
 
 void Input::FeedPointerDown(int fingerId, glm::vec2 position) {
-    if (Held* h = FindHeld(fingerId)) {
-        Push(EventKind::Up, fingerId, h->position);
-        std::erase_if(held_, [fingerId](const Held& x) { return x.fingerId == fingerId; });
+    InputState& s = State();
+    if (Held* h = FindHeld(s, fingerId)) {
+        Push(s, EventKind::Up, fingerId, h->position);
+        std::erase_if(s.held, [fingerId](const Held& x) { return x.fingerId == fingerId; });
     }
-    held_.push_back(Held{fingerId, position});
-    Push(EventKind::Down, fingerId, position);
+    s.held.push_back(Held{fingerId, position});
+    Push(s, EventKind::Down, fingerId, position);
 }
 
 void Input::FeedPointerMove(int fingerId, glm::vec2 position) {
-    Held* h = FindHeld(fingerId);
+    InputState& s = State();
+    Held* h = FindHeld(s, fingerId);
     if (!h) return;
     h->position = position;
-    Push(EventKind::Move, fingerId, position);
+    Push(s, EventKind::Move, fingerId, position);
 }
 
 void Input::FeedPointerUp(int fingerId, glm::vec2 position) {
-    if (!FindHeld(fingerId)) return;
-    std::erase_if(held_, [fingerId](const Held& x) { return x.fingerId == fingerId; });
-    Push(EventKind::Up, fingerId, position);
+    InputState& s = State();
+    if (!FindHeld(s, fingerId)) return;
+    std::erase_if(s.held, [fingerId](const Held& x) { return x.fingerId == fingerId; });
+    Push(s, EventKind::Up, fingerId, position);
 }
 
 void Input::FeedBackKey() {
-    ++pendingBackPresses_;
+    ++State().pendingBackPresses;
 }
 
 void Input::FeedCancelAll() {
-    for (const Held& h : held_)
-        Push(EventKind::Cancel, h.fingerId, h.position);
-    held_.clear();
+    InputState& s = State();
+    for (const Held& h : s.held)
+        Push(s, EventKind::Cancel, h.fingerId, h.position);
+    s.held.clear();
 }
 
 void Input::Sample() {
-    ++samples_;
-    std::erase_if(touches_, [](const Touch& t) {
+    InputState& s = State();
+    ++s.samples;
+    std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
-    for (Touch& t : touches_) {
+    for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
     }
@@ -99,12 +183,12 @@ void Input::Sample() {
         if (!Contains(waiting, e.fingerId)) waiting.push_back(e.fingerId);
     };
 
-    for (const Event& e : pending_) {
+    for (const Event& e : s.pending) {
         if (Contains(waiting, e.fingerId)) {
             later.push_back(e);
             continue;
         }
-        Touch* t = FindTouch(touches_, e.fingerId);
+        Touch* t = FindTouch(s.touches, e.fingerId);
         switch (e.kind) {
         case EventKind::Down:
             if (t) { // the feed lost a lift: end the old touch first
@@ -112,7 +196,7 @@ void Input::Sample() {
                 defer(e);
                 break;
             }
-            touches_.push_back(
+            s.touches.push_back(
                 Touch{e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::Began, e.fed});
             waiting.push_back(e.fingerId);
             break;
@@ -141,43 +225,11 @@ void Input::Sample() {
             break;
         }
     }
-    pending_ = std::move(later);
+    s.pending = std::move(later);
 
-    backKeyDown_ = pendingBackPresses_ > 0;
-    if (backKeyDown_) --pendingBackPresses_;
-    SplitGameView();
-}
-
-void Input::SplitGameView() {
-    gameTouches_.clear();
-    std::erase_if(hiddenFromGame_, [](int id) { return !FindTouch(touches_, id); });
-    for (const Touch& t : touches_) {
-        const bool over = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        if (Contains(hiddenFromGame_, t.fingerId)) {
-            if (over) std::erase(hiddenFromGame_, t.fingerId);
-            continue;
-        }
-        if (!uiExclusive_ || over) {
-            gameTouches_.push_back(t);
-            continue;
-        }
-        hiddenFromGame_.push_back(t.fingerId);
-        if (t.phase == TouchPhase::Began) continue; // the game never learns of it
-        Touch lost = t;
-        lost.phase = TouchPhase::Canceled;
-        gameTouches_.push_back(lost);
-    }
-}
-
-void Input::Reset() {
-    touches_.clear();
-    gameTouches_.clear();
-    hiddenFromGame_.clear();
-    uiExclusive_ = false;
-    pending_.clear();
-    held_.clear();
-    backKeyDown_ = false;
-    pendingBackPresses_ = 0;
+    s.backKeyDown = s.pendingBackPresses > 0;
+    if (s.backKeyDown) --s.pendingBackPresses;
+    SplitGameView(s);
 }
 
 } // namespace engine

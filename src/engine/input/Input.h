@@ -14,8 +14,10 @@
 // hidden from it until it lifts. The event system reads the raw list (uiTouches) either way.
 //
 // The desktop mapping of SDL events (left mouse button = touch 0, Escape = back key) lives in
-// SdlInput.cpp so that SDL stays out of this header.
-// Depends on: GLM.
+// SdlInput.cpp so that SDL stays out of this header. The touches and the feed are the current
+// engine's (see Context.h): a new engine starts with no touches, and events fed to an earlier
+// one are not seen.
+// Depends on: core (Context), GLM.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -41,18 +43,18 @@ class Input {
 public:
     // This frame's touches as the game sees them, in the order the fingers went down (the
     // oldest first).
-    static int touchCount() { return static_cast<int>(gameTouches_.size()); }
+    static int touchCount();
     // 0 <= index < touchCount().
     static const Touch& GetTouch(int index);
-    static const std::vector<Touch>& touches() { return gameTouches_; }
+    static const std::vector<Touch>& touches();
     // The back key went down since the previous frame (never while the interface holds input).
-    static bool backKeyDown() { return backKeyDown_ && !uiExclusive_; }
+    static bool backKeyDown();
 
     // Every touch of this frame, for the user interface's event system.
-    static const std::vector<Touch>& uiTouches() { return touches_; }
+    static const std::vector<Touch>& uiTouches();
     // From the next Sample on, the game's view of the input is empty (see above).
-    static void SetUiExclusive(bool on) { uiExclusive_ = on; }
-    static bool uiExclusive() { return uiExclusive_; }
+    static void SetUiExclusive(bool on);
+    static bool uiExclusive();
 
     // Feed: raw events, in the order they happened. A down for a finger that is already down
     // first lifts it where it was; moves and lifts of a finger that is not down are ignored.
@@ -74,37 +76,7 @@ public:
     static void Sample();
     // How many times Sample has run: an event fed while this read k was fed before the (k+1)th
     // frame's input, after everything the kth frame drew.
-    static long samples() { return samples_; }
-    // Forgets every touch and pending event (a new engine, the end of a test).
-    static void Reset();
-
-private:
-    enum class EventKind { Down, Move, Up, Cancel };
-    struct Event {
-        EventKind kind;
-        int fingerId;
-        glm::vec2 position;
-        long fed;
-    };
-    struct Held {
-        int fingerId;
-        glm::vec2 position;
-    };
-
-    static void Push(EventKind kind, int fingerId, glm::vec2 position);
-    static Held* FindHeld(int fingerId);
-
-    static void SplitGameView();
-
-    static inline std::vector<Touch> touches_;
-    static inline std::vector<Touch> gameTouches_;
-    static inline std::vector<int> hiddenFromGame_; // fingers the game does not see
-    static inline bool uiExclusive_ = false;
-    static inline std::vector<Event> pending_;
-    static inline std::vector<Held> held_; // fingers down in the feed's own view
-    static inline bool backKeyDown_ = false;
-    static inline int pendingBackPresses_ = 0;
-    static inline long samples_ = 0;
+    static long samples();
 };
 
 } // namespace engine

@@ -4,14 +4,6 @@
 
 namespace engine {
 
-InputSystem::InputSystem() {
-    Input::Reset();
-}
-
-InputSystem::~InputSystem() {
-    Input::Reset();
-}
-
 void InputSystem::BeginFrame() {
     Input::Sample();
 }

@@ -3,16 +3,12 @@
 // Depends on: Engine (System), Input.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 namespace engine {
 
 class InputSystem : public System {
 public:
-    // A new engine starts with no touches; events fed to an earlier one are dropped.
-    InputSystem();
-    ~InputSystem() override;
-
     void BeginFrame() override;
 };
 

@@ -6,6 +6,7 @@
 // Depends on: Input, Screen, SDL2.
 #include "engine/input/Input.h"
 
+#include "engine/core/Context.h"
 #include "engine/platform/Screen.h"
 
 #include <SDL.h>
@@ -17,9 +18,13 @@ namespace {
 
 constexpr int kMouseFinger = 0;
 
+// SDL's fingers and ours, beside the current engine's input.
+struct SdlFingers {
+    std::map<SDL_FingerID, int> ids;
+};
+
 std::map<SDL_FingerID, int>& Fingers() {
-    static std::map<SDL_FingerID, int> fingers;
-    return fingers;
+    return Context::Current().Get<SdlFingers>().ids;
 }
 
 // Our id for an SDL finger. A mapping whose id the feed no longer holds is stale (the input was

@@ -1,8 +1,8 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Log.h"
-#include "engine/net/HttpRequestState.h"
 #include "engine/net/LogText.h"
+#include "engine/net/internal/HttpRequestState.h"
 
 #include <curl/curl.h>
 

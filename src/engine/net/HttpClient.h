@@ -11,7 +11,7 @@
 // Depends on: core (Engine, Log), Texture, libcurl.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/net/HttpForm.h"
 #include "engine/net/HttpRequest.h"
 

@@ -3,9 +3,10 @@
 // HttpClient.cpp, emscripten_fetch in HttpClientWeb.cpp) only launches and polls transfers.
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/HttpRequestState.h"
 #include "engine/net/LogText.h"
+#include "engine/net/internal/HttpRequestState.h"
 
 namespace engine {
 namespace {

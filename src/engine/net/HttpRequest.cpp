@@ -1,6 +1,6 @@
 #include "engine/net/HttpRequest.h"
 
-#include "engine/net/HttpRequestState.h"
+#include "engine/net/internal/HttpRequestState.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,26 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/internal/ShapeMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
+
+uint64_t physics_detail::NextLayerMatrixVersion() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+physics_detail::SceneRules& physics_detail::Rules() {
+    return Context::Current().GetSceneState<SceneRules>();
+}
+
 namespace {
 
 using physics_detail::ColliderState;
@@ -22,7 +34,7 @@ struct QueryFilter {
     bool triggers;
 
     QueryFilter(int mask, QueryTriggers q)
-        : layerMask(mask), triggers(q == QueryTriggers::UseGlobal ? Physics::queriesHitTriggers
+        : layerMask(mask), triggers(q == QueryTriggers::UseGlobal ? Physics::queriesHitTriggers()
                                                                   : q == QueryTriggers::Collide) {}
 
     bool Accepts(const ColliderState& s) const {
@@ -206,21 +218,24 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
     auto set = [ignore](int a, int b) {
-        uint32_t& bits = physics_detail::ignoredLayers[static_cast<size_t>(a)];
+        uint32_t& bits = physics_detail::Rules().ignoredLayers[static_cast<size_t>(a)];
         bits = ignore ? bits | (1u << b) : bits & ~(1u << b);
     };
     set(layerA, layerB);
     set(layerB, layerA);
-    ++physics_detail::layerMatrixVersion;
+    physics_detail::Rules().layerMatrixVersion = physics_detail::NextLayerMatrixVersion();
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !physics_detail::LayersMeet(layerA, layerB);
 }
 
-void Physics::ResetLayerCollisions() {
-    physics_detail::ignoredLayers.fill(0);
-    ++physics_detail::layerMatrixVersion;
+bool Physics::queriesHitTriggers() {
+    return physics_detail::Rules().queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    physics_detail::Rules().queriesHitTriggers = hit;
 }
 
 void Physics::SyncTransforms() {

@@ -20,7 +20,7 @@ class Rigidbody;
 
 // Whether a query reports trigger volumes.
 enum class QueryTriggers {
-    UseGlobal, // as Physics::queriesHitTriggers says
+    UseGlobal, // as Physics::queriesHitTriggers() says
     Ignore,
     Collide,
 };
@@ -43,26 +43,27 @@ private:
 class Physics {
 public:
     static constexpr int AllLayers = ~0;
-    static constexpr int DefaultRaycastLayers =
-        ~((1 << kIgnoreRaycastLayer) | (1 << kPlayerBulletsLayer));
+    // Every layer but those rays pass by ("Ignore Raycast" and the ones declared so).
+    static int DefaultRaycastLayers() { return ~LayersRaysPass(); }
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // Queries report trigger volumes (QueryTriggers::UseGlobal). A scene file may set it with the
     // setting "queries_hit_triggers"; every scene load that does not resets it to true.
-    static inline bool queriesHitTriggers = true;
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
 
     // The nearest collider along the ray, within `maxDistance` (unlimited by default). A ray
     // that starts inside a collider does not report that collider; a zero direction hits nothing.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers(),
                         QueryTriggers triggers = QueryTriggers::UseGlobal);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers(),
                         QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = Infinity,
-                                              int layerMask = DefaultRaycastLayers,
+                                              int layerMask = DefaultRaycastLayers(),
                                               QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider that touches or lies within the sphere. The pointers are good for this
     // frame; hold Ref<Collider> to keep one longer.
@@ -77,7 +78,6 @@ public:
     // load starts from all layers meeting. It decides for pairs that come together from now on.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
-    static void ResetLayerCollisions();
 
     // Moves every collider whose object code has moved since the last step, now.
     static void SyncTransforms();

@@ -46,7 +46,6 @@ void PhysicsSystem::FixedStep(float seconds) {
 }
 
 void PhysicsSystem::SceneUnloading() {
-    Physics::queriesHitTriggers = true; // a scene that wants otherwise says so in its settings
     world_->NewScene();
 }
 
@@ -74,10 +73,11 @@ void RegisterPhysicsClasses() {
         .Property("continuous", &Rigidbody::SetContinuous);
     SceneLoader::DeclareSetting("queries_hit_triggers",
                                 [](const nlohmann::json& j, LoadContext& ctx) {
-                                    FieldCodec<bool>::Read(j, Physics::queriesHitTriggers, ctx);
+                                    bool hit = true;
+                                    FieldCodec<bool>::Read(j, hit, ctx);
+                                    Physics::SetQueriesHitTriggers(hit);
                                 });
     SceneLoader::DeclareSetting("ignore_layer_collisions", &ReadIgnoredLayerPairs);
-    SceneLoader::DeclareReset(&Physics::ResetLayerCollisions);
 }
 
 } // namespace engine

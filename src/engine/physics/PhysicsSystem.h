@@ -6,7 +6,7 @@
 // Depends on: core (Engine System), the physics world (internal), Bullet.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 #include <memory>
 

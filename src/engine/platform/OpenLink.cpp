@@ -1,5 +1,6 @@
 #include "engine/platform/OpenLink.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
@@ -10,6 +11,14 @@
 
 namespace engine {
 namespace {
+
+struct LastLink {
+    std::string address;
+};
+
+std::string& Last() {
+    return Context::Current().Get<LastLink>().address;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -60,19 +69,23 @@ std::optional<std::string> OpenLink::DesktopAddress(std::string_view address) {
     return std::nullopt;
 }
 
+const std::string& OpenLink::last() {
+    return Last();
+}
+
 bool OpenLink::Open(std::string_view address) {
     if (!Allowed(address)) {
         Log::Warn("platform", "not opening \"" + std::string(address) +
                                   "\": only https, http and market addresses are opened");
         return false;
     }
-    last_ = std::string(address);
-    Log::Line(LogLevel::Info, "open: " + last_); // read by tools: on standard error
+    const std::string& last = Last() = std::string(address);
+    Log::Line(LogLevel::Info, "open: " + last); // read by tools: on standard error
     if (!HasRealWindow()) return true;
     std::optional<std::string> target =
-        OnPhone() ? std::optional<std::string>(last_) : DesktopAddress(last_);
+        OnPhone() ? std::optional<std::string>(last) : DesktopAddress(last);
     if (!target) {
-        Log::Warn("platform", "no web page stands in for \"" + last_ + "\" on this system");
+        Log::Warn("platform", "no web page stands in for \"" + last + "\" on this system");
         return true;
     }
     if (SDL_OpenURL(target->c_str()) != 0)

@@ -24,12 +24,8 @@ public:
     // when it is not a market one; none for a market address the store's web has no page for.
     static std::optional<std::string> DesktopAddress(std::string_view address);
 
-    // The addresses accepted so far in this run (for tests and the pilot).
-    static const std::string& last() { return last_; }
-    static void Reset() { last_.clear(); }
-
-private:
-    static inline std::string last_;
+    // The last address accepted by the current engine (for tests and the pilot); "" if none.
+    static const std::string& last();
 };
 
 } // namespace engine

@@ -1,24 +1,49 @@
 #include "engine/platform/Screen.h"
 
+#include "engine/core/Context.h"
+
 namespace engine {
+namespace {
+struct ScreenState {
+    int width = 1280;
+    int height = 720;
+    bool hasSafeArea = false;
+    Rect safeArea{};
+};
+
+ScreenState& State() {
+    return Context::Current().Get<ScreenState>();
+}
+} // namespace
+
+int Screen::width() {
+    return State().width;
+}
+
+int Screen::height() {
+    return State().height;
+}
 
 Rect Screen::safeArea() {
-    if (hasSafeArea_) return safeArea_;
-    return Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    const ScreenState& s = State();
+    if (s.hasSafeArea) return s.safeArea;
+    return Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
 void Screen::SetSize(int width, int height) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
+    ScreenState& s = State();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
 }
 
 void Screen::SetSafeArea(const Rect& area) {
-    safeArea_ = area;
-    hasSafeArea_ = true;
+    ScreenState& s = State();
+    s.safeArea = area;
+    s.hasSafeArea = true;
 }
 
 void Screen::ClearSafeArea() {
-    hasSafeArea_ = false;
+    State().hasSafeArea = false;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Screen: the size of the drawing surface in pixels and its safe area (the part not covered by
-// notches and rounded corners), set by the window or by tests.
-// Depends on: nothing.
+// notches and rounded corners), set by the window or by tests. They are the current engine's
+// (see Context.h): a new engine's screen is 1280 x 720 with no safe area set.
+// Depends on: core (Context).
 #pragma once
 
 namespace engine {
@@ -11,19 +12,13 @@ struct Rect {
 
 class Screen {
 public:
-    static int width() { return width_; }
-    static int height() { return height_; }
+    static int width();
+    static int height();
     // The safe area; the whole screen unless set otherwise.
     static Rect safeArea();
     static void SetSize(int width, int height);
     static void SetSafeArea(const Rect& area);
     static void ClearSafeArea();
-
-private:
-    static inline int width_ = 1280;
-    static inline int height_ = 720;
-    static inline bool hasSafeArea_ = false;
-    static inline Rect safeArea_{};
 };
 
 } // namespace engine

@@ -1,15 +1,20 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Context.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace engine {
 namespace {
+// The enabled cameras of the current engine (see Context.h).
+struct EnabledCameras {
+    std::vector<Ref<Camera>> list;
+};
+
 std::vector<Ref<Camera>>& Cameras() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
+    return Context::Current().Get<EnabledCameras>().list;
 }
 } // namespace
 

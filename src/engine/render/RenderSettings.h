@@ -1,6 +1,6 @@
 // RenderSettings: the scene's fog and ambient light. Each scene file may set them under
-// "settings" ("fog_colour", "fog", "fog_start", "fog_end", "ambient"); a scene load without them
-// resets them to the defaults.
+// "settings" ("fog_colour", "fog", "fog_start", "fog_end", "ambient"); they are the current
+// engine's scene state (see Context.h), so a scene load without them starts from the defaults.
 // Depends on: core, scene loader.
 #pragma once
 
@@ -8,15 +8,15 @@
 
 namespace engine {
 
-class RenderSettings {
-public:
-    static inline bool fog = true;
-    static inline glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    static inline float fogStart = 20.0f; // metres from the camera where fog begins
-    static inline float fogEnd = 160.0f;  // metres where it is complete
-    static inline glm::vec3 ambient{0.35f, 0.35f, 0.38f};
+struct RenderSettings {
+    bool fog = true;
+    glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float fogStart = 20.0f; // metres from the camera where fog begins
+    float fogEnd = 160.0f;  // metres where it is complete
+    glm::vec3 ambient{0.35f, 0.35f, 0.38f};
 
-    static void ResetToDefaults();
+    // The current scene's.
+    static RenderSettings& Current();
     // Declares the scene settings keys with the scene loader (once).
     static void DeclareSceneSettings();
 };

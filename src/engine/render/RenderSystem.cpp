@@ -5,10 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gl.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/internal/Gl.h"
+#include "engine/render/internal/SceneRenderer.h"
+#include "engine/render/internal/TextureCache.h"
+#include "engine/render/internal/UiRenderer.h"
 
 #include <cstring>
 
@@ -91,10 +91,6 @@ void RenderSystem::Render() {
     // binning every frame's draws into one scene that is never run, and the process grows by
     // hundreds of megabytes a minute. Flushing each frame runs it and lets its memory go.
     if (window_->offscreen()) glFlush();
-}
-
-void RenderSystem::SceneUnloading() {
-    RenderSettings::ResetToDefaults();
 }
 
 void RenderSystem::RequestCapture(std::function<void(const Bitmap&)> onFrame) {

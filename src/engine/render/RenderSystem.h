@@ -6,10 +6,10 @@
 // Depends on: core (Engine, Time), platform (Window, Screen), SceneRenderer, UiRenderer, Bitmap.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/FrameStats.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class SceneRenderer;
 class TextureCache;
 class UiRenderer;
 
@@ -37,8 +38,6 @@ public:
 
     void BeginFrame() override;
     void Render() override;
-    // A new scene starts from the default fog and ambient light; its file may set its own.
-    void SceneUnloading() override;
 
     // The next drawn frame, read back, goes to `onFrame` (before it is shown).
     void RequestCapture(std::function<void(const Bitmap&)> onFrame);

@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/internal/SceneRenderer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,8 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Shaders.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/internal/Shaders.h"
+#include "engine/render/internal/TextureCache.h"
 #include "engine/ui/SpriteRenderer.h"
 
 #include <glm/gtc/constants.hpp>
@@ -359,15 +359,16 @@ void SceneRenderer::ApplyFrameUniforms(const MeshUniforms& u, const Camera& came
     }
     glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColour));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(RenderSettings::ambient));
+    const RenderSettings& settings = RenderSettings::Current();
+    glUniform3fv(u.ambient, 1, glm::value_ptr(settings.ambient));
     glm::vec3 top, horizon, bottom;
     SkyColours(camera, top, horizon, bottom);
     glUniform3fv(u.skyTop, 1, glm::value_ptr(top));
     glUniform3fv(u.skyHorizon, 1, glm::value_ptr(horizon));
     glUniform3fv(u.skyBottom, 1, glm::value_ptr(bottom));
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(glm::vec3(RenderSettings::fogColor)));
-    const float span = std::max(RenderSettings::fogEnd - RenderSettings::fogStart, 1e-3f);
-    glUniform3f(u.fog, RenderSettings::fogStart, 1.0f / span, RenderSettings::fog ? 1.0f : 0.0f);
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(glm::vec3(settings.fogColor)));
+    const float span = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+    glUniform3f(u.fog, settings.fogStart, 1.0f / span, settings.fog ? 1.0f : 0.0f);
     glUniform1i(u.texture, 0);
 }
 
@@ -506,7 +507,8 @@ void SceneRenderer::DrawSky(const Camera& camera, const View& view, FrameStats& 
     }
     if (!skyProgram_.valid()) return;
     const glm::mat4 viewRotProj = view.projection * glm::mat4(glm::mat3(view.view));
-    const float fogOn = RenderSettings::fog ? 1.0f : 0.0f;
+    const RenderSettings& settings = RenderSettings::Current();
+    const float fogOn = settings.fog ? 1.0f : 0.0f;
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -516,7 +518,7 @@ void SceneRenderer::DrawSky(const Camera& camera, const View& view, FrameStats& 
     glUniform3fv(su_.skyTop, 1, glm::value_ptr(m.skyTop));
     glUniform3fv(su_.skyHorizon, 1, glm::value_ptr(m.skyHorizon));
     glUniform3fv(su_.skyBottom, 1, glm::value_ptr(m.skyBottom));
-    glUniform3fv(su_.fogColor, 1, glm::value_ptr(glm::vec3(RenderSettings::fogColor)));
+    glUniform3fv(su_.fogColor, 1, glm::value_ptr(glm::vec3(settings.fogColor)));
     glUniform1f(su_.fogOn, fogOn);
     glBindVertexArray(skyVao_);
     glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);

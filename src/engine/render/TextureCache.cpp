@@ -1,4 +1,4 @@
-#include "engine/render/TextureCache.h"
+#include "engine/render/internal/TextureCache.h"
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"

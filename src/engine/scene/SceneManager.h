@@ -5,7 +5,7 @@
 // Depends on: the scene loader (engine/assets), Engine and World (engine/core).
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 
 #include <atomic>
 #include <future>

@@ -9,8 +9,8 @@
 // Depends on: Engine (System), Input, Canvas, RectTransform, Image, Text, Button, ScrollRect.
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/System.h"
 #include "engine/input/Input.h"
 
 #include <glm/glm.hpp>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/assets/Texture.h"
-#include "engine/core/Engine.h"
+#include "engine/core/System.h"
 #include "engine/platform/Screen.h"
 
 #include <vector>
@@ -23,18 +23,14 @@ public:
     // Stretches the picture over the rectangle (left, top, width, height; pixels from the top
     // left corner of the screen). An empty texture draws nothing.
     static void DrawTexture(const Rect& topLeftPixels, const Texture& texture);
-    static const std::vector<GuiCommand>& Commands() { return commands_; }
-    static void Clear() { commands_.clear(); }
-
-private:
-    static inline std::vector<GuiCommand> commands_;
+    // This frame's commands (the current engine's).
+    static const std::vector<GuiCommand>& Commands();
+    static void Clear();
 };
 
 // Clears the overlay's commands at the start of every frame, before the OnGUI pass.
 class OverlaySystem : public System {
 public:
-    OverlaySystem() { GUI::Clear(); }
-    ~OverlaySystem() override { GUI::Clear(); }
     void BeginFrame() override { GUI::Clear(); }
 };
 

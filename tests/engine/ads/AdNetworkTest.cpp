@@ -8,6 +8,7 @@
 #include "engine/ads/RewardedAd.h"
 #include "engine/ads/SecondAdAgent.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"

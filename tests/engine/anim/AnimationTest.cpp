@@ -2,6 +2,7 @@
 // is switched off.
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,9 @@
 #include "WavBytes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The SDL_mixer backend on SDL's dummy audio driver (a real mixer with no sound card), and the
 // fall-back to silence when no device opens.
-#include "engine/audio/SdlMixerBackend.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/internal/SdlMixerBackend.h"
+#include "engine/audio/internal/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -133,3 +133,33 @@ TEST_F(Fixture, TenThousandWaitingSequencesResumeInDueOrder) {
     for (Ticker* t : tickers)
         ASSERT_EQ(t->ticks, 1);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+class Escapee : public engine::Behaviour {
+public:
+    int* local = nullptr;
+    engine::Routine Once() {
+        int value = 7; // lives in the routine's frame, which the scheduler's pool holds
+        local = &value;
+        co_await engine::wait(0.01f);
+    }
+};
+} // namespace
+
+// The pool's frames are checked as heap memory is: reading a frame after its routine ended is
+// reported, not silently served from a reused block.
+TEST(RoutineFramesDeathTest, AFrameReadAfterItsRoutineEndedIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testsupport::Harness h;
+            auto* e = h.world().CreateObject("E")->AddComponent<Escapee>();
+            e->StartRoutine(e->Once());
+            h.Step(3);
+            volatile int read = *e->local;
+            (void)read;
+        },
+        "use-after-poison");
+}
+#endif

@@ -1,6 +1,7 @@
 // Touch phases over frames, the back key, and the SDL mapping of the desktop and the phone.
 #include "engine/input/Input.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Context.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -77,8 +78,7 @@ void PrintTo(const PhaseCase& c, std::ostream* os) {
 
 class TouchPhases : public ::testing::TestWithParam<PhaseCase> {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    engine::Context context_;
 };
 
 TEST_P(TouchPhases, EveryPhaseIsSeenInOrder) {
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(BackKey, EachPressIsSeenInItsOwnFrame) {
-    Input::Reset();
+    engine::Context context;
     Input::Sample();
     EXPECT_FALSE(Input::backKeyDown());
     Input::FeedBackKey();
@@ -166,7 +166,7 @@ TEST(BackKey, EachPressIsSeenInItsOwnFrame) {
 // that went down meanwhile stays hidden until it lifts (even once the hold is over), the back key
 // is swallowed; the interface's own list has every touch all along.
 TEST(UiExclusive, TheGameSeesNothingWhileTheInterfaceHoldsTheInput) {
-    Input::Reset();
+    engine::Context context;
     Input::FeedPointerDown(0, {10, 10});
     Input::Sample();
     ASSERT_EQ(Describe(), "0 Began 10,10 d=0,0");
@@ -192,7 +192,6 @@ TEST(UiExclusive, TheGameSeesNothingWhileTheInterfaceHoldsTheInput) {
     Input::FeedPointerDown(2, {70, 70});
     Input::Sample();
     EXPECT_EQ(Describe(), "2 Began 70,70 d=0,0");
-    Input::Reset();
 }
 
 // What a behaviour sees in Update, frame by frame.
@@ -237,14 +236,7 @@ TEST(InputSystem, ANewEngineStartsWithNoTouches) {
 // The SDL mapping: window coordinates (y down) become screen pixels (y up).
 class SdlMapping : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::Reset();
-        engine::Screen::SetSize(1280, 720);
-    }
-    void TearDown() override {
-        Input::Reset();
-        engine::Screen::SetSize(1280, 720);
-    }
+    engine::Context context_; // 1280 x 720, no touches
 
     static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};

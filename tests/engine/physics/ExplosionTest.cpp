@@ -83,7 +83,7 @@ TEST_F(Explosion, OverlapHonoursLayersAndTriggers) {
     Ball(Make("Far", {0, 0, 5}), 0.5f);
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1)),
               (std::vector<std::string>{"Hidden", "Zone"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, Physics::DefaultRaycastLayers)),
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, Physics::DefaultRaycastLayers())),
               (std::vector<std::string>{"Zone"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1, Physics::AllLayers,
                                            engine::QueryTriggers::Ignore)),

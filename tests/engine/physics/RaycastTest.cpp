@@ -37,7 +37,8 @@ struct RayCase {
 };
 
 constexpr float kInf = Physics::Infinity;
-constexpr int kDefault = Physics::DefaultRaycastLayers;
+// The default mask as it stands for the layers of this range.
+constexpr int kDefault = ~(1 << engine::kIgnoreRaycastLayer);
 constexpr int kProps = 1 << 10;
 const glm::vec3 kForward(0, 0, 1);
 
@@ -180,10 +181,7 @@ const RayCase kRays[] = {
      4.9f},
 };
 
-class Raycast : public physicstest::PhysicsTest {
-protected:
-    void TearDown() override { Physics::queriesHitTriggers = true; }
-};
+using Raycast = physicstest::PhysicsTest;
 
 } // namespace
 
@@ -191,7 +189,7 @@ TEST_F(Raycast, HitsMissesLayersAndTriggers) {
     ASSERT_TRUE(h.LoadText(kRange));
     for (const RayCase& c : kRays) {
         SCOPED_TRACE(c.label);
-        Physics::queriesHitTriggers = c.globalTriggers;
+        Physics::SetQueriesHitTriggers(c.globalTriggers);
         RaycastHit hit;
         const bool struck =
             Physics::Raycast(c.origin, c.direction, hit, c.maxDistance, c.layerMask, c.triggers);
@@ -239,11 +237,11 @@ TEST_F(Raycast, AllHitsComeNearestFirst) {
 TEST_F(Raycast, SceneSettingForTriggersLastsOneLoad) {
     ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "settings": {"queries_hit_triggers": false},
         "objects": [{"name": "Ghost", "components": [{"type": "BoxCollider", "trigger": true}]}]})"));
-    EXPECT_FALSE(Physics::queriesHitTriggers);
+    EXPECT_FALSE(Physics::queriesHitTriggers());
     EXPECT_FALSE(Physics::Raycast({0, 0, -5}, kForward));
     ASSERT_TRUE(h.LoadText(R"({"scene": "Test", "objects": [
         {"name": "Ghost", "components": [{"type": "BoxCollider", "trigger": true}]}]})"));
-    EXPECT_TRUE(Physics::queriesHitTriggers);
+    EXPECT_TRUE(Physics::queriesHitTriggers());
     EXPECT_TRUE(Physics::Raycast({0, 0, -5}, kForward));
 
     EXPECT_FALSE(h.LoadText(R"({"scene": "Test", "settings": {"queries_hit_triggers": 1},

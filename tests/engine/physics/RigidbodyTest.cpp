@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 using engine::ForceMode;

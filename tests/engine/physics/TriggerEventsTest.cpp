@@ -164,6 +164,7 @@ TEST_F(TriggerEvents, RemovedByAnEarlierEventHearsNoMore) {
 }
 
 TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
+    constexpr int kBullets = 12; // the game's "Player Bullets", named at start-up
     const char* const kIgnoring = R"({"scene": "Test", "objects": [],
         "settings": {"ignore_layer_collisions": [["Player Bullets", "Player Bullets"]]}})";
     struct LayerCase {
@@ -173,34 +174,24 @@ TEST_F(TriggerEvents, LayersSetToIgnoreEachOtherNeverMeet) {
         bool fast; // A crosses B within one step instead of starting on it
         Strings heard;
     } const cases[] = {
-        {"same ignoring layer",
-         kIgnoring,
-         engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer,
-         false,
-         {}},
-        {"same ignoring layer, swept",
-         kIgnoring,
-         engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer,
-         true,
-         {}},
+        {"same ignoring layer", kIgnoring, kBullets, kBullets, false, {}},
+        {"same ignoring layer, swept", kIgnoring, kBullets, kBullets, true, {}},
         {"ignoring layer and another",
          kIgnoring,
-         engine::kPlayerBulletsLayer,
+         kBullets,
          engine::kIgnoreRaycastLayer,
          false,
          {"A<-B", "B<-A"}},
         {"ignoring layer and another, swept",
          kIgnoring,
-         engine::kPlayerBulletsLayer,
+         kBullets,
          engine::kDefaultLayer,
          true,
          {"A<-B", "B<-A"}},
         {"the next scene meets again",
          R"({"scene": "Test", "objects": []})",
-         engine::kPlayerBulletsLayer,
-         engine::kPlayerBulletsLayer,
+         kBullets,
+         kBullets,
          false,
          {"A<-B", "B<-A"}},
     };
@@ -241,6 +232,7 @@ TEST_F(TriggerEvents, BulletsOnALayerThatIgnoresItselfMeetEverythingElse) {
     // meets them: what is there when they come, what arrives after, what flies into them, and
     // the queries. Also when the layer matrix has more distinct rows than the broadphase's
     // filter words hold, and when it changes while the bullets fly.
+    constexpr int kBullets = 12; // the game's "Player Bullets", named at start-up
     const char* const kScene = R"({"scene": "Test", "objects": [],
         "settings": {"ignore_layer_collisions": [["Player Bullets", "Player Bullets"]]}})";
     // What the bullets heard and were heard by (the other objects also meet each other).
@@ -265,7 +257,7 @@ TEST_F(TriggerEvents, BulletsOnALayerThatIgnoresItselfMeetEverythingElse) {
         std::vector<GameObject*> bullets;
         for (const char* name : {"B1", "B2", "B3"}) {
             GameObject* b = Make(name, {0, 0, 0});
-            b->SetLayer(engine::kPlayerBulletsLayer);
+            b->SetLayer(kBullets);
             Ball(b, 0.05f, true);
             Probe(b);
             Body(b);
@@ -295,19 +287,18 @@ TEST_F(TriggerEvents, BulletsOnALayerThatIgnoresItselfMeetEverythingElse) {
                                         engine::QueryTriggers::Collide);
         size_t bulletHits = 0;
         for (const engine::RaycastHit& hit : hits)
-            bulletHits += hit.gameObject()->layer() == engine::kPlayerBulletsLayer;
+            bulletHits += hit.gameObject()->layer() == kBullets;
         EXPECT_EQ(bulletHits, 3u);
         size_t near = 0;
         for (engine::Collider* c : engine::Physics::OverlapSphere({0, 0, 0}, 0.2f))
-            near += c->gameObject().layer() == engine::kPlayerBulletsLayer;
+            near += c->gameObject().layer() == kBullets;
         EXPECT_EQ(near, 3u);
 
         // The layer made to meet itself again: a bullet fired now meets those already there.
-        engine::Physics::IgnoreLayerCollision(engine::kPlayerBulletsLayer,
-                                              engine::kPlayerBulletsLayer, false);
+        engine::Physics::IgnoreLayerCollision(kBullets, kBullets, false);
         Heard().clear();
         GameObject* late = Make("Late", {0, 0, 0});
-        late->SetLayer(engine::kPlayerBulletsLayer);
+        late->SetLayer(kBullets);
         Ball(late, 0.05f, true);
         Probe(late);
         Body(late);

@@ -2,6 +2,7 @@
 // asked for and never granted, and SDL, which takes the desktop's size as soon as fullscreen is
 // asked for, is left with a size the window does not have. Through F11 once and twice, the
 // screen the game lays out and the taps it reads keep to the size the window really has.
+#include "engine/core/Context.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Screen.h"
@@ -93,15 +94,12 @@ protected:
         events_.input = [](const SDL_Event& e, int windowHeight) {
             engine::Input::FeedSdlEvent(e, windowHeight);
         };
-        engine::Input::Reset();
         Settle();
     }
     void TearDown() override {
         pump_.reset();
         render_.reset();
         server_.reset();
-        engine::Input::Reset();
-        engine::Screen::SetSize(1280, 720);
     }
 
     // Events for a while, as frames would take them; then a frame's start.
@@ -140,6 +138,7 @@ protected:
         pump_->Poll(events_);
     }
 
+    engine::Context context_; // the screen and the input of this test alone
     std::unique_ptr<XServer> server_;
     std::unique_ptr<engine::RenderSystem> render_;
     std::unique_ptr<engine::EventPump> pump_;

@@ -7,6 +7,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/internal/SceneRenderer.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

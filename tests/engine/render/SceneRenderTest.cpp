@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/render/internal/SceneRenderer.h"
 #include "engine/ui/Overlay.h"
 
 namespace rendertest {

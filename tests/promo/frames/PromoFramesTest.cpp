@@ -2,6 +2,7 @@
 // buttons show the pictures the server sent, and the exit dialog's tiles show theirs.
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Button.h"
 #include "game/GameClasses.h"

@@ -114,9 +114,10 @@ FilterBits LayerFilter::Static(int layer) const {
 const LayerFilter& LayerFilter::Current() {
     static LayerFilter filter;
     static uint64_t version = ~uint64_t{0};
-    if (version != layerMatrixVersion) {
-        filter.Build(ignoredLayers);
-        version = layerMatrixVersion;
+    const SceneRules& rules = Rules();
+    if (version != rules.layerMatrixVersion) {
+        filter.Build(rules.ignoredLayers);
+        version = rules.layerMatrixVersion;
     }
     return filter;
 }
@@ -180,7 +181,7 @@ void PhysicsWorld::CreateBulletWorld() {
 // cannot tell the layers apart.
 void PhysicsWorld::RefreshLayerFilter() {
     layers_ = &LayerFilter::Current();
-    layerVersion_ = layerMatrixVersion;
+    layerVersion_ = Rules().layerMatrixVersion;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(
         layers_->exact() ? nullptr : pairFilter_.get());
     // Each object keeps the layer it was built on (its second user index).

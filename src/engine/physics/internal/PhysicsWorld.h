@@ -53,14 +53,23 @@ inline int FlagsFor(const ObjectInfo& info) {
            (info.body ? kBodyObject : 0);
 }
 
-// Bit b of ignoredLayers[a]: layers a and b pass through each other
-// (Physics::IgnoreLayerCollision), which counts every change in layerMatrixVersion. Every
-// collision object's second user index is its object's layer.
-inline std::array<uint32_t, kLayerCount> ignoredLayers{};
-inline uint64_t layerMatrixVersion = 0;
+// Every state of a layer matrix gets a number of its own, across engines and scene builds, so
+// a filter taken from one state is never mistaken for another's.
+uint64_t NextLayerMatrixVersion(); // Physics.cpp
+// What a scene's settings decide for physics: the current engine's scene state (Context.h), so
+// every scene build starts from all layers meeting and queries reporting triggers.
+struct SceneRules {
+    // Bit b of ignoredLayers[a]: layers a and b pass through each other
+    // (Physics::IgnoreLayerCollision), which gives the matrix a new layerMatrixVersion. Every
+    // collision object's second user index is its object's layer.
+    std::array<uint32_t, kLayerCount> ignoredLayers{};
+    uint64_t layerMatrixVersion = NextLayerMatrixVersion();
+    bool queriesHitTriggers = true; // Physics::queriesHitTriggers()
+};
+SceneRules& Rules(); // Physics.cpp
 inline bool LayersMeet(int a, int b) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
-    return ((ignoredLayers[static_cast<size_t>(a)] >> b) & 1u) == 0;
+    return ((Rules().ignoredLayers[static_cast<size_t>(a)] >> b) & 1u) == 0;
 }
 inline bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) {
     return LayersMeet(a->getUserIndex2(), b->getUserIndex2());
@@ -164,7 +173,7 @@ public:
     void Step(float seconds);
     // Rebuilds what changed since the last flush. Cheap when nothing did.
     void Flush() {
-        if (layerVersion_ != layerMatrixVersion) RefreshLayerFilter();
+        if (layerVersion_ != Rules().layerMatrixVersion) RefreshLayerFilter();
         if (dirtyCount_ > 0) FlushNow();
     }
     // Moves colliders and bodies whose transforms code has moved.

@@ -6,9 +6,10 @@
 // TextureCache.
 #pragma once
 
-#include "engine/render/Gl.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/internal/Gl.h"
 
 #include <glm/glm.hpp>
 
@@ -20,13 +21,6 @@ namespace engine {
 
 class Camera;
 class TextureCache;
-
-struct FrameStats {
-    int drawCalls = 0;
-    int triangles = 0;
-    int objects = 0; // shapes and sprites drawn
-    int culled = 0;  // left out because they were outside the view
-};
 
 // Where the camera is and how it projects, for the frame being drawn.
 struct View {

@@ -6,7 +6,7 @@
 // Depends on: AudioBackend, SDL2, SDL2_mixer.
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/internal/AudioBackend.h"
 
 #include <map>
 #include <memory>

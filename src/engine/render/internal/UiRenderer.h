@@ -9,7 +9,7 @@
 // Overlay).
 #pragma once
 
-#include "engine/render/Gl.h"
+#include "engine/render/internal/Gl.h"
 
 #include <glm/glm.hpp>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/assets/Texture.h"
-#include "engine/render/Gl.h"
+#include "engine/render/internal/Gl.h"
 
 #include <map>
 #include <string>

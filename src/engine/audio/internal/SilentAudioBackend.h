@@ -4,7 +4,7 @@
 // Depends on: AudioBackend.
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/internal/AudioBackend.h"
 
 #include <map>
 
