@@ -138,4 +138,10 @@ void RenderSystem::Finish() {
     if (ready_) glFinish();
 }
 
+int RenderSystem::samples() const {
+    GLint n = 0;
+    if (ready_) glGetIntegerv(GL_SAMPLES, &n);
+    return n;
+}
+
 } // namespace engine

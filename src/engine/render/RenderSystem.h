@@ -52,6 +52,8 @@ public:
     void Present();
     // Waits until everything drawn so far is finished.
     void Finish();
+    // Samples per pixel of the frame drawn into (0 before the window opened).
+    int samples() const;
 
     // Numbers of the last frame drawn.
     const FrameStats& stats() const { return stats_; }
