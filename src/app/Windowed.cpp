@@ -94,7 +94,7 @@ public:
         const bool timed = frameTimes_ && frameTimes_->Timing(engine_.scenes().activeSceneName(),
                                                               engine::Time::UnscaledNow());
         // A timed frame starts with nothing of the earlier ones left to draw.
-        if (timed) renderer_.Finish();
+        if (timed) renderer_.WaitForFrame();
         const auto start = timed ? Clock::now() : now;
         engine_.Frame(static_cast<float>(dt));
         ++frames_;
@@ -136,7 +136,7 @@ private:
     // --frame-times: the frame begun at `start` is timed to the end of its drawing; after the
     // last one the line is printed and the run ends.
     void TimeFrame(Clock::time_point start) {
-        renderer_.Finish();
+        renderer_.WaitForFrame();
         if (!frameTimes_->Add(std::chrono::duration<double>(Clock::now() - start).count())) return;
         std::printf("%s\n", frameTimes_
                                 ->Summary(window_.drawableWidth(), window_.drawableHeight(),

@@ -138,6 +138,13 @@ void RenderSystem::Finish() {
     if (ready_) glFinish();
 }
 
+void RenderSystem::WaitForFrame() {
+    if (!ready_) return;
+    glFinish();
+    uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 int RenderSystem::samples() const {
     GLint n = 0;
     if (ready_) glGetIntegerv(GL_SAMPLES, &n);
