@@ -1,10 +1,9 @@
 // FrameTimes: --frame-times N, the time of N frames of a settled scene, taken the same way by
 // every build (the desktop program, offscreen or in a window, and the page): each frame from
-// its start to the end of its drawing (a pixel of it read back), once the scene the run is in has been up for
-// kSettleSeconds of running time and kSettleFrames frames (a slow renderer's longer frames
-// reach the same moment of the scene in fewer of them). A scene change during the window starts
-// the settling again. At the end,
-// one line on standard output (the console on the web):
+// its start to the end of its drawing (a pixel of it read back), once the scene the run is in has
+// been up for kSettleSeconds of running time and kSettleFrames frames (a slow renderer's longer
+// frames reach the same moment of the scene in fewer of them). A scene change during the window
+// starts the settling again. At the end, one line on standard output (the console on the web):
 //   frame times: N frames of WxH, S samples: median M ms, fastest A ms, slowest B ms
 // Depends on: nothing of the engine (the loop that uses it reads the clock and the scene).
 #pragma once

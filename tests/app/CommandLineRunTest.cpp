@@ -185,10 +185,10 @@ TEST_F(Program, RoundsPlayTheRangeOverAgainInOneRun) {
 // The frame-time line the desktop program and the page print alike: N frames of the level's
 // settled scene at the frame's size and sample count, and the run ends after them.
 TEST_F(Program, FrameTimesEndTheRunWithOneLine) {
-    const Outcome o = Run("--level 2 --window 320x180 --samples 2 --frame-times 5",
+    const Outcome o = Run("--level 2 --window 320x180 --samples 4 --frame-times 5",
                           "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 timeout 120");
     ASSERT_EQ(o.status, 0) << Tail(o.err);
-    const std::regex line("frame times: 5 frames of 320x180, 2 samples: median ([0-9.]+) ms, "
+    const std::regex line("frame times: 5 frames of 320x180, 4 samples: median ([0-9.]+) ms, "
                           "fastest ([0-9.]+) ms, slowest ([0-9.]+) ms\n");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(o.out, m, line)) << o.out;

@@ -146,9 +146,10 @@ void RenderSystem::WaitForFrame() {
 }
 
 int RenderSystem::samples() const {
+    if (!ready_) return 0;
     GLint n = 0;
-    if (ready_) glGetIntegerv(GL_SAMPLES, &n);
-    return n;
+    glGetIntegerv(GL_SAMPLES, &n);
+    return n > 0 ? n : 1; // a frame without multisampling has one sample a pixel
 }
 
 } // namespace engine

@@ -55,7 +55,8 @@ public:
     // Waits until the frame drawn so far is on its pixels, by reading one of them back: a
     // browser's glFinish returns before its GPU process has drawn anything, a read does not.
     void WaitForFrame();
-    // Samples per pixel of the frame drawn into (0 before the window opened).
+    // Samples per pixel of the frame drawn into, 1 without multisampling (0 before the window
+    // opened).
     int samples() const;
 
     // Numbers of the last frame drawn.
