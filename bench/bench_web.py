@@ -4,9 +4,10 @@
   - a level-13 frame (the start message up) in headless Chromium's software WebGL (SwiftShader)
     against the native offscreen frame (Mesa's llvmpipe, LP_NUM_THREADS=2) of the same size,
     sample count and scene; target 2x. Both sides time their frames themselves, with the same
-    code (--frame-times: each frame from its start to the end of its drawing, glFinish, once
-    the level has been up for 3 s), and print one "frame times:" line; a ratio is taken between
-    the medians of the runs' medians
+    code (--frame-times: each frame from its start to the end of its drawing, a pixel read
+    back, once the level has been up for 3 s; the browser's compositing of the canvas after
+    the frame is in neither), and print one "frame times:" line; a ratio is taken between the
+    medians of the runs' medians
   - a first visit's transfer (the page, program, assets, manifest, worker and icons, gzip as
     tools/web_serve.py sends them) against 6 MB
   - page open (a fresh browser profile, nothing cached) to the game's first frame, which shows
