@@ -6,11 +6,11 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libbullet-dev libglm-dev nlohmann-json3-dev
+  libsdl2-dev libx11-dev libsdl2-mixer-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libstb-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core libgles-dev libegl-dev
   libegl-mesa0 libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev xvfb
   python3 clang clang-format
   "$@"
 )

@@ -1,5 +1,6 @@
 #include "menus/StartMsgPanel.h"
 
+#include "ads/Ads_Cantroal.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -43,6 +44,9 @@ bool StartMsgPanel::Holding() {
 void StartMsgPanel::onClickStartGame() {
     engine::Time::SetTimeScale(1.0f);
     gameObject().SetActive(false);
+    // The level is played without the banner, which would lie over the view and the scope
+    // picture; the ways back to the main menu show it again.
+    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Hide_Banner_Ads();
 }
 
 void StartMsgPanel::Register() {

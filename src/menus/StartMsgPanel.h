@@ -1,9 +1,9 @@
 // StartMsgPanel: the start message of a level. From its first run it holds the level at time
 // scale 0 and tells the level's number, time, bottles and bullets (in its labels "txtStartLevel",
 // "txtStartTime", "txtStartBottles", "txtStartBullets", where it has them); tapping start lets
-// the level run. While it shows, nothing else lets the clock run (a pause resumed over it keeps
-// time stopped).
-// Depends on: GameLoader (level and rule tables), engine core, ui.
+// the level run and takes the advert banner away for the play. While it shows, nothing else lets
+// the clock run (a pause resumed over it keeps time stopped).
+// Depends on: GameLoader (level and rule tables), Ads_Cantroal (the banner), engine core, ui.
 #pragma once
 
 #include "engine/core/Component.h"

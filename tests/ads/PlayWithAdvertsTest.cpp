@@ -1,8 +1,9 @@
 // Whole levels of the real game played by the pilot with the advert network offline and online:
-// online, the banner shows during play and the result screen's interstitial covers the result
-// panel until it is closed the way a player closes it, by a tap on "btnAdClose". The outcomes and
-// the bullets used must match, and the time each level took within a few frames (the pilot reaches
-// the start message a frame or two later or sooner when it has had an advert to close).
+// online, the banner shows until the level starts and the result screen's interstitial covers the
+// result panel until it is closed the way a player closes it, by a tap on "btnAdClose". The
+// outcomes and the bullets used must match, and the time each level took within a few frames (the
+// pilot reaches the start message a frame or two later or sooner when it has had an advert to
+// close).
 #include "app/LevelShortcut.h"
 #include "app/Pilot.h"
 #include "engine/ads/AdNetwork.h"

@@ -16,11 +16,14 @@ C = (0.5, 0.5)
 SHADE = (0.02, 0.03, 0.06, 0.72)
 T = "textures/ui/"
 LEVELS = 15
-# The advert banner's strip at the bottom-left corner: 320 x 50 dp, which on these canvases (the
-# height matched to 720 units, 412 dp) is 559 x 88 units. Buttons near the bottom stay above it,
-# also on a screen whose safe area leaves out a strip at the top, which lowers centred screens by
-# half that strip: a centred screen's bottom row stands at BOTTOM_ROW.
+# The advert banner's strip at the safe area's bottom-left corner: 320 x 50 dp, which on these
+# canvases (the height matched to 720 units, 412 dp) is 559 x 88 units. The main menu's bottom
+# buttons stand above it; a framed screen lies wholly above it: its safe area's box starts
+# BANNER_BAND units up and the screen is drawn at FRAMED_SCALE, so that the tallest frame (640
+# units) fits the box also on a phone whose safe area leaves out a strip at the top.
 ABOVE_BANNER = 104
+BANNER_BAND = 96
+FRAMED_SCALE = 0.9
 BOTTOM_ROW = -214
 WEAPONS = [
     ("weapon_pistol.png", "PISTOL", "No zoom", (300, 112)),
@@ -39,6 +42,15 @@ def canvas(name, order, children, components=None, over_overlay=False):
 
 def safe(children, name="SafeArea"):
     return ui(name, [stretch(), {"type": "Panel_Cantroal"}], children)
+
+
+def framed(children, name="SafeArea"):
+    """A framed screen's safe area: the part of it above the banner's band, the screen drawn at
+    FRAMED_SCALE about its middle (Panel_Cantroal sets the anchors; the band is the offsets)."""
+    box = {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5],
+           "anchored_position": [0, BANNER_BAND / 2], "size_delta": [0, -BANNER_BAND]}
+    return obj(name, scale=(FRAMED_SCALE, FRAMED_SCALE, 1), components=[box, {"type": "Panel_Cantroal"}],
+               children=children, layer="UI")
 
 
 def act(path, op):
@@ -147,7 +159,7 @@ def weapon_selection():
                  "txtSelectionMsg_": "@" + path + "txtSelectionMsg_#Text",
                  "vidViewForRifle1": 2, "vidViewForRifle2": 3, "Board": T + "btn_video.png",
                  "rewardToast": "@" + path + "toastReward"}
-    return canvas("WeaponSelectionMenu", 1, [shaded_panel("WeaponPanel", [behaviour], [safe(items)])])
+    return canvas("WeaponSelectionMenu", 1, [shaded_panel("WeaponPanel", [behaviour], [framed(items)])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -184,7 +196,7 @@ def level_selection():
     ]
     return canvas("CanvLevels", 2, [shaded_panel("LevelsPanel", [{"type": "UILevels",
                                                                   "levelLock": T + "icon_lock.png"}],
-                                                 [safe(items)])])
+                                                 [framed(items)])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -197,7 +209,7 @@ def info_screen(root, panel_name, title, body, close_name, extra=None, component
     items = [frame((860, 600)), *heading(title, 236, 700)] + (first or []) + body + [
         button(close_name, T + "btn_orange.png", C, (0, BOTTOM_ROW), (220, 72), "BACK", 28,
                on_click=act(path, "UIMainmenu.OnClickinfo_Close"))]
-    children = [safe(items)]
+    children = [framed(items)]
     behaviour = {"type": "UIMainmenu", "sprtOnAudio": T + "btn_sound_on.png", "sprtOffAudio": T + "btn_sound_off.png"}
     return canvas(root, 3, [shaded_panel(panel_name, [behaviour] + (components or []), children)])
 
@@ -288,7 +300,7 @@ def exit_dialog():
                                                      "@./SafeArea/txtMoreGamesShadow"],
                  "frame": "@./SafeArea/Frame", "closeUp": 130}
     # drawn over a level's result panel (sort order 10, over the overlay), from which it opens too
-    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}, grid_only], [safe(items)])],
+    return canvas("CanvMoreApps", 15, [shaded_panel("ExitDialog", [{"type": "UIMoreApps"}, grid_only], [framed(items)])],
                   over_overlay=True)
 
 

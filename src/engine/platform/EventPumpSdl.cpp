@@ -1,4 +1,5 @@
 #include "engine/platform/EventPump.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/platform/Window.h"
 
@@ -13,9 +14,9 @@ public:
 
     void Poll(const PlatformEvents& events) override {
         SDL_Event e;
-        int windowHeight = 0;
-        if (SDL_Window* w = SDL_GetWindowFromID(window_.id()))
-            SDL_GetWindowSize(w, nullptr, &windowHeight);
+        // Positions are turned into screen pixels with the sizes the window has now, so that a
+        // tap just after a resize lands where the frame it answers is laid out.
+        int windowHeight = FollowWindow();
         if (StopSignalled() && events.quit) events.quit();
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
@@ -33,12 +34,18 @@ public:
                 }
             }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                windowHeight = e.window.data2;
+                windowHeight = FollowWindow();
             if (events.input) events.input(e, windowHeight);
         }
     }
 
 private:
+    // The screen takes the drawing surface's size; returns the window's height in points.
+    int FollowWindow() {
+        Screen::SetSize(window_.drawableWidth(), window_.drawableHeight());
+        return window_.windowHeight();
+    }
+
     Window& window_;
 };
 

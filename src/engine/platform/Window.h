@@ -35,9 +35,12 @@ public:
     // context can be made at all.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
 
-    // Size of the drawing surface in pixels (may differ from the window size on high-DPI screens).
+    // Size of the drawing surface in pixels (may differ from the window size on high-DPI screens),
+    // as it is now: after a fullscreen toggle or a resize, the size the frame is really drawn at.
     virtual int drawableWidth() const = 0;
     virtual int drawableHeight() const = 0;
+    // The window's height in the units of its mouse positions (points), as it is now.
+    virtual int windowHeight() const = 0;
     // Shows the frame drawn since the last call.
     virtual void Present() = 0;
     virtual void SetFullscreen(bool on) = 0;

@@ -7,16 +7,30 @@
 #include "engine/core/LogTags.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstring>
 
 namespace engine {
 namespace {
 
+struct Size {
+    int width = 0, height = 0;
+};
+
 class WindowSdl final : public Window {
 public:
     WindowSdl(SDL_Window* window, SDL_GLContext context, std::string driver, bool offscreen)
-        : window_(window), context_(context), driver_(std::move(driver)), offscreen_(offscreen) {}
+        : window_(window), context_(context), driver_(std::move(driver)), offscreen_(offscreen) {
+#ifdef SHARDWICK_X11
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            x11Display_ = info.info.x11.display;
+            x11Window_ = info.info.x11.window;
+        }
+#endif
+    }
 
     ~WindowSdl() override {
         SDL_GL_DeleteContext(context_);
@@ -25,16 +39,20 @@ public:
     }
 
     int drawableWidth() const override {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        return w;
+        return DrawableSize().width;
     }
     int drawableHeight() const override {
+        return DrawableSize().height;
+    }
+    int windowHeight() const override {
+        if (const Size real = ServerSize(); real.height > 0) return real.height;
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
+        SDL_GetWindowSize(window_, &w, &h);
         return h;
     }
-    void Present() override { SDL_GL_SwapWindow(window_); }
+    void Present() override {
+        SDL_GL_SwapWindow(window_);
+    }
     void SetFullscreen(bool on) override {
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             Log::Warn(logtag::kPlatform,
@@ -43,15 +61,49 @@ public:
     bool fullscreen() const override {
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     }
-    bool offscreen() const override { return offscreen_; }
-    const std::string& driver() const override { return driver_; }
-    unsigned id() const override { return SDL_GetWindowID(window_); }
+    bool offscreen() const override {
+        return offscreen_;
+    }
+    const std::string& driver() const override {
+        return driver_;
+    }
+    unsigned id() const override {
+        return SDL_GetWindowID(window_);
+    }
 
 private:
+    Size DrawableSize() const {
+        if (const Size real = ServerSize(); real.width > 0 && real.height > 0) return real;
+        Size size;
+        SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+        return size;
+    }
+
+    // SDL reports the size it last heard of, and when fullscreen is asked for it takes the
+    // desktop's size at once. Where the window manager does not follow (none is running, or a
+    // second F11 comes before it has answered the first) no event ever brings SDL back to the
+    // size the window really has: a frame laid out at SDL's size would be drawn cut off and
+    // answer taps where nothing is shown. The X server knows the real size (in pixels, which on
+    // X11 are also the window's points); elsewhere SDL's word is taken. Nothing while unknown.
+    Size ServerSize() const {
+#ifdef SHARDWICK_X11
+        if (x11Display_) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(x11Display_, x11Window_, &attributes))
+                return Size{attributes.width, attributes.height};
+        }
+#endif
+        return Size{};
+    }
+
     SDL_Window* window_;
     SDL_GLContext context_;
     std::string driver_;
     bool offscreen_;
+#ifdef SHARDWICK_X11
+    Display* x11Display_ = nullptr;
+    ::Window x11Window_ = 0;
+#endif
 };
 
 struct Attempt {
