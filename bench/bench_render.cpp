@@ -176,9 +176,11 @@ int BareFirstFrame() {
 
 constexpr int kObjects = 199;
 const char* const kMeshNames[] = {"box", "sphere", "cylinder", "capsule", "bottle"};
-const engine::MeshShape kMeshes[] = {engine::MeshShape::Box, engine::MeshShape::Sphere,
-                                     engine::MeshShape::Cylinder, engine::MeshShape::Capsule,
-                                     engine::MeshShape::Bottle};
+// By name: the bottle is the game's, registered with its classes.
+engine::MeshShape MeshOf(int kind) {
+    game::RegisterGameClasses();
+    return *engine::MeshShapeFromName(kMeshNames[kind]);
+}
 const glm::vec4 kColours[] = {{0.62f, 0.45f, 0.25f, 1},
                               {0.3f, 0.38f, 0.45f, 1},
                               {0.2f, 0.25f, 0.6f, 1},
@@ -441,7 +443,7 @@ struct BareScene {
             const glm::mat4 model = glm::translate(glm::mat4(1.0f), PlaceOf(i)) *
                                     glm::mat4_cast(engine::Transform::FromEuler(
                                         {0, static_cast<float>(i * 17 % 360), 0}));
-            add(kMeshes[i % 5], i % 5, model);
+            add(MeshOf(i % 5), i % 5, model);
         }
         add(engine::MeshShape::Plane, 5, glm::scale(glm::mat4(1.0f), glm::vec3(20, 1, 20)));
 

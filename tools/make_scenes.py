@@ -25,6 +25,7 @@ templates in assets/prefabs/ are written by hand. The code lives in the package 
 
     writer     the JSON output and the hook other modules add scene objects through
     rules      the eye, the aiming limits and every level's rules (src/progress/LevelRules.h)
+    setups     every level's set-up (src/level/LevelSetUps.h) and its check against the scene
     materials  the palette          entries   object entries and vector helpers
     people     people, their clips and controllers
     weapons    the player's weapons  checks    the geometry the level checks use

@@ -1,6 +1,6 @@
 #include "ads/AdsManager.h"
 
-#include "ads/GameIDsnLinks.h"
+#include "ads/GameIdsAndLinks.h"
 #include "engine/ads/AdEvent.h"
 #include "engine/ads/AdRequest.h"
 #include "engine/core/ClassRegistry.h"
@@ -22,7 +22,7 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
     if (Instance.Get() != this) return; // a copy on its way out
-    interstitial = engine::InterstitialAd::Create(GameIDsnLinks::Prime_Interstatial_ID);
+    interstitial = engine::InterstitialAd::Create(GameIdsAndLinks::Prime_Interstitial_ID);
     interstitial->OnAdLoaded += engine::HandlerOf(this, &AdsManager::HandleOnAdLoaded);
     interstitial->OnAdFailedToLoad += engine::HandlerOf(this, &AdsManager::HandleOnAdFailedToLoad);
     interstitial->OnAdOpening += engine::HandlerOf(this, &AdsManager::HandleOnAdOpened);

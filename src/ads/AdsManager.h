@@ -1,9 +1,9 @@
 // AdsManager: a second controller of the primary advert SDK's interstitials, one per run,
-// surviving scene loads. It fetches an interstitial for the unit that GameIDsnLinks publishes and
+// surviving scene loads. It fetches an interstitial for the unit that GameIdsAndLinks publishes and
 // shows it only while the preference "IsCanShow" holds exactly "Yes" (nothing in the game writes
 // that key). Its video entry points record a reward type and do nothing more. No class calls it;
 // its operations are for controls wired in the scenes.
-// Depends on: GameIDsnLinks, engine core, engine ads, prefs.
+// Depends on: GameIdsAndLinks, engine core, engine ads, prefs.
 #pragma once
 
 #include "engine/ads/InterstitialAd.h"

@@ -5,20 +5,20 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "weapon/PlayerTendency.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace app {
 
-using game::Touch_ScreenMove;
+using game::TouchScreenMove;
 
 std::optional<AimRig> AimRig::Find(const engine::World& world) {
-    Touch_ScreenMove* view = world.FindObjectOfType<Touch_ScreenMove>();
+    TouchScreenMove* view = world.FindObjectOfType<TouchScreenMove>();
     if (!view || !view->isActiveAndEnabled()) return std::nullopt;
     AimRig rig;
-    rig.view_ = engine::Ref<Touch_ScreenMove>(view);
+    rig.view_ = engine::Ref<TouchScreenMove>(view);
     engine::GameObject& viewObject = view->gameObject();
     if (auto* weapon = viewObject.GetComponentInChildren<game::PlayerTendency>()) {
         rig.holder_ = engine::Ref<engine::GameObject>(&weapon->gameObject());
@@ -40,20 +40,20 @@ std::optional<AimRig> AimRig::Find(const engine::World& world) {
     return rig;
 }
 
-Touch_ScreenMove* AimRig::view() const {
+TouchScreenMove* AimRig::view() const {
     return view_.Get();
 }
 
 ViewAngles AimRig::angles() const {
-    const Touch_ScreenMove* v = view_.Get();
+    const TouchScreenMove* v = view_.Get();
     return v ? ViewAngles{v->xAngle, v->yAngle} : ViewAngles{};
 }
 
 Pose AimRig::Turned(const engine::GameObject& object, ViewAngles a) const {
     Pose pose;
-    const Touch_ScreenMove* v = view_.Get();
+    const TouchScreenMove* v = view_.Get();
     if (!v) return pose;
-    // Touch_ScreenMove sets its object's world rotation; what hangs below turns with it about
+    // TouchScreenMove sets its object's world rotation; what hangs below turns with it about
     // the view's own position.
     const engine::Transform& pivot = v->transform();
     const glm::vec3 centre = pivot.position();
@@ -75,7 +75,7 @@ Pose AimRig::MuzzleAt(ViewAngles a) const {
 }
 
 glm::mat4 AimRig::MuzzleInView() const {
-    const Touch_ScreenMove* v = view_.Get();
+    const TouchScreenMove* v = view_.Get();
     const engine::GameObject* m = muzzle_.Get();
     if (!v || !m) return glm::mat4(1.0f);
     return glm::inverse(v->transform().localToWorld()) * m->transform().localToWorld();

@@ -3,7 +3,7 @@
 // bullets leave from — and where it points when the view is turned to given angles. Also the
 // point to aim at on an object, and how close to it a bullet must pass.
 // Depends on: engine core (World, GameObject, Transform, Ref), physics (Collider),
-// Touch_ScreenMove and PlayerTendency (read only), ViewTurn.
+// TouchScreenMove and PlayerTendency (read only), ViewTurn.
 #pragma once
 
 #include "app/ViewTurn.h"
@@ -18,7 +18,7 @@ class World;
 } // namespace engine
 
 namespace game {
-class Touch_ScreenMove;
+class TouchScreenMove;
 } // namespace game
 
 namespace app {
@@ -30,13 +30,13 @@ struct Pose {
 
 class AimRig {
 public:
-    // The active Touch_ScreenMove, with the PlayerTendency holder and its muzzle below it (or,
+    // The active TouchScreenMove, with the PlayerTendency holder and its muzzle below it (or,
     // in a scene without the weapon, a child "GunAndHands", else the view itself). Null if
     // there is no view.
     static std::optional<AimRig> Find(const engine::World& world);
 
     ViewAngles angles() const;
-    game::Touch_ScreenMove* view() const;
+    game::TouchScreenMove* view() const;
     // The shot ray and the muzzle if the view were turned to `a` (the muzzle: the holder when
     // the weapon names none).
     Pose ShotRayAt(ViewAngles a) const;
@@ -48,7 +48,7 @@ public:
 private:
     Pose Turned(const engine::GameObject& object, ViewAngles a) const;
 
-    engine::Ref<game::Touch_ScreenMove> view_;
+    engine::Ref<game::TouchScreenMove> view_;
     engine::Ref<engine::GameObject> holder_;
     engine::Ref<engine::GameObject> muzzle_;
 };

@@ -163,7 +163,7 @@ int PlayOnce(const Options& options, std::optional<Script>& script,
             static_cast<float>(o.safeArea->width), static_cast<float>(o.safeArea->height)});
     if (o.level) engine.AddSystem(std::make_unique<LevelShortcut>(*o.level));
     // The weapon the next level starts with, as weapon selection leaves it.
-    if (o.weapon) game::PPs::sttcSelectedWaeponNumber = *o.weapon;
+    if (o.weapon) game::PPs::sttcSelectedWeaponNumber = *o.weapon;
     // The slow motion is for a person watching; runs that nobody watches stay at full speed.
     game::BulletCam::allowed = o.slowmo || (!o.headless && !o.autoplay);
     // A headless script run with no other end stops once the script has run out.

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
-#include "menus/Loding_Screen.h"
+#include "menus/LoadingScreen.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 
@@ -16,7 +16,7 @@ static_assert(kLastLevel == game::PPs::TOTAL_LEVEL,
 void LevelShortcut::EndFrame() {
     if (done_) return;
     done_ = true;
-    game::GameLoader::CurretnLevel = level_;
+    game::GameLoader::CurrentLevel = level_;
     // A level the player has reached is stored as level selection stores it; a locked one is
     // played for this run only, so the player's store never holds a level they cannot reach.
     if (level_ <= game::GameLoader::MaxLevel) {
@@ -28,7 +28,7 @@ void LevelShortcut::EndFrame() {
 }
 
 void LevelShortcut::PutAwayLoadingScreen() {
-    if (game::Loding_Screen* loading = game::Loding_Screen::instant.Get())
+    if (game::LoadingScreen* loading = game::LoadingScreen::instance.Get())
         if (engine::GameObject* panel = loading->gameObject().GetChild(0)) panel->SetActive(false);
 }
 

@@ -1,4 +1,5 @@
 #include "app/LineOfFire.h"
+#include "shared/Tags.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,7 +21,7 @@ bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancest
 } // namespace
 
 bool IsPerson(const engine::GameObject& object) {
-    return object.CompareTag("Enemybody") || object.CompareTag("Enemyhead");
+    return object.CompareTag(game::tags::kPersonBody) || object.CompareTag(game::tags::kPersonHead);
 }
 
 const char* Describe(FireCheck check) {
@@ -52,7 +53,7 @@ FireCheck CheckLineOfFire(const AimRig& rig, ViewAngles a, const Flight* flight,
     if (struck && hit.gameObject() && IsPerson(*hit.gameObject())) return FireCheck::PersonOnRay;
 
     // A person grazing the ray before what it strikes is too close: people turn and sway.
-    for (const char* tag : {"Enemybody", "Enemyhead"})
+    for (const char* tag : {game::tags::kPersonBody, game::tags::kPersonHead})
         for (engine::GameObject* person : world->FindGameObjectsWithTag(tag))
             for (const engine::Collider* c : person->GetComponents<engine::Collider>()) {
                 if (!c->inWorld()) continue;
@@ -80,7 +81,7 @@ FireCheck CheckLineOfFire(const AimRig& rig, ViewAngles a, const Flight* flight,
             if (!o || IsWithin(o, player)) continue;
             if (target && (IsWithin(o, target) || IsWithin(target, o))) return FireCheck::Clear;
             if (IsPerson(*o)) return FireCheck::PersonInFlight;
-            if (o->CompareTag("StoneMate")) return FireCheck::StoneInFlight;
+            if (o->CompareTag(game::tags::kStone)) return FireCheck::StoneInFlight;
         }
     }
     return FireCheck::Clear;

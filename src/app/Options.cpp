@@ -5,20 +5,52 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace app {
 namespace {
 
 // --weapon counts as the weapon table does.
 constexpr int kLastWeapon = game::kWeaponCount - 1;
-// The help names each weapon: a row more or less in the table needs new words there.
-static_assert(game::kWeaponCount == 4, "--weapon's help names the pistol and three rifles");
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// --weapon's help, from the weapon table: "0 pistol, 1..3 rifles with 2x, 4x, 8x zoom" (the
+// weapons without a scope by name, then the range of those with one and their zooms).
+std::string WeaponsHelp() {
+    std::string text;
+    int firstScoped = -1, lastScoped = -1;
+    std::string zooms;
+    for (int n = 0; n < game::kWeaponCount; ++n) {
+        const game::Weapon& weapon = game::kWeapons[n];
+        if (!weapon.hasScope()) {
+            text += (text.empty() ? "" : ", ") + std::to_string(n) + " " + Lower(weapon.name);
+            continue;
+        }
+        if (firstScoped < 0) firstScoped = n;
+        lastScoped = n;
+        zooms += (zooms.empty() ? "" : ", ") + std::string(weapon.zoomName ? weapon.zoomName : "?");
+    }
+    if (firstScoped >= 0) {
+        text += text.empty() ? "" : ", ";
+        text += firstScoped == lastScoped ? std::to_string(firstScoped) + " rifle with "
+                                          : std::to_string(firstScoped) + ".." +
+                                                std::to_string(lastScoped) + " rifles with ";
+        text += zooms + " zoom";
+    }
+    return text;
+}
 
 bool ParseInteger(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
@@ -264,9 +296,9 @@ std::vector<Declaration> Declarations(Options& o) {
                   long long n = 0;
                   return ParseIntegerIn(v, 1, 1000, n) && (o.rounds = static_cast<int>(n), true);
               }),
-        value("--weapon", "--weapon N",
-              "play with weapon N: 0 pistol, 1..3 rifles with 2x, 4x, 8x zoom",
-              "a weapon from 0 (pistol) to " + std::to_string(kLastWeapon),
+        value("--weapon", "--weapon N", "play with weapon N: " + WeaponsHelp(),
+              "a weapon from 0 (" + Lower(game::kWeapons[0].name) + ") to " +
+                  std::to_string(kLastWeapon),
               [&o](const std::string& v) {
                   long long n = 0;
                   return ParseIntegerIn(v, 0, kLastWeapon, n) &&

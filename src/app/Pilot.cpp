@@ -1,4 +1,5 @@
 #include "app/Pilot.h"
+#include "shared/Tags.h"
 
 #include "app/LineOfFire.h"
 #include "app/SceneLookup.h"
@@ -10,12 +11,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 #include "weapon/Weapons.h"
 
 #include <algorithm>
@@ -234,7 +235,7 @@ void Pilot::StepLoading(engine::World& world) {
         // The next-level button plays the level the result screen made current; should that
         // not be the one wanted, it is chosen the way level selection does.
         if (level_.way == PilotLevel::Way::NextButton &&
-            game::GameLoader::CurretnLevel != level_.level) {
+            game::GameLoader::CurrentLevel != level_.level) {
             StartDirectly(level_.level);
             return;
         }
@@ -310,7 +311,8 @@ Pilot::ChooseTarget(engine::World& world, const AimRig& rig, const engine::GameO
         float turn;
     };
     std::vector<Candidate> candidates;
-    const std::vector<engine::GameObject*> bottles = world.FindGameObjectsWithTag("bullet");
+    const std::vector<engine::GameObject*> bottles =
+        world.FindGameObjectsWithTag(game::tags::kBottle);
     // A bottle missed twice waits until no other is left: a level places no bottle to spare.
     const bool missedToo = std::all_of(bottles.begin(), bottles.end(), [&](engine::GameObject* b) {
         return b->isRemoving() || level_.IsPending(*b) || level_.MissesOf(*b) >= 2;
@@ -338,9 +340,9 @@ Pilot::ChooseTarget(engine::World& world, const AimRig& rig, const engine::GameO
 
 int Pilot::BottlesStillNeeded() const {
     const std::vector<int>& need = game::GameLoader::LevelFinishNeedShoot;
-    const int level = game::GameLoader::CurretnLevel;
+    const int level = game::GameLoader::CurrentLevel;
     if (level < 1 || level > static_cast<int>(need.size())) return 1 << 20; // not known: no limit
-    return need[static_cast<size_t>(level - 1)] - game::ScoreCollectin::score;
+    return need[static_cast<size_t>(level - 1)] - game::ScoreCollection::score;
 }
 
 void Pilot::StepPlay(engine::World& world) {
@@ -420,7 +422,7 @@ void Pilot::StepPlay(engine::World& world) {
 }
 
 void Pilot::LookAtScreen(const engine::World& world, const AimRig& rig) {
-    for (engine::GameObject* bottle : world.FindGameObjectsWithTag("bullet"))
+    for (engine::GameObject* bottle : world.FindGameObjectsWithTag(game::tags::kBottle))
         if (!bottle->isRemoving() && !level_.HasSeen(*bottle) && OnScreen(rig, AimPointOf(*bottle)))
             level_.NoteSeen(*bottle);
 }
@@ -434,13 +436,13 @@ void Pilot::LookFurther(const engine::World& world, const AimRig& rig) {
         2.0f * std::atan(std::tan(0.5f * FieldOfViewOf(rig) * kRadians) * aspect) / kRadians;
     // To the end of the view's reach, then back the other way a view's height higher or lower
     // (level, above, below, twice above, ...) while there is room.
-    if (level_.sweep * have.yaw > game::Touch_ScreenMove::kYawLimit - 1.0f) {
+    if (level_.sweep * have.yaw > game::TouchScreenMove::kYawLimit - 1.0f) {
         level_.sweep = -level_.sweep;
         ++level_.sweepRow;
     }
     const int row = (level_.sweepRow + 1) / 2 * (level_.sweepRow % 2 == 1 ? -1 : 1);
     float pitch = 0.8f * FieldOfViewOf(rig) * static_cast<float>(row);
-    if (pitch < game::Touch_ScreenMove::kPitchUp || pitch > game::Touch_ScreenMove::kPitchDown) {
+    if (pitch < game::TouchScreenMove::kPitchUp || pitch > game::TouchScreenMove::kPitchDown) {
         level_.sweepRow = 0;
         pitch = 0.0f;
     }
@@ -463,7 +465,8 @@ void Pilot::StepTypical(engine::World& world, const AimRig& rig, const engine::B
         level_.handTarget = {};
         level_.fireAt.reset();
         // Bottles in mind that cannot be shot safely now are waited for; none at all, looked for.
-        const std::vector<engine::GameObject*> bottles = world.FindGameObjectsWithTag("bullet");
+        const std::vector<engine::GameObject*> bottles =
+            world.FindGameObjectsWithTag(game::tags::kBottle);
         const bool inMind = std::any_of(bottles.begin(), bottles.end(), [&](engine::GameObject* b) {
             return !b->isRemoving() && level_.HasSeen(*b);
         });
@@ -569,8 +572,8 @@ void Pilot::RecordResult(const engine::World& world) {
     }
     // The referee's countdown stops when the outcome is decided.
     if (const auto* referee = world.FindObjectOfType<game::GameOver>())
-        r.seconds = std::clamp(game::GampPlayLoader::timer - referee->tmr, 0.0f,
-                               game::GampPlayLoader::timer);
+        r.seconds = std::clamp(game::GameplayLoader::timer - referee->tmr, 0.0f,
+                               game::GameplayLoader::timer);
     r.bullets = game::PlayerTendency::playerBulletCount;
     Report(r);
 }

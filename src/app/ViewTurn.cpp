@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 namespace app {
 namespace {
 
-using game::Touch_ScreenMove;
+using game::TouchScreenMove;
 
 constexpr float kDegrees = 57.29577951308232f;
 
@@ -46,20 +46,20 @@ ViewAngles AnglesOf(const glm::vec3& direction) {
 }
 
 bool WithinLimits(ViewAngles a) {
-    return a.yaw >= -Touch_ScreenMove::kYawLimit && a.yaw <= Touch_ScreenMove::kYawLimit &&
-           a.pitch >= Touch_ScreenMove::kPitchUp && a.pitch <= Touch_ScreenMove::kPitchDown;
+    return a.yaw >= -TouchScreenMove::kYawLimit && a.yaw <= TouchScreenMove::kYawLimit &&
+           a.pitch >= TouchScreenMove::kPitchUp && a.pitch <= TouchScreenMove::kPitchDown;
 }
 
 ViewAngles ClampToLimits(ViewAngles a) {
-    return {std::clamp(a.yaw, -Touch_ScreenMove::kYawLimit, Touch_ScreenMove::kYawLimit),
-            std::clamp(a.pitch, Touch_ScreenMove::kPitchUp, Touch_ScreenMove::kPitchDown)};
+    return {std::clamp(a.yaw, -TouchScreenMove::kYawLimit, TouchScreenMove::kYawLimit),
+            std::clamp(a.pitch, TouchScreenMove::kPitchUp, TouchScreenMove::kPitchDown)};
 }
 
 ViewAngles AnglesAfterDrag(ViewAngles atTouch, glm::vec2 from, glm::vec2 to, int width,
                            int height) {
-    const ViewAngles turned{atTouch.yaw + (from.x - to.x) * Touch_ScreenMove::kYawPerWidth /
+    const ViewAngles turned{atTouch.yaw + (from.x - to.x) * TouchScreenMove::kYawPerWidth /
                                               static_cast<float>(width),
-                            atTouch.pitch + (to.y - from.y) * Touch_ScreenMove::kPitchPerHeight /
+                            atTouch.pitch + (to.y - from.y) * TouchScreenMove::kPitchPerHeight /
                                                 static_cast<float>(height)};
     return ClampToLimits(turned);
 }
@@ -74,11 +74,11 @@ DragPlan PlanTurn(ViewAngles current, ViewAngles target, int width, int height,
     const float left = margin, right = w - margin;
     const float bottom = static_cast<float>(height / 4) + margin, top = h - margin;
 
-    // Touch_ScreenMove: yaw = yaw0 + (x0 - x) * kYawPerWidth / W, pitch = pitch0 + (y - y0) *
+    // TouchScreenMove: yaw = yaw0 + (x0 - x) * kYawPerWidth / W, pitch = pitch0 + (y - y0) *
     // kPitchPerHeight / H, so the drag for a turn is its inverse.
     const ViewAngles turn = Difference(target, current);
-    float dx = -turn.yaw * w / Touch_ScreenMove::kYawPerWidth;
-    float dy = turn.pitch * h / Touch_ScreenMove::kPitchPerHeight;
+    float dx = -turn.yaw * w / TouchScreenMove::kYawPerWidth;
+    float dy = turn.pitch * h / TouchScreenMove::kPitchPerHeight;
     dx = std::clamp(dx, -(right - left), right - left);
     dy = std::clamp(dy, -(top - bottom), top - bottom);
 

@@ -1,9 +1,9 @@
-// ViewTurn: the touch-turned view's arithmetic. Touch_ScreenMove turns the view by dx * 200 / W
+// ViewTurn: the touch-turned view's arithmetic. TouchScreenMove turns the view by dx * 200 / W
 // degrees of yaw for a drag of dx pixels, and by -dy * 90 / H degrees of pitch for dy pixels,
 // measured from where the finger went down; here is that arithmetic forwards (where a drag
 // leaves the view) and inverted (the drag that turns the view to given angles).
 // Depends on: engine core (Transform), ui (EventSystem, to keep drags off buttons),
-// Touch_ScreenMove's constants.
+// TouchScreenMove's constants.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,7 +15,7 @@ class World;
 namespace app {
 
 // The touch-turned view's angles, degrees: yaw (positive turns right), pitch (positive looks
-// down), as Touch_ScreenMove keeps them in xAngle and yAngle.
+// down), as TouchScreenMove keeps them in xAngle and yAngle.
 struct ViewAngles {
     float yaw = 0.0f;
     float pitch = 0.0f;
@@ -39,7 +39,7 @@ struct DragPlan {
 // there is room. A turn too large for one drag is cut short: plan again from where it ends.
 DragPlan PlanTurn(ViewAngles current, ViewAngles target, int width, int height,
                   const engine::World* world = nullptr);
-// Where a drag leaves the view (Touch_ScreenMove's arithmetic, forwards); `atTouch` is the view
+// Where a drag leaves the view (TouchScreenMove's arithmetic, forwards); `atTouch` is the view
 // when the finger went down.
 ViewAngles AnglesAfterDrag(ViewAngles atTouch, glm::vec2 from, glm::vec2 to, int width, int height);
 

@@ -1,27 +1,27 @@
 #include "game/GameClasses.h"
 
+#include "ads/AdsControl.h"
 #include "ads/AdsManager.h"
-#include "ads/Ads_Cantroal.h"
-#include "ads/GameIDsnLinks.h"
-#include "ads/Relay_Ads_Cantroal.h"
+#include "ads/GameIdsAndLinks.h"
+#include "ads/RelayAdsControl.h"
 #include "engine/EngineClasses.h"
 #include "engine/platform/OpenLink.h"
 #include "game/ButtonClicks.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "menus/Demo.h"
-#include "menus/Loding_Screen.h"
+#include "menus/LoadingScreen.h"
+#include "menus/MessageOff.h"
 #include "menus/MissionBoard.h"
-#include "menus/Panel_Cantroal.h"
+#include "menus/PanelControl.h"
 #include "menus/PlayPauseExit.h"
 #include "menus/StartMsgPanel.h"
 #include "menus/ToastMsgOff.h"
 #include "menus/UILevels.h"
-#include "menus/UIMainmenu.h"
+#include "menus/UIMainMenu.h"
 #include "menus/UIMoreApps.h"
 #include "menus/UIPauseButton.h"
 #include "menus/UIPlayPauseExit.h"
 #include "menus/UIWeaponSelection.h"
-#include "menus/msg_off.h"
 #include "outcome/GameOver.h"
 #include "outcome/HitFeedback.h"
 #include "outcome/LevelButtonStars.h"
@@ -30,26 +30,28 @@
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "promo/CatalogueShown.h"
-#include "promo/ChekerForInstallEntry.h"
+#include "promo/CheckerForInstallEntry.h"
 #include "promo/JsonLoading.h"
 #include "promo/JsonStoreImg.h"
 #include "promo/ReadJson.h"
 #include "promo/ReadJson2Btn.h"
 #include "targets/BottleDestroy.h"
+#include "targets/BottleMesh.h"
 #include "targets/BulletScripts.h"
+#include "targets/DestroyAfterTime.h"
+#include "targets/DestroyObject.h"
 #include "targets/EnemyTendency.h"
+#include "targets/Fan.h"
 #include "targets/GlassBurst.h"
 #include "targets/MuzzleGlint.h"
 #include "targets/RBExplosion.h"
-#include "targets/ScoreCollectin.h"
-#include "targets/destroyObject.h"
-#include "targets/destroyTotime.h"
-#include "targets/fan.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/BulletCam.h"
 #include "weapon/Crosshairs.h"
+#include "weapon/GunMeshes.h"
 #include "weapon/PlayerTendency.h"
-#include "weapon/Scope_On_Off.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/ScopeOnOff.h"
+#include "weapon/TouchScreenMove.h"
 
 #include <mutex>
 
@@ -59,36 +61,39 @@ void RegisterGameClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::RegisterEngineClasses();
+        // The game's own shapes, for scenes to name beside the engine's primitives.
+        RegisterTargetMeshes();
+        RegisterWeaponMeshes();
         // Each subsystem registers its behaviours here.
         PPs::Register();
         GameLoader::Register();
-        GampPlayLoader::Register();
+        GameplayLoader::Register();
         GameOver::Register();
         UIGameOver::Register();
         EnemyTendency::Register();
         PlayerTendency::Register();
-        Touch_ScreenMove::Register();
-        Scope_On_Off::Register();
+        TouchScreenMove::Register();
+        ScopeOnOff::Register();
         Crosshairs::Register();
         BulletCam::Register();
         BulletScripts::Register();
         BottleDestroy::Register();
         GlassBurst::Register();
-        ScoreCollectin::Register();
+        ScoreCollection::Register();
         RBExplosion::Register();
-        destroyTotime::Register();
+        DestroyAfterTime::Register();
         MuzzleGlint::Register();
         HitFeedback::Register();
         LevelStars::Register();
         LevelButtonStars::Register();
         ButtonClicks::Register();
-        destroyObject::Register();
-        fan::Register();
-        GameIDsnLinks::Register();
-        Ads_Cantroal::Register();
+        DestroyObject::Register();
+        Fan::Register();
+        GameIdsAndLinks::Register();
+        AdsControl::Register();
         AdsManager::Register();
-        Relay_Ads_Cantroal::Register();
-        UIMainmenu::Register();
+        RelayAdsControl::Register();
+        UIMainMenu::Register();
         UILevels::Register();
         UIWeaponSelection::Register();
         PlayPauseExit::Register();
@@ -97,9 +102,9 @@ void RegisterGameClasses() {
         UIMoreApps::Register();
         StartMsgPanel::Register();
         ToastMsgOff::Register();
-        msg_off::Register();
-        Loding_Screen::Register();
-        Panel_Cantroal::Register();
+        MessageOff::Register();
+        LoadingScreen::Register();
+        PanelControl::Register();
         Demo::Register();
         MissionBoard::Register();
         JsonLoading::Register();
@@ -107,33 +112,33 @@ void RegisterGameClasses() {
         ReadJson2Btn::Register();
         CatalogueShown::Register();
         ReadJson::Register();
-        ChekerForInstallEntry::Register();
+        CheckerForInstallEntry::Register();
     });
 }
 
 void ResetSharedState() {
     PPs::ResetShared();
     GameLoader::ResetShared();
-    GampPlayLoader::ResetShared();
+    GameplayLoader::ResetShared();
     GameOver::ResetShared();
     UIGameOver::ResetShared();
     EnemyTendency::ResetShared();
     PlayerTendency::ResetShared();
     Crosshairs::ResetShared();
-    Touch_ScreenMove::ResetShared();
+    TouchScreenMove::ResetShared();
     JsonLoading::ResetShared();
-    GameIDsnLinks::ResetShared();
+    GameIdsAndLinks::ResetShared();
     JsonStoreImg::ResetShared();
     ReadJson2Btn::ResetShared();
-    Ads_Cantroal::ResetShared();
+    AdsControl::ResetShared();
     AdsManager::ResetShared();
-    Relay_Ads_Cantroal::ResetShared();
-    ScoreCollectin::ResetShared();
+    RelayAdsControl::ResetShared();
+    ScoreCollection::ResetShared();
     UIWeaponSelection::ResetShared();
     PlayPauseExit::ResetShared();
-    Loding_Screen::ResetShared();
+    LoadingScreen::ResetShared();
     StartMsgPanel::ResetShared();
-    UIMainmenu::isFirsttime = true;
+    UIMainMenu::isFirsttime = true;
     engine::OpenLink::Reset();
 }
 

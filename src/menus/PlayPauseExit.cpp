@@ -11,8 +11,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "menus/ScreenSwitch.h"
 #include "menus/UIPlayPauseExit.h"
-#include "outcome/GameOver.h"
 #include "progress/PPs.h"
+#include "shared/Referee.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void PlayPauseExit::Awake() {
 // MENU can never leave a finished level before its result panel has stored the progress. A
 // pause that was opened in the very frame the level was decided is closed again at once.
 void PlayPauseExit::Update() {
-    const bool decided = GameOver::isGameOver || GameOver::isLevelFinish;
+    const bool decided = Referee::isGameOver || Referee::isLevelFinish;
     engine::GameObject* panel = gameObject().GetChild(0);
     if (decided && panel && panel->activeSelf() && screens::SceneIs("GamePlay"))
         if (auto* buttons = panel->GetComponent<UIPlayPauseExit>()) buttons->OnClickPlay();
@@ -44,7 +44,7 @@ void PlayPauseExit::Update() {
 }
 
 bool PlayPauseExit::Pause() {
-    if (!screens::SceneIs("GamePlay") || GameOver::isGameOver || GameOver::isLevelFinish)
+    if (!screens::SceneIs("GamePlay") || Referee::isGameOver || Referee::isLevelFinish)
         return false;
     if (engine::GameObject* panel = gameObject().GetChild(0)) panel->SetActive(true);
     if (engine::Prefs::GetInt(PPs::PPAUDIO_TOGGLE) == 1) engine::AudioListener::SetVolume(0.0f);

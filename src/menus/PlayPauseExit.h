@@ -1,7 +1,8 @@
 // PlayPauseExit: the back key, watched in every scene by one instance that survives scene
 // loads (later copies remove themselves). In a level that is not lost it shows the pause panel
 // (its first child), mutes while sound is on and stops time; on the main menu itself it quits.
-// Depends on: GameOver, PPs, menus screen convention, engine core, input, prefs, audio.
+// Depends on: Referee (the outcome flags), PPs, menus screen convention, engine core, input, prefs,
+// audio.
 #pragma once
 
 #include "engine/core/Component.h"

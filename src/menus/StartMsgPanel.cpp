@@ -1,6 +1,6 @@
 #include "menus/StartMsgPanel.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -16,7 +16,7 @@ namespace game {
 void StartMsgPanel::Start() {
     engine::Time::SetTimeScale(0.0f);
     showing_ = this;
-    const int level = GameLoader::CurretnLevel;
+    const int level = GameLoader::CurrentLevel;
     SetLabel("txtStartLevel", "LEVEL " + std::to_string(level));
     SetLabel("txtStartTime",
              std::to_string(GameLoader::LevelRule(GameLoader::LevelFinishTime, level)) + " s");
@@ -46,7 +46,7 @@ void StartMsgPanel::onClickStartGame() {
     gameObject().SetActive(false);
     // The level is played without the banner, which would lie over the view and the scope
     // picture; the ways back to the main menu show it again.
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Hide_Banner_Ads();
+    if (AdsControl* ads = AdsControl::Instance.Get()) ads->Hide_Banner_Ads();
 }
 
 void StartMsgPanel::Register() {

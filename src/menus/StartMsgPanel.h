@@ -3,7 +3,7 @@
 // "txtStartTime", "txtStartBottles", "txtStartBullets", where it has them); tapping start lets
 // the level run and takes the advert banner away for the play. While it shows, nothing else lets
 // the clock run (a pause resumed over it keeps time stopped).
-// Depends on: GameLoader (level and rule tables), Ads_Cantroal (the banner), engine core, ui.
+// Depends on: GameLoader (level and rule tables), AdsControl (the banner), engine core, ui.
 #pragma once
 
 #include "engine/core/Component.h"

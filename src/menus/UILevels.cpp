@@ -55,7 +55,7 @@ void UILevels::OnclickBack() {
 }
 
 void UILevels::OnClickLevelSelection(int Levelno) {
-    GameLoader::CurretnLevel = Levelno;
+    GameLoader::CurrentLevel = Levelno;
     engine::Prefs::SetInt(PPs::PPCURR_LEVEL, Levelno);
     engine::Prefs::Save();
     auto& scenes = engine::SceneManager::Get();

@@ -1,6 +1,6 @@
 #include "menus/UIPlayPauseExit.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -39,7 +39,7 @@ void UIPlayPauseExit::OnClickExit() {
     gameObject().SetActive(false);
     engine::SceneManager::Get().LoadScene("Mainmenu");
     RestoreVolume();
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Banner_Ads();
+    if (AdsControl* ads = AdsControl::Instance.Get()) ads->Show_Banner_Ads();
 }
 
 void UIPlayPauseExit::Register() {

@@ -1,6 +1,6 @@
 // UIPlayPauseExit: the pause panel's buttons, resume and exit to the main menu. The panel is the
 // first child of the back-key handler, so it travels with it into every scene.
-// Depends on: Ads_Cantroal, PPs, menus screen convention, engine core, prefs, audio.
+// Depends on: AdsControl, PPs, menus screen convention, engine core, prefs, audio.
 #pragma once
 
 #include "engine/core/Component.h"

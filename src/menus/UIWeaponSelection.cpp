@@ -1,6 +1,6 @@
 #include "menus/UIWeaponSelection.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -17,17 +17,15 @@
 namespace game {
 namespace {
 
-struct LockedLines {
-    const char* first;
-    const char* second;
-};
-
-// Weapons 1..3 while locked: what to finish, and what the weapon gives.
-constexpr LockedLines kLocked[] = {
-    {"Finish 2nd Level", "....2x Zoom...."},
-    {"Finish 5th Level", "....4x Zoom...."},
-    {"Finish 10th Level", "....8x Zoom...."},
-};
+// "2nd", "5th", "10th", "21st".
+std::string Ordinal(int n) {
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13)
+        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
 
 } // namespace
 
@@ -35,15 +33,15 @@ void UIWeaponSelection::Start() {
     selectWeapon = 0;
     UpdateString();
     ShowWeapon(selectWeapon, true);
-    tot_waepon = weaponParantObj ? static_cast<int>(weaponParantObj->childCount()) : 0;
-    if (selectWeapon == tot_waepon - 1) SetButton(btnNxt, false);
+    tot_weapon = weaponParentObj ? static_cast<int>(weaponParentObj->childCount()) : 0;
+    if (selectWeapon == tot_weapon - 1) SetButton(btnNxt, false);
     if (selectWeapon == 0) SetButton(btnPrev, false);
 }
 
 void UIWeaponSelection::Update() {
     // A reward earned while this screen shows is given to the weapon on display.
-    if (Ads_Cantroal::pendingRewards > 0) {
-        --Ads_Cantroal::pendingRewards;
+    if (AdsControl::pendingRewards > 0) {
+        --AdsControl::pendingRewards;
         rewardThingsToPlayer();
     }
     if (engine::Text* t = txtSelectionMsg.Get()) t->text = strSelectionMsg;
@@ -51,7 +49,7 @@ void UIWeaponSelection::Update() {
 }
 
 void UIWeaponSelection::ShowWeapon(int index, bool shown) const {
-    engine::GameObject* parent = weaponParantObj.Get();
+    engine::GameObject* parent = weaponParentObj.Get();
     engine::GameObject* display = parent ? parent->GetChild(static_cast<size_t>(index)) : nullptr;
     if (display) display->SetActive(shown);
 }
@@ -74,49 +72,47 @@ void UIWeaponSelection::SetRewardPicture(bool shown) const {
 // Each card tells its own weapon's lines: the pistol's are empty, whatever card came before.
 void UIWeaponSelection::UpdateString() {
     if (selectWeapon == 0) {
-        setWeaponAvailabile();
+        setWeaponAvailable();
         strSelectionMsg_.clear();
         SetRewardPicture(false);
         ShowRewardImage(false);
         ShowVideosLeft(0);
         return;
     }
-    if (selectWeapon < 1 || selectWeapon > 3) return;
+    const Weapon* weapon = FindWeapon(selectWeapon);
+    if (!weapon) return;
     engine::Button* b = btnreward.Get();
     if (engine::Image* image = b ? b->gameObject().GetComponent<engine::Image>() : nullptr)
         image->sprite = Board;
-    strSelectionMsg = kLocked[selectWeapon - 1].first;
-    strSelectionMsg_ = kLocked[selectWeapon - 1].second;
-    UnlockWeaponProced();
+    // While locked: what to finish (the level before the one that unlocks it), and what the
+    // weapon gives.
+    strSelectionMsg = "Finish " + Ordinal(weapon->unlockLevel - 1) + " Level";
+    strSelectionMsg_ =
+        std::string("....") + (weapon->zoomName ? weapon->zoomName : "") + " Zoom....";
+    UnlockWeaponProceed();
 }
 
-bool UIWeaponSelection::Unlocked(int index, int videos1, int videos2) {
-    const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
-    auto byVideos = [](const std::string& key, int needed) {
-        return needed > 0 && engine::Prefs::GetInt(key) >= needed;
-    };
-    switch (index) {
-    case 0:
-        return true;
-    case 1:
-        return highest >= kLevel2 || byVideos(PPs::PPUNLOCK_WP_RIFLE1, videos1);
-    case 2:
-        return highest >= kLevel5 || byVideos(PPs::PPUNLOCK_WP_RIFLE2, videos2);
-    case 3:
-        return highest >= kLevel10;
-    default:
-        return false;
-    }
+bool UIWeaponSelection::Unlocked(int index, int videosNeeded) {
+    const Weapon* weapon = FindWeapon(index);
+    if (!weapon) return false;
+    if (weapon->unlockLevel <= 0) return true;
+    if (engine::Prefs::GetInt(PPs::PPMAX_LEVEL) >= weapon->unlockLevel) return true;
+    return weapon->rewardKey && videosNeeded > 0 &&
+           engine::Prefs::GetInt(*weapon->rewardKey) >= videosNeeded;
 }
 
-void UIWeaponSelection::UnlockWeaponProced() {
-    if (selectWeapon < 1 || selectWeapon > 3) return;
-    const int thresholds[] = {level2, level5, level10};
+bool UIWeaponSelection::Unlocked(int index) {
+    const Weapon* weapon = FindWeapon(index);
+    return weapon && Unlocked(index, weapon->rewardVideos);
+}
+
+void UIWeaponSelection::UnlockWeaponProceed() {
+    const Weapon* weapon = FindWeapon(selectWeapon);
+    if (!weapon || selectWeapon < 1) return;
     const int highest = engine::Prefs::GetInt(PPs::PPMAX_LEVEL);
-    engine::Log::Line(std::to_string(highest) +
-                      " >= " + std::to_string(thresholds[selectWeapon - 1]));
-    if (!Unlocked(selectWeapon, vidViewForRifle1, vidViewForRifle2)) {
-        setWeaponUNAvailabile();
+    engine::Log::Line(std::to_string(highest) + " >= " + std::to_string(weapon->unlockLevel));
+    if (!Unlocked(selectWeapon, VideosNeeded(selectWeapon))) {
+        setWeaponUnavailable();
         // The reward button is offered only where videos unlock the weapon, with how many are
         // still to watch.
         const int left = VideosLeft(selectWeapon);
@@ -132,17 +128,23 @@ void UIWeaponSelection::UnlockWeaponProced() {
         return;
     }
     engine::Log::Line("UNLOCKING...");
-    setWeaponAvailabile();
+    setWeaponAvailable();
     ShowVideosLeft(0);
     if (selectWeapon == 1) ShowRewardImage(true);
 }
 
+int UIWeaponSelection::VideosNeeded(int index) const {
+    if (index == 1) return vidViewForRifle1;
+    if (index == 2) return vidViewForRifle2;
+    const Weapon* weapon = FindWeapon(index);
+    return weapon ? weapon->rewardVideos : 0;
+}
+
 int UIWeaponSelection::VideosLeft(int index) const {
-    const int needed = index == 1 ? vidViewForRifle1 : index == 2 ? vidViewForRifle2 : 0;
-    if (needed <= 0) return 0;
-    const int watched =
-        engine::Prefs::GetInt(index == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2);
-    return std::max(0, needed - watched);
+    const Weapon* weapon = FindWeapon(index);
+    const int needed = VideosNeeded(index);
+    if (!weapon || !weapon->rewardKey || needed <= 0) return 0;
+    return std::max(0, needed - engine::Prefs::GetInt(*weapon->rewardKey));
 }
 
 std::string UIWeaponSelection::VideosLeftText(int left) {
@@ -158,31 +160,31 @@ void UIWeaponSelection::ShowVideosLeft(int left) const {
         text->text = VideosLeftText(left);
 }
 
-void UIWeaponSelection::setWeaponAvailabile() {
+void UIWeaponSelection::setWeaponAvailable() {
     strSelectionMsg.clear();
     SetButton(btnselection, true);
     SetButton(btnreward, false);
     SetRewardPicture(false);
 }
 
-void UIWeaponSelection::setWeaponUNAvailabile() {
+void UIWeaponSelection::setWeaponUnavailable() {
     SetButton(btnselection, false);
     SetButton(btnreward, true);
     SetRewardPicture(true);
 }
 
-void UIWeaponSelection::setAllOff_weaponParant() {
-    for (int i = 0; i < tot_waepon; ++i)
+void UIWeaponSelection::setAllOff_weaponParent() {
+    for (int i = 0; i < tot_weapon; ++i)
         ShowWeapon(i, false);
 }
 
 void UIWeaponSelection::onClickNext() {
     SetButton(btnPrev, true);
-    if (selectWeapon < tot_waepon - 1) {
-        setAllOff_weaponParant();
+    if (selectWeapon < tot_weapon - 1) {
+        setAllOff_weaponParent();
         ++selectWeapon;
         ShowWeapon(selectWeapon, true);
-        if (selectWeapon >= tot_waepon - 1) SetButton(btnNxt, false);
+        if (selectWeapon >= tot_weapon - 1) SetButton(btnNxt, false);
     }
     UpdateString();
 }
@@ -191,7 +193,7 @@ void UIWeaponSelection::onClickPrev() {
     SetButton(btnNxt, true);
     engine::Log::Line("Prev :: " + std::to_string(selectWeapon));
     if (selectWeapon < 1) return;
-    setAllOff_weaponParant();
+    setAllOff_weaponParent();
     --selectWeapon;
     ShowWeapon(selectWeapon, true);
     if (selectWeapon <= 0) SetButton(btnPrev, false);
@@ -199,9 +201,8 @@ void UIWeaponSelection::onClickPrev() {
 }
 
 void UIWeaponSelection::rewardThingsToPlayer() {
-    if (selectWeapon == 1 || selectWeapon == 2) {
-        const std::string& key =
-            selectWeapon == 1 ? PPs::PPUNLOCK_WP_RIFLE1 : PPs::PPUNLOCK_WP_RIFLE2;
+    if (const Weapon* weapon = FindWeapon(selectWeapon); weapon && weapon->rewardKey) {
+        const std::string& key = *weapon->rewardKey;
         engine::Prefs::SetInt(key, engine::Prefs::GetInt(key) + 1);
     }
     engine::Prefs::Save();
@@ -209,7 +210,7 @@ void UIWeaponSelection::rewardThingsToPlayer() {
 }
 
 void UIWeaponSelection::ShowRewardedAd() {
-    Ads_Cantroal* ads = Ads_Cantroal::Instant.Get();
+    AdsControl* ads = AdsControl::Instance.Get();
     if (!ads) {
         engine::Log::Warn("menus", "no advert controller: no reward video to show");
         return;
@@ -218,11 +219,12 @@ void UIWeaponSelection::ShowRewardedAd() {
 }
 
 void UIWeaponSelection::onClickReward() {
-    if (selectWeapon == 1 || selectWeapon == 2) {
+    const Weapon* weapon = FindWeapon(selectWeapon);
+    if (!weapon || selectWeapon < 1) return;
+    if (weapon->rewardKey) {
         ShowRewardedAd();
         return;
     }
-    if (selectWeapon != 3) return;
     if (engine::GameObject* toast = rewardToast.Get()) {
         // Shown again while showing, it starts its count afresh.
         toast->SetActive(false);
@@ -237,10 +239,10 @@ void UIWeaponSelection::LoadSpecifiedLevel() {
 }
 
 void UIWeaponSelection::onClickSelectAndGo() {
-    PPs::sttcSelectedWaeponNumber = selectWeapon;
-    engine::Log::Line("Selected Weapon ==> " + std::to_string(PPs::sttcSelectedWaeponNumber));
+    PPs::sttcSelectedWeaponNumber = selectWeapon;
+    engine::Log::Line("Selected Weapon ==> " + std::to_string(PPs::sttcSelectedWeaponNumber));
     LoadSpecifiedLevel();
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
+    if (AdsControl* ads = AdsControl::Instance.Get()) ads->Show_Interstitial();
 }
 
 void UIWeaponSelection::onclickDirectLevel() {
@@ -252,7 +254,7 @@ void UIWeaponSelection::onClickBackToMenu() {
 
 void UIWeaponSelection::Register() {
     engine::ClassRegistry::Register<UIWeaponSelection>("UIWeaponSelection")
-        .Field("weaponParantObj", &UIWeaponSelection::weaponParantObj)
+        .Field("weaponParantObj", &UIWeaponSelection::weaponParentObj)
         .Field("btnPrev", &UIWeaponSelection::btnPrev)
         .Field("btnNxt", &UIWeaponSelection::btnNxt)
         .Field("btnselection", &UIWeaponSelection::btnselection)
@@ -267,7 +269,7 @@ void UIWeaponSelection::Register() {
         .Operation("onClickNext", &UIWeaponSelection::onClickNext)
         .Operation("onClickPrev", &UIWeaponSelection::onClickPrev)
         .Operation("UpdateString", &UIWeaponSelection::UpdateString)
-        .Operation("UnlockWeaponProced", &UIWeaponSelection::UnlockWeaponProced)
+        .Operation("UnlockWeaponProced", &UIWeaponSelection::UnlockWeaponProceed)
         .Operation("rewardThingsToPlayer", &UIWeaponSelection::rewardThingsToPlayer)
         .Operation("onClickSelectAndGo", &UIWeaponSelection::onClickSelectAndGo)
         .Operation("onclickDirectLevel", &UIWeaponSelection::onclickDirectLevel)

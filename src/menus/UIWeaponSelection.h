@@ -1,14 +1,17 @@
-// UIWeaponSelection: the weapon carousel ("WeaponSelectionMenu"). The pistol is always there;
-// the rifles unlock when the highest unlocked level reaches 3, 6 and 11, and the first two also
-// after 2 and 3 watched reward videos. A locked weapon shows what to finish; where videos unlock
-// it, its reward button is offered with the number of videos still to watch; select-and-go
-// hands the weapon to the next level and moves on to level selection.
-// Depends on: PPs, Ads_Cantroal, menus screen convention, engine core, prefs, ui.
+// UIWeaponSelection: the weapon carousel ("WeaponSelectionMenu"). Each weapon unlocks as its row
+// of kWeapons says (Weapons.h): the pistol is always there; the rifles unlock when the highest
+// unlocked level reaches 3, 6 and 11, and the first two also after 2 and 3 watched reward videos.
+// A locked weapon shows what to finish; where videos unlock it, its reward button is offered with
+// the number of videos still to watch; select-and-go hands the weapon to the next level and moves
+// on to level selection.
+// Depends on: PPs, Weapons (the weapon table), AdsControl, menus screen convention, engine core,
+// prefs, ui.
 #pragma once
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "weapon/Weapons.h"
 
 #include <string>
 
@@ -22,7 +25,7 @@ namespace game {
 
 class UIWeaponSelection : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> weaponParantObj; // children: the displays of weapons 0..3
+    engine::Ref<engine::GameObject> weaponParentObj; // children: the displays of weapons 0..3
     static inline int selectWeapon = 0;              // the weapon on display
     engine::Ref<engine::Button> btnPrev;
     engine::Ref<engine::Button> btnNxt;
@@ -31,9 +34,11 @@ public:
     engine::Ref<engine::Image> btnreward_;    // shown past the pistol once weapon 1 is unlocked
     engine::Ref<engine::Text> txtSelectionMsg;
     engine::Ref<engine::Text> txtSelectionMsg_;
-    int vidViewForRifle1 = 2; // watched reward videos that unlock weapon 1 (0: none do)
-    int vidViewForRifle2 = 3; // the same for weapon 2
-    engine::Sprite Board;     // the reward button's picture for weapons 1 to 3
+    // Watched reward videos that unlock weapons 1 and 2 (0: none do); the scene may change the
+    // table's counts for these two.
+    int vidViewForRifle1 = kWeapons[1].rewardVideos;
+    int vidViewForRifle2 = kWeapons[2].rewardVideos;
+    engine::Sprite Board; // the reward button's picture for weapons 1 to 3
     // Shown when the reward button of a weapon no video unlocks is pressed (weapon 3).
     engine::Ref<engine::GameObject> rewardToast;
 
@@ -43,31 +48,36 @@ public:
     void onClickNext();
     void onClickPrev();
     void UpdateString();
-    void UnlockWeaponProced();
+    void UnlockWeaponProceed();
     void rewardThingsToPlayer();
     void onClickSelectAndGo();
     void onclickDirectLevel();
     void onClickBackToMenu();
-    // The reward button: a video for weapons 1 and 2, the toast for weapon 3.
+    // The reward button: a video for a weapon that videos unlock, the toast for another rifle.
     void onClickReward();
 
-    // Whether weapon `index` may be chosen now: the stored highest level against the thresholds,
-    // or, for weapons 1 and 2, the stored reward counts against `videos1` and `videos2`.
-    static bool Unlocked(int index, int videos1 = 2, int videos2 = 3);
+    // Whether weapon `index` may be chosen now: the stored highest level against its row's
+    // unlock level, or its stored reward count against `videosNeeded` (its row's count unless
+    // given).
+    static bool Unlocked(int index, int videosNeeded);
+    static bool Unlocked(int index);
 
     static void ResetShared() { selectWeapon = 0; }
     static void Register();
 
 private:
-    void setAllOff_weaponParant();
-    void setWeaponAvailabile();
-    void setWeaponUNAvailabile();
+    void setAllOff_weaponParent();
+    void setWeaponAvailable();
+    void setWeaponUnavailable();
     void ShowRewardedAd();
     void LoadSpecifiedLevel();
     void ShowWeapon(int index, bool shown) const;
     void ShowRewardImage(bool shown) const;
     void SetButton(const engine::Ref<engine::Button>& button, bool interactable) const;
     void SetRewardPicture(bool shown) const;
+    // Reward videos that unlock weapon `index` here: the scene's two fields for weapons 1 and 2,
+    // the table's count for the others.
+    int VideosNeeded(int index) const;
     // Reward videos still to watch before they unlock weapon `index` (0: none, or no video does).
     int VideosLeft(int index) const;
     // The reward button's label "txtVideos": shown with the count, hidden at 0.
@@ -77,13 +87,9 @@ public:
     static std::string VideosLeftText(int left);
 
 private:
-    int tot_waepon = 0;
+    int tot_weapon = 0;
     std::string strSelectionMsg;
     std::string strSelectionMsg_;
-    static constexpr int kLevel2 = 3, kLevel5 = 6, kLevel10 = 11;
-    int level2 = kLevel2;
-    int level5 = kLevel5;
-    int level10 = kLevel10;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "outcome/GameOver.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,9 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "progress/GameLoader.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
 
 #include "engine/core/Compat.h"
@@ -76,15 +77,15 @@ void GameOver::OnEnable() {
     engine::GameObject* levelNo = OverlayChild(overlay, "txtlevelno");
     auto* levelText = levelNo ? levelNo->GetComponent<engine::Text>() : nullptr;
     if (!levelText) return Missing(logtag::kOutcome, "GameOver::OnEnable", "level text");
-    levelText->text = " " + std::to_string(GameLoader::CurretnLevel);
+    levelText->text = " " + std::to_string(GameLoader::CurrentLevel);
 
     engine::GameObject* timeLabel = OverlayChild(overlay, "txttimner");
     timeText = timeLabel ? timeLabel->GetComponent<engine::Text>() : nullptr;
     if (!timeText) return Missing(logtag::kOutcome, "GameOver::OnEnable", "time text");
 
-    GampPlayLoader::timer =
+    GameplayLoader::timer =
         static_cast<float>(GameLoader::CurrentLevelRule(GameLoader::LevelFinishTime));
-    tmr = GampPlayLoader::timer;
+    tmr = GameplayLoader::timer;
     timeText->text = "Time : " + Shortest(tmr);
 }
 
@@ -111,7 +112,7 @@ void GameOver::CheckForTimeUp() {
 }
 
 void GameOver::CheckForLevelFinish() {
-    if (ScoreCollectin::score < GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot))
+    if (ScoreCollection::score < GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot))
         return;
     PlayOnce(levelfinishSound);
     isLevelFinish = true;
@@ -139,7 +140,7 @@ engine::Routine GameOver::_waittocheckifPlayerDead() {
 }
 
 void GameOver::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Enemybullet")) {
+    if (other.gameObject().CompareTag(tags::kGunmanBullet)) {
         enemyShoots();
     } else if (other.gameObject().CompareTag("Finish")) {
         engine::Log::Line("PRINT : : : FINISH");

@@ -4,31 +4,24 @@
 // the player's trigger volume, or when the player hits a person. Once decided it hides the play
 // overlay, stops the music and, one second later, opens the result panel, which reads the two
 // outcome flags and the reason kept here. It also sounds the time alarm in the last 10 seconds.
-// Depends on: GameLoader (current level, rule tables), GampPlayLoader (timer), ScoreCollectin
+// Depends on: GameLoader (current level, rule tables), GameplayLoader (timer), ScoreCollection
 // (bottles broken), PlayerTendency (bullets fired), engine core, audio, ui (Text, Button).
 #pragma once
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "shared/Referee.h"
 
 #include <string>
 
 namespace game {
 
-class GameOver : public engine::Behaviour {
+// The outcome flags, the reason and the countdown `tmr` are the Referee's (shared/Referee.h).
+class GameOver : public Referee {
 public:
-    // Outcome of the level being played; both false at every level start.
-    static inline bool isGameOver = false;
-    static inline bool isLevelFinish = false;
-    // What lost the level, shown by the result screen. Never cleared between levels.
-    static inline std::string strReason4GameOver;
-
-    // Seconds of play left; set at the enable step and at every level start.
-    float tmr = 0.0f;
     engine::Ref<engine::Text> timeText; // "txttimner", found at the enable step
     // Editor fields.
     engine::AudioClip levelfinishSound;           // played once when the level is finished
@@ -45,7 +38,7 @@ public:
     // A gunman's bullet reached the player: the level is lost at once.
     void enemyShoots();
     // A person was hit: the level is lost 3 seconds later ("civilance dead").
-    void CheckForManDead();
+    void CheckForManDead() override;
     // Button "btnOffAlarm": silences the alarm and hides the button.
     void OnClickOffAlarm();
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "outcome/GameOver.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 namespace game {
 namespace {
@@ -30,14 +30,14 @@ void HitFeedback::Reset() {
 }
 
 void HitFeedback::Start() {
-    lastScore_ = ScoreCollectin::score;
-    lastCivilianHits_ = civilianHits;
+    lastScore_ = ScoreCollection::score;
+    lastCivilianHits_ = Referee::civilianHits;
     Reset();
 }
 
 void HitFeedback::Update() {
     const double now = engine::Time::unscaledTime();
-    const int score = ScoreCollectin::score;
+    const int score = ScoreCollection::score;
     if (score < lastScore_) Reset(); // a new level
     if (score > lastScore_) {
         Show(marker.Get(), true);
@@ -52,8 +52,8 @@ void HitFeedback::Update() {
         markerUntil_ = -1.0;
     }
 
-    if (civilianHits != lastCivilianHits_) {
-        lastCivilianHits_ = civilianHits;
+    if (Referee::civilianHits != lastCivilianHits_) {
+        lastCivilianHits_ = Referee::civilianHits;
         Show(civilianMark.Get(), true);
         flashFrom_ = now;
         Show(flash.Get(), true);

@@ -5,7 +5,7 @@
 // moment a red mark at the crosshair with its words, a short flash and a sting, which stay until
 // the result. It reads the score, the referee's outcome and the count of such shots; it decides
 // nothing.
-// Depends on: engine core (Behaviour, Time, GameObject), ui (Image), audio; ScoreCollectin and
+// Depends on: engine core (Behaviour, Time, GameObject), ui (Image), audio; ScoreCollection and
 // GameOver (read only).
 #pragma once
 
@@ -30,9 +30,6 @@ public:
     float markerSeconds = 0.25f;
     float flashSeconds = 0.7f;
     float flashAlpha = 0.55f;
-
-    // Shots whose ray struck a person who must not be shot, counted by the shooter.
-    static inline int civilianHits = 0;
 
     void Start() override;
     void Update() override;

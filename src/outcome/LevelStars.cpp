@@ -6,11 +6,11 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
 
 #include <algorithm>
@@ -71,9 +71,9 @@ void LevelStars::Paint(const std::vector<engine::Ref<engine::GameObject>>& image
 }
 
 void LevelStars::Note() {
-    level_ = GameLoader::CurretnLevel;
+    level_ = GameLoader::CurrentLevel;
     noted_ = {};
-    noted_.timeLimit = GampPlayLoader::timer;
+    noted_.timeLimit = GameplayLoader::timer;
     if (const auto* referee = engine::World::Current()->FindObjectOfType<GameOver>())
         noted_.timeLeft = std::max(0.0f, referee->tmr);
     if (level_ >= 1 && level_ <= PPs::TOTAL_LEVEL) {
@@ -84,7 +84,7 @@ void LevelStars::Note() {
             noted_.bulletsNeeded = GameLoader::LevelFinishNeedShoot[i];
     }
     noted_.bulletsUsed = PlayerTendency::playerBulletCount;
-    broken_ = ScoreCollectin::score;
+    broken_ = ScoreCollection::score;
 }
 
 void LevelStars::Fill() {

@@ -7,7 +7,7 @@
 // The best per level is kept in the preference store under "com.game.shardwick.stars_level_N"
 // and never goes down. It watches the outcome from an object that stays active, notes the level
 // and what was left the moment the level is decided, and fills the panel when it opens.
-// Depends on: engine core, ui (Text, Image), prefs; GameOver, GameLoader, GampPlayLoader,
+// Depends on: engine core, ui (Text, Image), prefs; GameOver, GameLoader, GameplayLoader,
 // PlayerTendency (read only).
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "outcome/UIGameOver.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
@@ -13,12 +13,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "promo/JsonLoading.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
 
 namespace game {
@@ -46,7 +46,7 @@ std::string Escaped(const std::string& text) {
 void UIGameOver::OnEnable() {
     strReason4GameOver = GameOver::strReason4GameOver;
     canvTrans = &gameObject();
-    const int levelPlayed = GameLoader::CurretnLevel;
+    const int levelPlayed = GameLoader::CurrentLevel;
 
     ShowChild("btnreplay", false);
     ShowChild("btnnextLevel", false);
@@ -56,7 +56,7 @@ void UIGameOver::OnEnable() {
         ShowChild("btnreplay", true);
     } else if (GameOver::isLevelFinish) {
         strGameResult.clear();
-        if (GameLoader::CurretnLevel == PPs::TOTAL_LEVEL) {
+        if (GameLoader::CurrentLevel == PPs::TOTAL_LEVEL) {
             strGreeting = kAllCompleted;
             ShowChild("btnreplay", true);
         } else {
@@ -94,11 +94,11 @@ void UIGameOver::OnDisable() {
 void UIGameOver::RequestDueAdvert() {
     if (!adDue_) return;
     adDue_ = false;
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Interstitial();
+    if (AdsControl* ads = AdsControl::Instance.Get()) ads->Show_Interstitial();
 }
 
 void UIGameOver::SetNextLevel() {
-    int& current = GameLoader::CurretnLevel;
+    int& current = GameLoader::CurrentLevel;
     int& highest = GameLoader::MaxLevel;
     if (current == highest && current < PPs::TOTAL_LEVEL) {
         ++highest;
@@ -158,7 +158,7 @@ void UIGameOver::OnClickMainMenu() {
     RequestDueAdvert();
     engine::SceneManager::Get().LoadScene("MainMenu");
     engine::Time::SetTimeScale(1.0f);
-    if (Ads_Cantroal* ads = Ads_Cantroal::Instant.Get()) ads->Show_Banner_Ads();
+    if (AdsControl* ads = AdsControl::Instance.Get()) ads->Show_Banner_Ads();
 }
 
 void UIGameOver::OnClickMoreGames() {
@@ -197,14 +197,14 @@ void UIGameOver::ResetAll() {
                 button->interactable = true;
     }
     PlayerTendency::playerBulletCount = 0;
-    ScoreCollectin::score = 0;
+    ScoreCollection::score = 0;
 
     engine::GameObject* resultPanel = FirstChildOf("CanvasGameOver");
     if (!resultPanel) return Missing(logtag::kOutcome, "UIGameOver::ResetAll", "result panel");
     resultPanel->SetActive(false);
 
     engine::GameObject* scripts = engine::World::Current()->Find("Scripts");
-    GampPlayLoader* loader = scripts ? scripts->GetComponent<GampPlayLoader>() : nullptr;
+    GameplayLoader* loader = scripts ? scripts->GetComponent<GameplayLoader>() : nullptr;
     if (!loader) return Missing(logtag::kOutcome, "UIGameOver::ResetAll", "loader");
     loader->setAllNewStart();
 

@@ -6,7 +6,7 @@
 // player sees the result before any advert covers it. Its buttons replay the level, go on to the
 // next one, return to the main menu or open the more-apps dialog. This is the only place where
 // progress is gained. Depends on: GameOver (outcome), GameLoader and PPs (levels, keys),
-// GampPlayLoader (in-scene restart), Ads_Cantroal (adverts), JsonLoading (catalogue), engine core,
+// GameplayLoader (in-scene restart), AdsControl (adverts), JsonLoading (catalogue), engine core,
 // prefs, ui, audio.
 #pragma once
 

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneManager.h"
 #include "progress/LevelRules.h"
 #include "progress/PPs.h"
-#include "weapon/Touch_ScreenMove.h"
 
 #include <algorithm>
 #include <cassert>
@@ -43,9 +42,9 @@ int StoredLevelInRange(const std::string& key, const char* what) {
 void GameLoader::Start() {
     AssignAudioSettings();
     setGet_CurrentLevel();
-    serGet_MaxLevel();
+    setGet_MaxLevel();
     CreateLevelTables();
-    AssignLevelFinshTime();
+    AssignLevelFinishTime();
     AssignInputSettings();
     AssignCameraTogg();
 }
@@ -63,14 +62,14 @@ void GameLoader::AssignAudioSettings() {
 void GameLoader::setGet_CurrentLevel() {
     if (!Prefs::HasKey(PPs::PPCURR_LEVEL)) {
         Prefs::SetInt(PPs::PPCURR_LEVEL, 1);
-        CurretnLevel = 1;
+        CurrentLevel = 1;
         Prefs::Save();
         return;
     }
-    CurretnLevel = StoredLevelInRange(PPs::PPCURR_LEVEL, "current level");
+    CurrentLevel = StoredLevelInRange(PPs::PPCURR_LEVEL, "current level");
 }
 
-void GameLoader::serGet_MaxLevel() {
+void GameLoader::setGet_MaxLevel() {
     if (!Prefs::HasKey(PPs::PPMAX_LEVEL)) {
         Prefs::SetInt(PPs::PPMAX_LEVEL, 1);
         MaxLevel = 1;
@@ -87,7 +86,7 @@ void GameLoader::CreateLevelTables() {
     LevelGivenBullet.assign(PPs::TOTAL_LEVEL, 0);
 }
 
-void GameLoader::AssignLevelFinshTime() {
+void GameLoader::AssignLevelFinishTime() {
     for (int i = 0; i < PPs::TOTAL_LEVEL; ++i) {
         LevelFinishTime[i] = kLevelRules[i].time;
         LevelFinishNeedShoot[i] = kLevelRules[i].bottles;
@@ -97,7 +96,7 @@ void GameLoader::AssignLevelFinshTime() {
 
 void GameLoader::AssignInputSettings() {
     if (!Prefs::HasKey(PPs::PPINPUT_TOGGLE)) StoreAndSave(PPs::PPINPUT_TOGGLE, 0);
-    Touch_ScreenMove::invertDrag = Prefs::GetInt(PPs::PPINPUT_TOGGLE, 0) == 1;
+    invertDrag = Prefs::GetInt(PPs::PPINPUT_TOGGLE, 0) == 1;
 }
 
 void GameLoader::AssignCameraTogg() {
@@ -112,7 +111,7 @@ int GameLoader::LevelRule(const std::vector<int>& table, int level) {
         engine::Log::Warn("progress",
                           "the level rules were read before the game start; building them now");
         CreateLevelTables();
-        AssignLevelFinshTime();
+        AssignLevelFinishTime();
         if (table.size() != static_cast<size_t>(PPs::TOTAL_LEVEL)) return 0; // not a rule table
     }
     const int used = std::clamp(level, 1, PPs::TOTAL_LEVEL);
@@ -130,12 +129,13 @@ void GameLoader::OnClickBackToMM() {
 }
 
 void GameLoader::ResetShared() {
-    CurretnLevel = 0;
+    CurrentLevel = 0;
     MaxLevel = 0;
     LevelFinishTime.clear();
     LevelFinishNeedShoot.clear();
     LevelGivenBullet.clear();
     lastBadLevel_.reset();
+    invertDrag = false;
 }
 
 void GameLoader::Register() {

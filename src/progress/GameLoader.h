@@ -17,7 +17,7 @@ class GameLoader : public engine::Behaviour {
 public:
     // The level being played, 1..PPs::TOTAL_LEVEL (0 until the first game start). Whoever changes
     // it stores PPs::PPCURR_LEVEL in the same step.
-    static inline int CurretnLevel = 0;
+    static inline int CurrentLevel = 0;
     // The highest unlocked level, 1..PPs::TOTAL_LEVEL (0 until the first game start); stored
     // under PPs::PPMAX_LEVEL in the same step as every change.
     static inline int MaxLevel = 0;
@@ -33,8 +33,12 @@ public:
     // first time that value turns up), and tables read before any game start are built first.
     static int LevelRule(const std::vector<int>& table, int level);
     static int CurrentLevelRule(const std::vector<int>& table) {
-        return LevelRule(table, CurretnLevel);
+        return LevelRule(table, CurrentLevel);
     }
+
+    // The stored PPINPUT_TOGGLE as this game start read it (1: true); the touch aiming turns the
+    // view the other way while it is set (TouchScreenMove::invertDrag is this flag).
+    static inline bool invertDrag = false;
 
     void Start() override;
 
@@ -47,9 +51,9 @@ public:
 private:
     void AssignAudioSettings();
     void setGet_CurrentLevel();
-    void serGet_MaxLevel();
+    void setGet_MaxLevel();
     static void CreateLevelTables();
-    static void AssignLevelFinshTime();
+    static void AssignLevelFinishTime();
     void AssignInputSettings();
     void AssignCameraTogg();
 

@@ -23,13 +23,13 @@ const std::string& PPs::MOREAPPSLINK() {
 bool PPs::IsProgress(const std::string& key, int value) {
     if (key == PPMAX_LEVEL) return value >= 1 && value <= TOTAL_LEVEL;
     if (key == PPUNLOCK_WP_RIFLE1 || key == PPUNLOCK_WP_RIFLE2) return value >= 0;
-    if (key == PPINTALLCOUNT) return value == 1;
+    if (key == PPINSTALLCOUNT) return value == 1;
     if (key.starts_with(BNDLID + ".stars_level_")) return value >= 0 && value <= 3;
     return false;
 }
 
 void PPs::ResetShared() {
-    sttcSelectedWaeponNumber = 0;
+    sttcSelectedWeaponNumber = 0;
     gcmLink_.reset();
     serverLink_.reset();
     moreAppsLink_.reset();

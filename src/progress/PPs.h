@@ -19,26 +19,26 @@ public:
     static inline const std::string PPAUDIO_TOGGLE = BNDLID + ".auio_toggle"; // sound 1 on, 0 off
     static inline const std::string PPINPUT_TOGGLE =
         BNDLID + ".input_toggle"; // seeded 0; 1 inverts the drag
-    static inline const std::string PPCURR_LEVEL = BNDLID + ".curr_level";      // level played next
-    static inline const std::string PPMAX_LEVEL = BNDLID + ".max_level";        // highest unlocked
-    static inline const std::string PPSHSCORECMN = BNDLID + ".hsl";             // seeded 1, unused
-    static inline const std::string PPCAMERA_TOG = BNDLID + ".camtogl";         // never stored
-    static inline const std::string PPINTALLCOUNT = BNDLID + ".ppinstallcount"; // install sent
-    static inline const std::string PPMORETHENPLAY = BNDLID + ".more_then_play"; // never stored
+    static inline const std::string PPCURR_LEVEL = BNDLID + ".curr_level"; // level played next
+    static inline const std::string PPMAX_LEVEL = BNDLID + ".max_level";   // highest unlocked
+    static inline const std::string PPSHSCORECMN = BNDLID + ".hsl";        // seeded 1, unused
+    static inline const std::string PPCAMERA_TOG = BNDLID + ".camtogl";    // never stored
+    static inline const std::string PPINSTALLCOUNT = BNDLID + ".ppinstallcount"; // install sent
+    static inline const std::string PPMORETHANPLAY = BNDLID + ".more_then_play"; // never stored
     // The weapon reward counts have no dot before their suffix, unlike every other key.
     static inline const std::string PPUNLOCK_WP_RIFLE1 = BNDLID + "Weapons";
     static inline const std::string PPUNLOCK_WP_RIFLE2 = BNDLID + "Weapons2";
 
     // The weapon the next level starts with: 0 the pistol, 1..3 the rifles (2x, 4x, 8x zoom).
     // Held in memory only, so every start of the application begins with the pistol.
-    static inline int sttcSelectedWaeponNumber = 0;
+    static inline int sttcSelectedWeaponNumber = 0;
     // Number of levels: size of the rule tables, last level of progression, level buttons.
     static constexpr int TOTAL_LEVEL = 15;
 
     static inline const std::string ACC4GAME = "Korvanne";  // publisher, URL-encoded form
     static inline const std::string GAMENAME = "Shardwick"; // sent at install registration
-    static inline const std::string MOREAPPS_CATAGNAME = "categoryName"; // catalogue form field
-    static inline const std::string MOREAPPS_GAMENAME = "Korvanne";      // its value, plain form
+    static inline const std::string MOREAPPS_CATEGORYNAME = "categoryName"; // catalogue form field
+    static inline const std::string MOREAPPS_GAMENAME = "Korvanne";         // its value, plain form
 
     // The server addresses come from the settings ("registration_address", "promotion_server"),
     // read the first time they are asked for and then kept for the run.

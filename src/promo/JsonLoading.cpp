@@ -14,7 +14,7 @@ namespace game {
 void JsonLoading::Start() {
     isJsonLoaded = false;
     engine::HttpForm form;
-    form.AddField(PPs::MOREAPPS_CATAGNAME, PPs::MOREAPPS_GAMENAME);
+    form.AddField(PPs::MOREAPPS_CATEGORYNAME, PPs::MOREAPPS_GAMENAME);
     jsonstr = engine::HttpClient::StartPostForm(PPs::MOREAPPSLINK(), form);
     steJSON = "";
     StartRoutine(WaitForCatalogue());

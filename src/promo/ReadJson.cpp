@@ -188,8 +188,8 @@ void ReadJson::AddListener(engine::Button& button, const std::string& value) {
     button.AddListener([this, value] { OnClick_Buttons(value); });
 }
 
-void ReadJson::OnClick_Buttons(const std::string& app_BundalId) {
-    OpenPromoLink(app_BundalId);
+void ReadJson::OnClick_Buttons(const std::string& app_BundleId) {
+    OpenPromoLink(app_BundleId);
 }
 
 void ReadJson::Register() {

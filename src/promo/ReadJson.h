@@ -34,7 +34,7 @@ public:
 
     void Start() override;
     // Opens the given address (the platform's open-address operation, through OpenPromoLink).
-    void OnClick_Buttons(const std::string& app_BundalId);
+    void OnClick_Buttons(const std::string& app_BundleId);
 
     static void Register();
 

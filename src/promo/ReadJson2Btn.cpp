@@ -87,8 +87,8 @@ engine::Routine ReadJson2Btn::ShowPictures() {
     ShowHolder(btng2.Get(), store->GetChild(2));
 }
 
-void ReadJson2Btn::OnClick_Buttons(const std::string& app_BundalId) {
-    OpenPromoLink(app_BundalId);
+void ReadJson2Btn::OnClick_Buttons(const std::string& app_BundleId) {
+    OpenPromoLink(app_BundleId);
 }
 
 void ReadJson2Btn::Register() {

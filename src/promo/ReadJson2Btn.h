@@ -29,7 +29,7 @@ public:
 
     void Update() override;
     // Opens the given address (the platform's open-address operation, through OpenPromoLink).
-    void OnClick_Buttons(const std::string& app_BundalId);
+    void OnClick_Buttons(const std::string& app_BundleId);
 
     static void ResetShared() { isMainmenu = false; }
     static void Register();

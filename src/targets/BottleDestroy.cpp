@@ -1,5 +1,6 @@
 #include "targets/BottleDestroy.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
@@ -8,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "targets/GlassBurst.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 namespace game {
 namespace {
@@ -45,8 +46,8 @@ void BottleDestroy::ShardsLike(engine::GameObject& shards) const {
 }
 
 void BottleDestroy::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Bullet")) return;
-    ScoreCollectin::score += 1;
+    if (!other.gameObject().CompareTag(tags::kPlayerBullet)) return;
+    ScoreCollection::score += 1;
 
     engine::World& world = *engine::World::Current();
     engine::GameObject* sound = world.Find("Sound");
@@ -57,14 +58,14 @@ void BottleDestroy::OnTriggerEnter(engine::Collider& other) {
 
     engine::Transform& place = transform();
     engine::GameObject* shards =
-        engine::Instantiate(glass_breck, place.position(), place.rotation());
+        engine::Instantiate(glass_break, place.position(), place.rotation());
     if (shards) ShardsLike(*shards);
     world.Destroy(gameObject());
 }
 
 void BottleDestroy::Register() {
     engine::ClassRegistry::Register<BottleDestroy>("BottleDestroy")
-        .Field("glass_breck", &BottleDestroy::glass_breck);
+        .Field("glass_breck", &BottleDestroy::glass_break);
 }
 
 } // namespace game

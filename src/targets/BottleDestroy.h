@@ -1,7 +1,7 @@
 // BottleDestroy: a bottle that breaks when the player's bullet reaches it. Breaking adds one to
 // the level's score, restarts the glass sound on the scene's "Sound" object, leaves a broken-glass
 // effect in the bottle's place and removes the bottle at the end of the frame.
-// Depends on: engine core, assets (Template), audio, physics (Collider); ScoreCollectin.
+// Depends on: engine core, assets (Template), audio, physics (Collider); ScoreCollection.
 #pragma once
 
 #include "engine/assets/Template.h"
@@ -15,7 +15,7 @@ namespace game {
 
 class BottleDestroy : public engine::Behaviour {
 public:
-    engine::Template glass_breck; // broken-glass effect spawned at the bottle's place
+    engine::Template glass_break; // broken-glass effect spawned at the bottle's place
 
     void OnTriggerEnter(engine::Collider& other) override;
 

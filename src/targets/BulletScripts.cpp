@@ -1,5 +1,6 @@
 #include "targets/BulletScripts.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -44,7 +45,7 @@ engine::GameObject* PlayOverlay() {
 } // namespace
 
 void BulletScripts::Start() {
-    engine::World::Current()->Destroy(gameObject(), totle_Lifetime);
+    engine::World::Current()->Destroy(gameObject(), total_Lifetime);
 }
 
 void BulletScripts::Update() {
@@ -56,9 +57,9 @@ void BulletScripts::Update() {
 void BulletScripts::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& struck = other.gameObject();
     // Each check reads the tag afresh; the first two retag, so one contact triggers one of them.
-    if (struck.CompareTag("Enemybody")) BodyStruck(struck);
-    if (struck.CompareTag("Enemyhead")) HeadStruck(struck);
-    if (struck.CompareTag("StoneMate")) StoneStruck();
+    if (struck.CompareTag(tags::kPersonBody)) BodyStruck(struck);
+    if (struck.CompareTag(tags::kPersonHead)) HeadStruck(struck);
+    if (struck.CompareTag(tags::kStone)) StoneStruck();
 }
 
 void BulletScripts::PlayDeathSound(engine::GameObject& person) const {
@@ -67,26 +68,26 @@ void BulletScripts::PlayDeathSound(engine::GameObject& person) const {
 }
 
 void BulletScripts::BodyStruck(engine::GameObject& body) {
-    body.SetTag("Enemydeadbody");
+    body.SetTag(tags::kStruckPerson);
     PlayDeathSound(body);
     anim = body.GetComponent<engine::Animator>();
     engine::Animator* machine = anim.Get();
     if (!machine) return Missing(logtag::kTargets, "BulletScripts::BodyStruck", "machine");
     machine->SetBool("isDead", true);
-    StartRoutine(waittodDesableA());
+    StartRoutine(waitToDisableA());
 }
 
 void BulletScripts::HeadStruck(engine::GameObject& head) {
-    head.SetTag("Enemydeadbody");
+    head.SetTag(tags::kStruckPerson);
     PlayDeathSound(head);
-    StartRoutine(waitoDesableHeadshot(&head));
+    StartRoutine(waitToDisableHeadshot(&head));
 }
 
 void BulletScripts::StoneStruck() {
     // Bullets fly without a parent, so the local position is the world position.
     glm::vec3 at = transform().localPosition();
     at.z -= kStoneEffectBack;
-    engine::Instantiate(gun_point_Other_partical, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::Instantiate(gun_point_Other_particle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine::World& world = *engine::World::Current();
     // The bullet goes this frame, and its own source with it, which would cut the impact short:
     // the sound plays to its end from a source of its own at the impact point.
@@ -99,15 +100,15 @@ void BulletScripts::StoneStruck() {
     world.Destroy(gameObject());
 }
 
-engine::Routine BulletScripts::waittodDesableA() {
+engine::Routine BulletScripts::waitToDisableA() {
     co_await engine::wait(0.05f);
     // The body struck last, which need not be the one this pulse started on.
     if (engine::Animator* machine = anim.Get()) machine->SetBool("isDead", false);
 }
 
-engine::Routine BulletScripts::waitoDesableHeadshot(engine::Ref<engine::GameObject> enmyHead) {
+engine::Routine BulletScripts::waitToDisableHeadshot(engine::Ref<engine::GameObject> enemyHead) {
     co_await engine::wait(2.0f);
-    engine::GameObject* head = enmyHead.Get();
+    engine::GameObject* head = enemyHead.Get();
     if (!head) co_return;
     if (engine::Animation* motion = head->GetComponent<engine::Animation>())
         motion->SetEnabled(false);
@@ -115,10 +116,10 @@ engine::Routine BulletScripts::waitoDesableHeadshot(engine::Ref<engine::GameObje
 
 void BulletScripts::Register() {
     engine::ClassRegistry::Register<BulletScripts>("BulletScripts")
-        .Field("totle_Lifetime", &BulletScripts::totle_Lifetime)
+        .Field("totle_Lifetime", &BulletScripts::total_Lifetime)
         .Field("time1", &BulletScripts::time1)
-        .Field("gun_point_partical", &BulletScripts::gun_point_partical)
-        .Field("gun_point_Other_partical", &BulletScripts::gun_point_Other_partical)
+        .Field("gun_point_partical", &BulletScripts::gun_point_particle)
+        .Field("gun_point_Other_partical", &BulletScripts::gun_point_Other_particle)
         .Field("enemyDead", &BulletScripts::enemyDead)
         .Field("collideWithStone", &BulletScripts::collideWithStone)
         .Field("sprtOnAudio", &BulletScripts::sprtOnAudio)

@@ -1,4 +1,4 @@
-// BulletScripts: the player's bullet in flight. It lives at most `totle_Lifetime` seconds, goes
+// BulletScripts: the player's bullet in flight. It lives at most `total_Lifetime` seconds, goes
 // as soon as the play overlay is hidden (the level has ended), and reacts to what its trigger
 // volume meets: a person's body is retagged dead and gets a short "isDead" pulse on its state
 // machine, a head is retagged dead and stops animating 2 seconds later, stone throws up an impact
@@ -18,11 +18,11 @@ namespace game {
 
 class BulletScripts : public engine::Behaviour {
 public:
-    float totle_Lifetime = 10.0f;              // seconds from the first run to removal
+    float total_Lifetime = 10.0f;              // seconds from the first run to removal
     float time1 = 0.0f;                        // not used
     engine::Ref<engine::Animator> anim;        // state machine of the body struck last
-    engine::Template gun_point_partical;       // not used
-    engine::Template gun_point_Other_partical; // impact effect thrown up by stone
+    engine::Template gun_point_particle;       // not used
+    engine::Template gun_point_Other_particle; // impact effect thrown up by stone
     engine::AudioClip enemyDead;               // played on a struck person's audio source
     engine::AudioClip collideWithStone;        // played on the bullet's own audio source
     engine::Sprite sprtOnAudio;                // not used
@@ -38,8 +38,8 @@ public:
     static void Register();
 
 private:
-    engine::Routine waittodDesableA();
-    engine::Routine waitoDesableHeadshot(engine::Ref<engine::GameObject> enmyHead);
+    engine::Routine waitToDisableA();
+    engine::Routine waitToDisableHeadshot(engine::Ref<engine::GameObject> enemyHead);
 
     void BodyStruck(engine::GameObject& body);
     void HeadStruck(engine::GameObject& head);

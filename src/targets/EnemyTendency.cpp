@@ -1,5 +1,6 @@
 #include "targets/EnemyTendency.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassRegistry.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "weapon/PlayerTendency.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
@@ -66,17 +66,17 @@ void EnemyTendency::TakeAimToPlayer() {
 
 engine::Routine EnemyTendency::WaittoSetShoot() {
     // Read now: a later change of the level's delay does not move a wait already running.
-    const float delay = Time_EnemeStartShoot;
+    const float delay = Time_EnemyStartShoot;
     co_await engine::wait(delay);
-    PlayerTendency::canEnemyShoot = true;
+    canEnemyShoot = true;
 }
 
 void EnemyTendency::Update() {
     if (!targetToShootTrans)
         return Missing(logtag::kTargets, "EnemyTendency::Update", "target to shoot trans");
     TurnTowardAim();
-    if (PlayerTendency::canEnemyShoot) {
-        PlayerTendency::canEnemyShoot = false;
+    if (canEnemyShoot) {
+        canEnemyShoot = false;
         shoot_gunLogic();
     }
 }
@@ -115,19 +115,19 @@ void EnemyTendency::shoot_gunLogic() {
 
 engine::Routine EnemyTendency::waitToDisablePlayer() {
     co_await engine::wait(kStandDownDelay);
-    LeavAimToShootPlayer();
+    LeaveAimToShootPlayer();
 }
 
-void EnemyTendency::LeavAimToShootPlayer() {
+void EnemyTendency::LeaveAimToShootPlayer() {
     // A gunman who has been shot stays enabled, turning and ready to take a later shot.
-    if (gameObject().CompareTag("Enemydeadbody")) return;
+    if (gameObject().CompareTag(tags::kStruckPerson)) return;
     Enemy_anim = gameObject().GetComponent<engine::Animator>();
     if (engine::Animator* machine = Enemy_anim.Get()) machine->SetBool("isAlerted", false);
     SetEnabled(false);
 }
 
 void EnemyTendency::ResetShared() {
-    Time_EnemeStartShoot = 10.0f;
+    Time_EnemyStartShoot = 10.0f;
     bulletRoundFifMin = 10.0f;
     bulletRoundFifMax = 10.0f;
 }

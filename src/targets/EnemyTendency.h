@@ -1,14 +1,13 @@
 // EnemyTendency: a gunman among the people of a level, on the person's body object (the one
 // whose collider is tagged "Enemybody" and which holds the person's state machine). Each time it
 // becomes active it nudges the gunmen's shared aim point "bulletRoundFig" by a random amount,
-// raises the alert and, after the level's delay, makes one shot due (PlayerTendency's shared
-// canEnemyShoot). Every frame it turns about the vertical axis toward the aim point; the first
-// gunman to run while a shot is due fires a bullet from his muzzle and stands down 2 seconds
-// later, unless he has been shot. The level referee judges the bullets that reach the player.
-// The difficulty below is set per level by the level start (GampPlayLoader::defficultySet) and
-// carries over to the levels that do not set it.
-// Depends on: engine core, anim (Animator), assets (Template), audio, physics (Rigidbody);
-// PlayerTendency.
+// raises the alert and, after the level's delay, makes one shot due (the shared canEnemyShoot).
+// Every frame it turns about the vertical axis toward the aim point; the first gunman to run while
+// a shot is due fires a bullet from his muzzle and stands down 2 seconds later, unless he has been
+// shot. The level referee judges the bullets that reach the player. The difficulty below is set per
+// level by the level start (GameplayLoader::difficultySet) and carries over to the levels that do
+// not set it. Depends on: engine core, anim (Animator), assets (Template), audio, physics
+// (Rigidbody).
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -32,8 +31,12 @@ public:
     engine::AudioClip ebulletSound1;                       // shot sound, played from the bullet
     engine::AudioClip ebulletSound2;                       // not used
 
+    // A shot from the gunmen is due (set by their timed wait, taken by the first to run). One
+    // flag for all gunmen; the player's weapon keeps it under its name too
+    // (PlayerTendency::canEnemyShoot) and puts it back between runs.
+    static inline bool canEnemyShoot = false;
     // Seconds from a gunman's activation until his shot is due.
-    static inline float Time_EnemeStartShoot = 10.0f;
+    static inline float Time_EnemyStartShoot = 10.0f;
     // Bounds of the random offset (the same on all three axes, metres) added to the gunmen's
     // shared aim point each time a gunman becomes active.
     static inline float bulletRoundFifMin = 10.0f;
@@ -58,7 +61,7 @@ public:
 private:
     void TakeAimToPlayer();
     engine::Routine waitToDisablePlayer();
-    void LeavAimToShootPlayer();
+    void LeaveAimToShootPlayer();
     void MoveAimPoint();
     void TurnTowardAim();
 };

@@ -19,7 +19,7 @@ EnemyTendency* MuzzleGlint::Gunman() const {
 
 void MuzzleGlint::OnEnable() {
     // The gunman's wait starts at this same activation, from the delay shared now.
-    due_ = engine::Time::Now() + EnemyTendency::Time_EnemeStartShoot;
+    due_ = engine::Time::Now() + EnemyTendency::Time_EnemyStartShoot;
     if (engine::GameObject* g = glint.Get()) g->SetActive(false);
 }
 

@@ -1,5 +1,5 @@
 #include "targets/RBExplosion.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/FieldCodec.h"

@@ -6,20 +6,20 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
+#include "shared/Referee.h"
 #include "targets/BottleDestroy.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 #include <algorithm>
 
 namespace game {
 
 bool BulletCam::BreaksLastBottle(const engine::RaycastHit& hit) {
-    if (GameOver::isGameOver || GameOver::isLevelFinish) return false;
+    if (Referee::isGameOver || Referee::isLevelFinish) return false;
     const engine::GameObject* struck = hit.gameObject();
     if (!struck || !struck->GetComponent<BottleDestroy>()) return false;
-    return ScoreCollectin::score + 1 >=
+    return ScoreCollection::score + 1 >=
            GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot);
 }
 
@@ -62,8 +62,8 @@ void BulletCam::LateUpdate() {
     const double now = engine::Time::UnscaledNow();
     // The break (or the longest flight) starts the second stage: a second more, less slowed.
     const bool broke =
-        ScoreCollectin::score >= GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot) ||
-        GameOver::isLevelFinish || GameOver::isGameOver;
+        ScoreCollection::score >= GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot) ||
+        Referee::isLevelFinish || Referee::isGameOver;
     if (!broken_ && (broke || now - startedAt_ >= kFlightRealSeconds)) {
         broken_ = true;
         endsAt_ = now + kRealSeconds;

@@ -6,7 +6,7 @@
 // runs on scaled time, so the level is decided exactly as it would be at full speed, only later on
 // the wall clock. The view narrows instead of moving because the camera carries the player's own
 // hit volume, and moving that would change what a gunman's bullet strikes. Depends on: engine core
-// (Time), input, physics (RaycastHit), render (Camera); GameLoader, GameOver, ScoreCollectin,
+// (Time), input, physics (RaycastHit), render (Camera); GameLoader, GameOver, ScoreCollection,
 // BottleDestroy.
 #pragma once
 

@@ -27,7 +27,7 @@ public:
     // it does not follow later changes of the screen.
     float ScopeScale = static_cast<float>(engine::Screen::height() / 200);
 
-    // The scope overlay is wanted (toggled by Scope_On_Off, cleared while the game is paused).
+    // The scope overlay is wanted (toggled by ScopeOnOff, cleared while the game is paused).
     static inline bool Scope_On = false;
 
     void OnGUI() override;

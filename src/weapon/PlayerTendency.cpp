@@ -1,5 +1,6 @@
 #include "weapon/PlayerTendency.h"
-#include "game/Missing.h"
+#include "shared/Missing.h"
+#include "shared/Tags.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
@@ -12,10 +13,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "outcome/GameOver.h"
-#include "outcome/HitFeedback.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
+#include "shared/Referee.h"
 #include "weapon/BulletCam.h"
 #include "weapon/Weapons.h"
 
@@ -56,9 +56,9 @@ Ray ScreenPointRay(const engine::Camera& camera, glm::vec2 pixel) {
 void PlayerTendency::Start() {
     playerBulletCount = 0;
     isShootClicked = false;
-    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWeaponNumber);
     if (!weapon) return; // no such weapon: nothing is shown
-    const engine::Ref<engine::GameObject>& model = ModelInHand();
+    const engine::Ref<engine::GameObject> model = ModelInHand();
     if (engine::GameObject* shown = model.Get()) shown->SetActive(true);
     if (model.Alive() && weapon->idleClip) PlayClip(model, weapon->idleClip);
 }
@@ -94,7 +94,7 @@ void PlayerTendency::UpdateFocusCount() {
     engine::RaycastHit focus;
     if (!engine::Physics::Raycast(ray.origin, ray.direction, focus)) return;
     const engine::GameObject* struck = focus.gameObject();
-    if (!struck || !struck->CompareTag("Enemybody")) return;
+    if (!struck || !struck->CompareTag(tags::kPersonBody)) return;
 
     fcurr_goname = struck->name();
     if (fcurr_goname != prev_goname) {
@@ -122,20 +122,23 @@ void PlayerTendency::shoot_gunLogic() {
 }
 
 void PlayerTendency::PlayFireClip() {
-    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWeaponNumber);
     if (!weapon) return;
     PlayClip(ModelInHand(), weapon->fireClip);
     if (weapon->boltClip) StartRoutine(gun_animation());
 }
 
-const engine::Ref<engine::GameObject>& PlayerTendency::ModelInHand() const {
-    // The models the scene gives, by weapon number.
+engine::Ref<engine::GameObject> PlayerTendency::ModelInHand() const {
+    // The models the scene gives in the four fields, by weapon number; a weapon numbered past
+    // them is its row's model found by name under the holder.
     static constexpr engine::Ref<engine::GameObject> PlayerTendency::*kModels[] = {
         &PlayerTendency::Gun1, &PlayerTendency::Gun2, &PlayerTendency::Gun3, &PlayerTendency::Gun4};
-    static_assert(std::size(kModels) == kWeaponCount, "one model field per weapon");
-    static const engine::Ref<engine::GameObject> kNone;
-    const int number = PPs::sttcSelectedWaeponNumber;
-    return FindWeapon(number) ? this->*kModels[static_cast<size_t>(number)] : kNone;
+    const int number = PPs::sttcSelectedWeaponNumber;
+    const Weapon* weapon = FindWeapon(number);
+    if (!weapon) return {};
+    if (static_cast<size_t>(number) < std::size(kModels))
+        return this->*kModels[static_cast<size_t>(number)];
+    return engine::Ref<engine::GameObject>(gameObject().FindChild(weapon->model));
 }
 
 void PlayerTendency::CastShotRay(const glm::vec3& direction) {
@@ -151,22 +154,22 @@ void PlayerTendency::CastShotRay(const glm::vec3& direction) {
 void PlayerTendency::EnemyTar(engine::Collider& collider) {
     const std::string tag = collider.gameObject().tag();
     engine::Log::Line(tag + " this is with bullet touched");
-    if (tag != "Enemybody" && tag != "Enemyhead") return;
+    if (tag != tags::kPersonBody && tag != tags::kPersonHead) return;
 
     // Anyone the shot ray strikes is someone who must not be shot: the level is lost.
-    HitFeedback::civilianHits += 1;
+    Referee::civilianHits += 1;
     engine::Instantiate(bloodHitPrtcl, hit.point, kNoRotation);
-    engine::Instantiate(bloodSpry, hit.point, kNoRotation);
-    GameOver* referee = gameObject().GetComponent<GameOver>();
+    engine::Instantiate(bloodSpray, hit.point, kNoRotation);
+    Referee* referee = gameObject().GetComponent<Referee>();
     if (!referee) return Missing(logtag::kWeapon, "PlayerTendency::EnemyTar", "referee");
     referee->CheckForManDead();
     // At once, so that the referee's other end-of-level rules stop from this frame on.
-    GameOver::isGameOver = true;
+    Referee::isGameOver = true;
 }
 
 engine::Routine PlayerTendency::gun_animation() {
     co_await engine::wait(1.5f);
-    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWeaponNumber);
     if (!weapon || !weapon->boltClip || !PlayClip(ModelInHand(), weapon->boltClip)) co_return;
     StartRoutine(gun_reload_animation());
     PlayOnHolder(Gun_reload_sound);
@@ -174,7 +177,7 @@ engine::Routine PlayerTendency::gun_animation() {
 
 engine::Routine PlayerTendency::gun_reload_animation() {
     co_await engine::wait(2.0f);
-    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWaeponNumber);
+    const Weapon* weapon = FindWeapon(PPs::sttcSelectedWeaponNumber);
     if (weapon && weapon->idleClip) PlayClip(ModelInHand(), weapon->idleClip);
 }
 
@@ -198,17 +201,17 @@ void PlayerTendency::Register() {
     engine::ClassRegistry::Register<PlayerTendency>("PlayerTendency")
         .Field("bullet", &PlayerTendency::bullet)
         .Field("bullet_shot", &PlayerTendency::bullet_shot)
-        .Field("blood_particals", &PlayerTendency::blood_particals)
-        .Field("gun_point_partical", &PlayerTendency::gun_point_partical)
+        .Field("blood_particals", &PlayerTendency::blood_particles)
+        .Field("gun_point_partical", &PlayerTendency::gun_point_particle)
         .Field("golistartpos", &PlayerTendency::golistartpos)
         .Field("gun_shoot_sound", &PlayerTendency::gun_shoot_sound)
         .Field("Gun_reload_sound", &PlayerTendency::Gun_reload_sound)
         .Field("bulletSound1", &PlayerTendency::bulletSound1)
         .Field("bulletSound2", &PlayerTendency::bulletSound2)
-        .Field("cuve", &PlayerTendency::cuve)
+        .Field("cuve", &PlayerTendency::cube)
         .Field("txtShootCount", &PlayerTendency::txtShootCount)
         .Field("bloodHitPrtcl", &PlayerTendency::bloodHitPrtcl)
-        .Field("bloodSpry", &PlayerTendency::bloodSpry)
+        .Field("bloodSpry", &PlayerTendency::bloodSpray)
         .Field("Gun1", &PlayerTendency::Gun1)
         .Field("Gun2", &PlayerTendency::Gun2)
         .Field("Gun3", &PlayerTendency::Gun3)

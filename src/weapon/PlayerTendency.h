@@ -6,7 +6,8 @@
 // the weapons' fire, bolt and idle clips and their sounds. The class also keeps the shared values
 // that the referee, the level start and the gunmen read or write.
 // Depends on: engine core, assets (Template), audio, anim (Animation), physics, ui (Text),
-// render (Camera), platform (Screen); PPs, GameLoader, GameOver, Weapons (the weapon table).
+// render (Camera), platform (Screen); PPs, GameLoader, Referee (the referee on the holder),
+// EnemyTendency (the gunmen's shot flag), Weapons (the weapon table).
 #pragma once
 
 #include "engine/assets/Template.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
+#include "targets/EnemyTendency.h"
 
 #include <string>
 
@@ -24,30 +26,32 @@ class PlayerTendency : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> bullet;       // not used
     engine::Template bullet_shot;                 // the bullet spawned for every shot
-    engine::Template blood_particals;             // not used
-    engine::Template gun_point_partical;          // not used
+    engine::Template blood_particles;             // not used
+    engine::Template gun_point_particle;          // not used
     engine::Ref<engine::GameObject> golistartpos; // the muzzle: where bullets spawn and fly
     engine::RaycastHit hit;                       // the last shot ray's hit
     engine::AudioClip gun_shoot_sound;            // played on the holder for every shot
     engine::AudioClip Gun_reload_sound;           // the bolt sound (weapons with a bolt clip)
     engine::AudioClip bulletSound1;               // played from each flying bullet
     engine::AudioClip bulletSound2;               // not used
-    engine::Ref<engine::GameObject> cuve;         // not used
+    engine::Ref<engine::GameObject> cube;         // not used
     bool isShootClicked = false;                  // fire request waiting for the next frame
     float crosshairFocusTime = 0.0f;              // seconds the crosshair rested on one body
     std::string prev_goname;                      // body the focus count is running on
     std::string fcurr_goname;                     // body under the crosshair this frame
     engine::Ref<engine::Text> txtShootCount;      // shows the bullets left
     engine::Template bloodHitPrtcl;               // blood hit spawned where a person was struck
-    engine::Template bloodSpry;                   // blood spray spawned at the same point
-    // The models of weapons 0 to 3 (kWeapons: the pistol, the rifles with 2x, 4x and 8x scopes).
+    engine::Template bloodSpray;                  // blood spray spawned at the same point
+    // The models of weapons 0 to 3 (kWeapons: the pistol, the rifles with 2x, 4x and 8x scopes);
+    // a weapon past them is its row's model under the holder, found by name.
     engine::Ref<engine::GameObject> Gun1;
     engine::Ref<engine::GameObject> Gun2;
     engine::Ref<engine::GameObject> Gun3;
     engine::Ref<engine::GameObject> Gun4;
 
-    // A shot from the gunmen is due (set by their timed wait, taken by the first to run).
-    static inline bool canEnemyShoot = false;
+    // A shot from the gunmen is due (set by their timed wait, taken by the first to run); the
+    // flag lives with the gunmen, below the weapon (targets/EnemyTendency.h).
+    static inline bool& canEnemyShoot = EnemyTendency::canEnemyShoot;
     // Seconds of crosshair rest on one body after which the focus count starts over; per level.
     static inline float Time_EnemyTakeShootPos = 1.0f;
     // Bullets fired in the current level.
@@ -79,7 +83,7 @@ private:
     void CastShotRay(const glm::vec3& direction);
     void PlayOnHolder(const engine::AudioClip& clip);
     // The model of the chosen weapon; an empty reference for a number no weapon has.
-    const engine::Ref<engine::GameObject>& ModelInHand() const;
+    engine::Ref<engine::GameObject> ModelInHand() const;
     // Plays a clip on a weapon model; false when the model or its animation is missing.
     static bool PlayClip(const engine::Ref<engine::GameObject>& weapon, const char* clip);
 };

@@ -1,12 +1,16 @@
 // Weapons: the player's weapons, one row each, numbered as the weapon choice counts them
-// (PPs::sttcSelectedWaeponNumber, the command line's --weapon): the model under "GunAndHands",
-// the clips it plays, the scope's zoom, field of view and picture, and the name a player reads.
-// Every class that acts on the weapon in hand reads it from here, so a weapon is added in one row
-// (and its model, clips and pictures in the content).
-// Depends on: nothing.
+// (PPs::sttcSelectedWeaponNumber, the command line's --weapon): the model under "GunAndHands",
+// the clips it plays, the scope's zoom, field of view and picture, the name a player reads, the
+// highest level that unlocks it and the reward videos that unlock it sooner. Every class that acts
+// on a weapon reads it from here (the weapon in hand, the weapon selection, the command line), so
+// a weapon is added in one row (and its model, clips and pictures in the content).
+// Depends on: PPs (the stored reward counts).
 #pragma once
 
+#include "progress/PPs.h"
+
 #include <iterator>
+#include <string>
 
 namespace game {
 
@@ -20,6 +24,10 @@ struct Weapon {
     float zoomFieldOfView;     // the camera's field of view zoomed in, degrees; 0: no scope
     const char* scopePicture;  // what the overlay draws while zoomed; null: no scope
     const char* hiddenWhileZoomed[2]; // model parts hidden while zoomed, in order; null-padded
+    const char* zoomName;             // "2x": the zoom as the selection card names it; null: none
+    int unlockLevel;              // the stored highest level from which it may be chosen; 0: always
+    int rewardVideos;             // watched reward videos that unlock it before that; 0: none do
+    const std::string* rewardKey; // the stored count of those videos; null: none
 
     constexpr bool hasScope() const { return zoomParameter != nullptr; }
 };
@@ -29,14 +37,15 @@ inline constexpr const char* kCrosshairPicture = "textures/crosshair.png";
 
 // clang-format off
 inline constexpr Weapon kWeapons[] = {
-    {"Pistol", "1", "Pistol", nullptr, nullptr, nullptr, 0.0f, nullptr, {nullptr, nullptr}},
+    {"Pistol", "1", "Pistol", nullptr, nullptr, nullptr, 0.0f, nullptr, {nullptr, nullptr},
+     nullptr, 0, 0, nullptr},
     {"Rifle 2x", "2", "Gun2", nullptr, nullptr, "2xZoom", 32.204228f, "textures/scope_2x.png",
-     {"Character", nullptr}},
+     {"Character", nullptr}, "2x", 3, 2, &PPs::PPUNLOCK_WP_RIFLE1},
     // The 4x rifle's fire clip has the 2x rifle's name.
     {"Rifle 4x", "3", "Gun2", nullptr, nullptr, "4xZoom", 16.426421f, "textures/scope_4x.png",
-     {"Gun", "Character"}},
+     {"Gun", "Character"}, "4x", 6, 3, &PPs::PPUNLOCK_WP_RIFLE2},
     {"Rifle 8x", "4", "Shoot", "Idle", "Bolt", "8xZom", 8.255621f, "textures/scope_8x.png",
-     {"Hand", "Dummy02"}},
+     {"Hand", "Dummy02"}, "8x", 11, 0, nullptr},
 };
 // clang-format on
 
@@ -49,7 +58,7 @@ constexpr const Weapon* FindWeapon(int number) {
 }
 
 // The weapons with a scope, in order, are the entries of the scope lists the scene gives
-// (Crosshairs::Guns and Scope, Scope_On_Off::Guns and Scope_Image): weapon `number`'s entry,
+// (Crosshairs::Guns and Scope, ScopeOnOff::Guns and Scope_Image): weapon `number`'s entry,
 // or -1 for a weapon without a scope or a number no weapon has.
 constexpr int ScopeIndex(int number) {
     const Weapon* weapon = FindWeapon(number);

@@ -1,9 +1,9 @@
 // The game's advert controllers over the stand-in network, on small scenes that hold them as the
 // game's scenes do.
+#include "ads/AdsControl.h"
 #include "ads/AdsManager.h"
-#include "ads/Ads_Cantroal.h"
-#include "ads/GameIDsnLinks.h"
-#include "ads/Relay_Ads_Cantroal.h"
+#include "ads/GameIdsAndLinks.h"
+#include "ads/RelayAdsControl.h"
 #include "app/SceneLookup.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
@@ -57,7 +57,7 @@ protected:
         engine::AdNetwork::Get().Configure(config);
     }
     static engine::AdNetwork& network() { return engine::AdNetwork::Get(); }
-    static game::Ads_Cantroal& controller() { return *game::Ads_Cantroal::Instant.Get(); }
+    static game::AdsControl& controller() { return *game::AdsControl::Instance.Get(); }
     // Loads the scene and lets its first frame and the network's answers pass.
     void Start(const char* scene) {
         ASSERT_TRUE(h.LoadText(scene));
@@ -79,7 +79,7 @@ private:
 
 TEST_F(Adverts, TheFirstFrameRequestsTheThreeAdvertsForTheSettingsUnits) {
     Start(kControllerScene);
-    game::Ads_Cantroal& ads = controller();
+    game::AdsControl& ads = controller();
     ASSERT_TRUE(ads.interstitial && ads.bannerView && ads.rewardedAd);
     EXPECT_EQ(ads.interstitial->unitId(), engine::Settings::Text("ads.interstitial_unit"));
     EXPECT_EQ(ads.bannerView->unitId(), engine::Settings::Text("ads.banner_unit"));
@@ -109,7 +109,7 @@ TEST_P(TwoQuickCalls, ShowInterstitialShowsWhatIsReadyAndAlwaysAsksAgain) {
     config.offline = GetParam().offline;
     Network(config);
     Start(kControllerScene);
-    game::Ads_Cantroal& ads = controller();
+    game::AdsControl& ads = controller();
     const auto first = ads.interstitial;
     const int loadsBefore = network().loadRequests();
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Network, TwoQuickCalls,
 
 TEST_F(Adverts, ASecondCopyRemovesItselfAndLeavesTheFirstControllersAdvertsAlone) {
     Start(kControllerScene);
-    game::Ads_Cantroal* first = &controller();
+    game::AdsControl* first = &controller();
     first->Show_Banner_Ads();
     const auto interstitial = first->interstitial;
     const auto banner = first->bannerView;
@@ -146,10 +146,10 @@ TEST_F(Adverts, ASecondCopyRemovesItselfAndLeavesTheFirstControllersAdvertsAlone
     ASSERT_TRUE(h.LoadText(kControllerScene)); // the main menu again
     h.StepSeconds(1.0f);
 
-    EXPECT_EQ(game::Ads_Cantroal::Instant.Get(), first);
+    EXPECT_EQ(game::AdsControl::Instance.Get(), first);
     int controllers = 0;
     for (const auto& root : h.world().roots())
-        if (root->GetComponent<game::Ads_Cantroal>()) ++controllers;
+        if (root->GetComponent<game::AdsControl>()) ++controllers;
     EXPECT_EQ(controllers, 1);
     EXPECT_EQ(first->interstitial, interstitial);
     EXPECT_EQ(first->bannerView, banner);
@@ -161,19 +161,19 @@ TEST_F(Adverts, ASecondCopyRemovesItselfAndLeavesTheFirstControllersAdvertsAlone
 
 TEST_F(Adverts, ARewardedVideoWatchedToTheEndRewardsThenClosesEachStartingAFreshLoad) {
     Start(kControllerScene);
-    game::Ads_Cantroal& ads = controller();
+    game::AdsControl& ads = controller();
     const auto watched = ads.rewardedAd;
     ads.Show_RewardedAd();
     h.Step(2);
     EXPECT_TRUE(h.Logged("HandleRewardedAdOpening event received"));
     EXPECT_EQ(ads.rewardedAd, watched);
-    EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 0);
+    EXPECT_EQ(game::AdsControl::pendingRewards, 0);
 
     h.StepSeconds(1.0f); // the countdown
     const auto afterReward = ads.rewardedAd;
     EXPECT_NE(afterReward, watched);
     EXPECT_EQ(afterReward->state(), engine::AdUnit::State::Loading);
-    EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 1);
+    EXPECT_EQ(game::AdsControl::pendingRewards, 1);
 
     ASSERT_TRUE(h.Tap(engine::AdOverlay::kCloseButtonName));
     h.Step();
@@ -185,7 +185,7 @@ TEST_F(Adverts, ARewardedVideoWatchedToTheEndRewardsThenClosesEachStartingAFresh
                                         "HandleRewardedAdClosed event received"}));
     h.StepSeconds(0.6f);
     EXPECT_TRUE(ads.rewardedAd->IsLoaded());
-    EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 1);
+    EXPECT_EQ(game::AdsControl::pendingRewards, 1);
 }
 
 // On a phone with a notch the placeholder still covers the whole screen, but its close button
@@ -313,8 +313,8 @@ TEST_F(Adverts, TheManagerRecordsTheRewardTypeAndNothingElse) {
 
 TEST_F(Adverts, GameIDsnLinksPublishesTheAndroidSet) {
     Start(kManagerScene);
-    EXPECT_EQ(game::GameIDsnLinks::Prime_Interstatial_ID, "scene-interstitial");
-    EXPECT_EQ(game::GameIDsnLinks::Prime_Banner_ID, "");
+    EXPECT_EQ(game::GameIdsAndLinks::Prime_Interstitial_ID, "scene-interstitial");
+    EXPECT_EQ(game::GameIdsAndLinks::Prime_Banner_ID, "");
 }
 
 TEST_F(Adverts, ShowInsAdTwiceWithinTwoSecondsSchedulesALoadTwoSecondsAfterEach) {
@@ -332,7 +332,7 @@ TEST_F(Adverts, ShowInsAdTwiceWithinTwoSecondsSchedulesALoadTwoSecondsAfterEach)
     h.StepSeconds(0.2f);
     EXPECT_EQ(network().loadRequests(), 1);
 
-    game::Relay_Ads_Cantroal& relay = *game::Relay_Ads_Cantroal::Instant.Get();
+    game::RelayAdsControl& relay = *game::RelayAdsControl::Instance.Get();
     relay.Show_Ins_Ad(); // at t
     h.StepSeconds(1.0f);
     relay.Show_Ins_Ad(); // at t + 1
@@ -351,11 +351,11 @@ TEST_F(Adverts, ShowInsAdTwiceWithinTwoSecondsSchedulesALoadTwoSecondsAfterEach)
 TEST_F(Adverts, TheRelayTakesTheAppKeyFromTheSettingsWhenTheSceneLeavesItEmpty) {
     ASSERT_TRUE(h.LoadText(kRelayScene));
     h.Step();
-    EXPECT_EQ(game::Relay_Ads_Cantroal::Instant->App_Id,
+    EXPECT_EQ(game::RelayAdsControl::Instance->App_Id,
               engine::Settings::Text("ads.second_sdk_app_key"));
     h.StepSeconds(4.6f);
     EXPECT_TRUE(engine::SecondAdAgent::Get().interstitialReady());
-    game::Relay_Ads_Cantroal::Instant->Show_Ins_Ad();
+    game::RelayAdsControl::Instance->Show_Ins_Ad();
     h.Step();
     EXPECT_TRUE(network().showing());
 }
@@ -369,8 +369,8 @@ void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-game::Ads_Cantroal& Live() {
-    return *game::Ads_Cantroal::Instant.Get();
+game::AdsControl& Live() {
+    return *game::AdsControl::Instance.Get();
 }
 game::AdsManager& Manager() {
     return *game::AdsManager::Instance.Get();
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Adverts, CallersAreSafeWithoutAControllerAndBeforeItsFirstFrame) {
-    EXPECT_FALSE(game::Ads_Cantroal::Instant.Alive());
+    EXPECT_FALSE(game::AdsControl::Instance.Alive());
     ASSERT_TRUE(h.LoadText(kControllerScene));
     // Awake has run, the first frame not yet: no handles.
     controller().Show_Banner_Ads();

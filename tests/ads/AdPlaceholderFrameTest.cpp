@@ -1,7 +1,7 @@
 // The advert placeholders in real frames drawn offscreen: a rewarded video's countdown covers the
 // screen, the game's own canvas below it included, and the banner sits at the bottom-left.
 // With SHARDWICK_TEST_SHOTS=DIR the frames are also written there for a person to look at.
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/render/RenderFixture.h"
@@ -55,7 +55,7 @@ TEST_F(AdFrames, TheRewardedCountdownCoversTheScreenAndTheBannerSitsBottomLeft) 
     EXPECT_TRUE(Near(frame.At(bannerWidth + 4, 719 - 4), {1, 1, 1}));
     EXPECT_TRUE(Near(frame.At(4, 719 - bannerHeight - 4), {1, 1, 1}));
 
-    game::Ads_Cantroal::Instant->Show_RewardedAd();
+    game::AdsControl::Instance->Show_RewardedAd();
     frame = Frame(3);
     const glm::vec3 backdrop{0.07f, 0.08f, 0.12f};
     const glm::vec3 panel{0.16f, 0.2f, 0.32f};

@@ -9,7 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 
 #include <gtest/gtest.h>
 
@@ -222,8 +222,8 @@ public:
         return &runner;
     }
 
-    game::Touch_ScreenMove& view() {
-        return *h.Find("Main Camera")->GetComponent<game::Touch_ScreenMove>();
+    game::TouchScreenMove& view() {
+        return *h.Find("Main Camera")->GetComponent<game::TouchScreenMove>();
     }
 
     testsupport::Harness h;

@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ public:
 };
 
 TEST_F(OnTheView, PlannedDragsTurnTheRealViewWhereTheArithmeticSays) {
-    game::Touch_ScreenMove& view = *rig().view();
+    game::TouchScreenMove& view = *rig().view();
     for (const ViewAngles target :
          {ViewAngles{50, 0}, ViewAngles{-70, -26}, ViewAngles{70, 20}, ViewAngles{-3.125f, 1.5f}}) {
         SCOPED_TRACE(std::to_string(target.yaw) + " " + std::to_string(target.pitch));

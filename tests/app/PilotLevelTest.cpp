@@ -140,7 +140,7 @@ public:
         pilot = static_cast<app::Pilot*>(&h.engine().AddSystem(std::make_unique<app::Pilot>(
             options,
             [&load](int n) {
-                game::GameLoader::CurretnLevel = n;
+                game::GameLoader::CurrentLevel = n;
                 load = true;
             },
             out)));

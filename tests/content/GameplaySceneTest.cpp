@@ -27,7 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "outcome/GameOver.h"
 #include "outcome/UIGameOver.h"
 #include "progress/GameLoader.h"
@@ -38,8 +38,8 @@
 #include "targets/EnemyTendency.h"
 #include "weapon/Crosshairs.h"
 #include "weapon/PlayerTendency.h"
-#include "weapon/Scope_On_Off.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/ScopeOnOff.h"
+#include "weapon/TouchScreenMove.h"
 #include "weapon/Weapons.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ protected:
     void StartLevel(int n) {
         ASSERT_TRUE(h.LoadScene("Mainmenu")) << LastLog();
         h.Step();
-        game::GameLoader::CurretnLevel = n;
+        game::GameLoader::CurrentLevel = n;
         ASSERT_TRUE(h.LoadScene("GamePlay")) << LastLog();
         h.Step();
     }
@@ -243,7 +243,7 @@ TEST_F(Content, TheGameplaySceneHoldsWhatTheBehavioursLookUp) {
 
     GameObject* scripts = h.Find("Scripts");
     ASSERT_NE(scripts, nullptr);
-    auto* loader = scripts->GetComponent<game::GampPlayLoader>();
+    auto* loader = scripts->GetComponent<game::GameplayLoader>();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->maincam4sky.Get(), camera);
     EXPECT_EQ(loader->suns_sky.data()->shader, engine::Shader::Sky);
@@ -274,7 +274,7 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
     EXPECT_NE(scopeButton->GetComponent<engine::RectTransform>(), nullptr);
     EXPECT_NE(scopeButton->GetComponent<engine::Image>(), nullptr);
     EXPECT_NE(scopeButton->GetComponent<engine::Button>(), nullptr);
-    auto* scope = scopeButton->GetComponent<game::Scope_On_Off>();
+    auto* scope = scopeButton->GetComponent<game::ScopeOnOff>();
     ASSERT_NE(scope, nullptr);
     EXPECT_EQ(scope->mainCamera.Get(), camera->GetComponent<engine::Animator>());
     auto* crosshairs = camera->GetComponent<game::Crosshairs>();
@@ -290,7 +290,7 @@ TEST_F(Content, TheGameplaySceneWiresTheScopeTheAimPointAndTheResultScreen) {
         EXPECT_FALSE(scope->Scope_Image[i]->activeSelf()) << i;
         EXPECT_TRUE(crosshairs->Scope[i].valid()) << i;
     }
-    EXPECT_TRUE(scope->Note_MessgeSe.valid());
+    EXPECT_TRUE(scope->Note_MessageSe.valid());
     EXPECT_TRUE(crosshairs->crosshairTexture.valid());
 
     // The alarm waits for the referee; its button silences it.
@@ -359,7 +359,7 @@ TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
     const float unzoomed = std::tan(glm::radians(30.0f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter);
-        game::PPs::sttcSelectedWaeponNumber = c.weapon;
+        game::PPs::sttcSelectedWeaponNumber = c.weapon;
         StartLevel(1);
         GameObject* camera = h.Find("Player/Main Camera");
         GameObject* rifle =
@@ -383,7 +383,7 @@ TEST_F(Content, TheScopeButtonZoomsEachRifleTwoFourOrEightTimes) {
             EXPECT_TRUE(rifle->FindChild(part)->activeSelf()) << part;
     }
 
-    game::PPs::sttcSelectedWaeponNumber = 0;
+    game::PPs::sttcSelectedWeaponNumber = 0;
     StartLevel(1);
     ASSERT_TRUE(h.Tap("btnScope"));
     h.Step();
@@ -401,15 +401,14 @@ TEST_F(Content, TheSceneCarriesEveryWeaponTheWeaponTableNames) {
         const game::Weapon& weapon = kWeapons[number];
         SCOPED_TRACE(weapon.name);
         game::ResetSharedState();
-        game::PPs::sttcSelectedWaeponNumber = number;
+        game::PPs::sttcSelectedWeaponNumber = number;
         StartLevel(1);
         GameObject* camera = h.Find("Player/Main Camera");
         GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
         ASSERT_TRUE(camera && holder);
         auto* tendency = holder->GetComponent<game::PlayerTendency>();
         auto* crosshairs = camera->GetComponent<game::Crosshairs>();
-        auto* scope =
-            h.Find("CanvasInput/Canvas/Panel/btnScope")->GetComponent<game::Scope_On_Off>();
+        auto* scope = h.Find("CanvasInput/Canvas/Panel/btnScope")->GetComponent<game::ScopeOnOff>();
         ASSERT_TRUE(tendency && crosshairs && scope);
         EXPECT_EQ(crosshairs->crosshairTexture.file(), game::kCrosshairPicture);
         EXPECT_EQ(crosshairs->Scope.size(), static_cast<size_t>(game::kScopeCount));
@@ -417,10 +416,13 @@ TEST_F(Content, TheSceneCarriesEveryWeaponTheWeaponTableNames) {
         GameObject* model = holder->FindChild(weapon.model);
         ASSERT_NE(model, nullptr);
         EXPECT_TRUE(model->activeSelf()) << "the chosen weapon shows";
+        // The first four models are also the weapon's fields (a weapon past them is found by
+        // its model's name alone).
         const engine::Ref<GameObject>* fields[] = {&tendency->Gun1, &tendency->Gun2,
                                                    &tendency->Gun3, &tendency->Gun4};
-        ASSERT_EQ(std::size(fields), static_cast<size_t>(game::kWeaponCount));
-        EXPECT_EQ(fields[number]->Get(), model);
+        if (static_cast<size_t>(number) < std::size(fields)) {
+            EXPECT_EQ(fields[number]->Get(), model);
+        }
         const auto* motion = model->GetComponent<engine::Animation>();
         ASSERT_NE(motion, nullptr);
         for (const char* clip : {weapon.fireClip, weapon.idleClip, weapon.boltClip}) {
@@ -465,9 +467,9 @@ bool WithinReach(const glm::vec3& direction) {
     const glm::vec3 d = glm::normalize(direction);
     const float yaw = std::atan2(d.x, d.z) * 57.2958f;
     const float pitch = -std::asin(d.y) * 57.2958f;
-    return std::abs(yaw) <= game::Touch_ScreenMove::kYawLimit - 1.0f &&
-           pitch >= game::Touch_ScreenMove::kPitchUp + 1.0f &&
-           pitch <= game::Touch_ScreenMove::kPitchDown - 1.0f;
+    return std::abs(yaw) <= game::TouchScreenMove::kYawLimit - 1.0f &&
+           pitch >= game::TouchScreenMove::kPitchUp + 1.0f &&
+           pitch <= game::TouchScreenMove::kPitchDown - 1.0f;
 }
 
 TEST_P(EveryLevel, HoldsEnoughReachableBottlesWithPeopleAndStone) {
@@ -553,8 +555,8 @@ TEST_P(EveryLevel, ItsGunmenShootAPlayerWhoWaits) {
     // What the player's volume covers, however the view is tilted.
     GameObject* holder = h.Find("Player/Main Camera/GunAndHands");
     const auto* volume = holder->GetComponent<engine::CapsuleCollider>();
-    const float tilt = glm::radians(
-        std::max(-game::Touch_ScreenMove::kPitchUp, game::Touch_ScreenMove::kPitchDown));
+    const float tilt =
+        glm::radians(std::max(-game::TouchScreenMove::kPitchUp, game::TouchScreenMove::kPitchDown));
     const float reach =
         (volume->height() / 2.0f - volume->radius()) * std::cos(tilt) + volume->radius();
     const float eye = holder->transform().TransformPoint(volume->center()).y;
@@ -660,7 +662,7 @@ TEST_F(Content, TheMainMenuStartsTheGame) {
     ASSERT_TRUE(h.LoadScene("Mainmenu")) << LastLog();
     h.Step();
     EXPECT_EQ(h.engine().scenes().activeSceneName(), "Mainmenu");
-    EXPECT_EQ(game::GameLoader::CurretnLevel, 1);
+    EXPECT_EQ(game::GameLoader::CurrentLevel, 1);
     EXPECT_EQ(game::GameLoader::LevelFinishNeedShoot.size(),
               static_cast<size_t>(game::PPs::TOTAL_LEVEL));
     EXPECT_EQ(h.Label("txtTitle"), "Shardwick");

@@ -108,7 +108,7 @@ public:
     }
     // Level `n` chosen and its scene loaded (its objects awake, no frame run yet).
     bool LoadLevel(int n, const Options& o = {}) {
-        game::GameLoader::CurretnLevel = n;
+        game::GameLoader::CurrentLevel = n;
         return h.LoadText(Text(o), "GamePlay");
     }
 

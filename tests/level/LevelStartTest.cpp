@@ -5,7 +5,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "level/LevelScene.h"
 #include "outcome/GameOver.h"
 #include "progress/PPs.h"
@@ -23,7 +23,7 @@ namespace {
 using game::EnemyTendency;
 using game::GameLoader;
 using game::GameOver;
-using game::GampPlayLoader;
+using game::GameplayLoader;
 using game::PlayerTendency;
 
 struct Difficulty {
@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& os, const Difficulty& d) {
               << d.offsetMax << "}";
 }
 Difficulty CurrentDifficulty() {
-    return {PlayerTendency::Time_EnemyTakeShootPos, EnemyTendency::Time_EnemeStartShoot,
+    return {PlayerTendency::Time_EnemyTakeShootPos, EnemyTendency::Time_EnemyStartShoot,
             EnemyTendency::bulletRoundFifMin, EnemyTendency::bulletRoundFifMax};
 }
 constexpr Difficulty kInitial{1.0f, 10.0f, 10.0f, 10.0f};
@@ -72,11 +72,11 @@ TEST(LevelStart, Level7StartsUndecidedWithItsTimeAndContent) {
     GameOver::isLevelFinish = true;
     engine::Time::SetTimeScale(0.0f);
     PlayerTendency::Time_EnemyTakeShootPos = 1.7f;
-    EnemyTendency::Time_EnemeStartShoot = 4.0f;
+    EnemyTendency::Time_EnemyStartShoot = 4.0f;
 
     StartLevel(run, 7);
 
-    EXPECT_FLOAT_EQ(GampPlayLoader::timer, 28.0f);
+    EXPECT_FLOAT_EQ(GameplayLoader::timer, 28.0f);
     EXPECT_FLOAT_EQ(Referee(run.h).tmr, 28.0f);
     EXPECT_FALSE(GameOver::isGameOver);
     EXPECT_FALSE(GameOver::isLevelFinish);
@@ -167,7 +167,7 @@ TEST(LevelStart, RestartInTheSceneStartsTheLevelAgain) {
     GameOver::isGameOver = true;
     engine::Time::SetTimeScale(0.0f);
 
-    run.h.Find("Scripts")->GetComponent<GampPlayLoader>()->setAllNewStart();
+    run.h.Find("Scripts")->GetComponent<GameplayLoader>()->setAllNewStart();
     EXPECT_FALSE(GameOver::isGameOver);
     EXPECT_FLOAT_EQ(Referee(run.h).tmr, 33.0f);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -192,7 +192,7 @@ TEST(LevelStart, CurrentLevelOutsideTheGameSetsUpNoLevel) {
     run.StartGame();
     StartLevel(run, 16);
 
-    EXPECT_FLOAT_EQ(GampPlayLoader::timer, 15.0f); // read at the nearest level's entry
+    EXPECT_FLOAT_EQ(GameplayLoader::timer, 15.0f); // read at the nearest level's entry
     for (int n = 1; n <= game::PPs::TOTAL_LEVEL; ++n)
         EXPECT_FALSE(run.h.Find("Level" + std::to_string(n))
                          ->FindChild("L" + std::to_string(n))

@@ -1,16 +1,16 @@
 // The main menu played through taps and the back key on the real scenes.
 #include "MenuFixture.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/OpenLink.h"
 #include "engine/ui/Slider.h"
-#include "menus/Loding_Screen.h"
+#include "menus/LoadingScreen.h"
 #include "menus/PlayPauseExit.h"
 #include "menus/UILevels.h"
-#include "menus/UIMainmenu.h"
+#include "menus/UIMainMenu.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
@@ -35,7 +35,7 @@ TEST_F(MenuTest, AFreshStartPlaysLevelOneThroughWeaponAndLevelSelection) {
     EXPECT_TRUE(Showing("WeaponSelectionMenu"));
     EXPECT_FALSE(Showing("MainMneuCanv"));
     ASSERT_TRUE(h->Tap("btnSelect"));
-    EXPECT_EQ(PPs::sttcSelectedWaeponNumber, 0);
+    EXPECT_EQ(PPs::sttcSelectedWeaponNumber, 0);
     EXPECT_TRUE(h->Logged("Selected Weapon ==> 0"));
     EXPECT_TRUE(Showing("CanvLevels"));
     EXPECT_FALSE(Showing("WeaponSelectionMenu"));
@@ -56,7 +56,7 @@ TEST_F(MenuTest, AFreshStartPlaysLevelOneThroughWeaponAndLevelSelection) {
     h->pressStartMessage = false;
     ASSERT_TRUE(h->Tap("btnLevel1"));
     EXPECT_TRUE(Showing("CanvLoader"));
-    EXPECT_EQ(game::GameLoader::CurretnLevel, 1);
+    EXPECT_EQ(game::GameLoader::CurrentLevel, 1);
     EXPECT_EQ(engine::Prefs::GetInt(PPs::PPCURR_LEVEL), 1);
     StepUntilScene("GamePlay");
     ASSERT_EQ(Scene(), "GamePlay");
@@ -78,7 +78,7 @@ TEST_F(MenuTest, TheLoadingSliderFillsInFiveSecondsThenAsksForAnInterstitialAndT
     ASSERT_NE(root, nullptr);
     auto* slider = root->GetComponentInChildren<engine::Slider>();
     ASSERT_NE(slider, nullptr);
-    ASSERT_TRUE(game::Ads_Cantroal::Instant.Get()) << "the main menu brings the advert controller";
+    ASSERT_TRUE(game::AdsControl::Instance.Get()) << "the main menu brings the advert controller";
     engine::AdNetwork& network = engine::AdNetwork::Get();
     h->StepSeconds(4.9f);
     EXPECT_LT(slider->value(), 5.0f);
@@ -95,7 +95,7 @@ TEST_F(MenuTest, TheLoadingSliderFillsInFiveSecondsThenAsksForAnInterstitialAndT
 TEST_F(MenuTest, TheSoundToggleIsStoredAndKeptAcrossARestart) {
     LaunchPastLoading();
     engine::Image* picture = ButtonNamed("btnSound")->gameObject().GetComponent<engine::Image>();
-    const game::UIMainmenu* menu = FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainmenu>();
+    const game::UIMainMenu* menu = FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainMenu>();
     ASSERT_FALSE(menu->sprtOnAudio == menu->sprtOffAudio);
     EXPECT_TRUE(picture->sprite == menu->sprtOnAudio);
     ASSERT_TRUE(h->Tap("btnSound"));
@@ -107,7 +107,7 @@ TEST_F(MenuTest, TheSoundToggleIsStoredAndKeptAcrossARestart) {
     LaunchPastLoading();
     EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
     EXPECT_TRUE(ButtonNamed("btnSound")->gameObject().GetComponent<engine::Image>()->sprite ==
-                FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainmenu>()->sprtOffAudio);
+                FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainMenu>()->sprtOffAudio);
     // The settings screen's toggle turns it back on.
     ASSERT_TRUE(h->Tap("btnSettings"));
     ASSERT_TRUE(h->Tap("CansSetting/SettingsPanel/SafeArea/btnSound"));
@@ -252,7 +252,7 @@ TEST_F(MenuTest, TheBackKeyDoesNothingOnceTheLevelIsLost) {
 TEST_F(MenuTest, AReloadedMainMenuKeepsOneBackKeyHandlerAndOneLoadingScreen) {
     LaunchPastLoading();
     game::PlayPauseExit* first = game::PlayPauseExit::PPE_obj.Get();
-    game::Loding_Screen* loading = game::Loding_Screen::instant.Get();
+    game::LoadingScreen* loading = game::LoadingScreen::instance.Get();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(h->LoadScene("Mainmenu"));
@@ -260,12 +260,12 @@ TEST_F(MenuTest, AReloadedMainMenuKeepsOneBackKeyHandlerAndOneLoadingScreen) {
     int handlers = 0, screens = 0;
     for (const auto& root : h->world().roots()) {
         handlers += root->GetComponent<game::PlayPauseExit>() ? 1 : 0;
-        screens += root->GetComponent<game::Loding_Screen>() ? 1 : 0;
+        screens += root->GetComponent<game::LoadingScreen>() ? 1 : 0;
     }
     EXPECT_EQ(handlers, 1);
     EXPECT_EQ(screens, 1);
     EXPECT_EQ(game::PlayPauseExit::PPE_obj.Get(), first);
-    EXPECT_EQ(game::Loding_Screen::instant.Get(), loading);
+    EXPECT_EQ(game::LoadingScreen::instance.Get(), loading);
     // The survivor's loading panel stays put away, and the back key still quits.
     EXPECT_FALSE(Showing("LoadingScreen"));
     h->PressBack();

@@ -13,12 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "menus/UIMainmenu.h"
+#include "menus/UIMainMenu.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "promo/JsonLoading.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 #include <algorithm>
 #include <optional>
@@ -90,7 +90,7 @@ TEST_F(PlayerFlows, AWonLevelKeepsItsProgressWhateverTheBackKeyDoes) {
         EnterLevel(1, {{PPs::PPMAX_LEVEL, 1}, {PPs::PPCURR_LEVEL, 1}});
         ASSERT_TRUE(h->Tap("btnStart"));
         h->Step(5);
-        game::ScoreCollectin::score = GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, 1);
+        game::ScoreCollection::score = GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, 1);
         if (!sameFrame) h->Step();
         h->PressBack();
         h->Step();
@@ -154,7 +154,7 @@ TEST_F(PlayerFlows, ADoubleTapOnExitOpensTheDialogWithoutPressingWhatLiesUnderIt
 
 TEST_F(PlayerFlows, EverySoundToggleShowsTheStoredSetting) {
     LaunchPastLoading({{PPs::PPAUDIO_TOGGLE, 1}});
-    const game::UIMainmenu* menu = FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainmenu>();
+    const game::UIMainMenu* menu = FindAnywhere("MainMenuPanel")->GetComponent<game::UIMainMenu>();
     auto icon = [&](const char* path) {
         return h->Find(path)->GetComponent<engine::Image>()->sprite == menu->sprtOnAudio;
     };
@@ -189,10 +189,10 @@ TEST_F(PlayerFlows, TheLevelOptionUnlocksNothingInThePlayersStore) {
         ASSERT_TRUE(h->LoadScene("Mainmenu"));
         h->Step(2);
         ASSERT_EQ(Scene(), "GamePlay");
-        EXPECT_EQ(GameLoader::CurretnLevel, c.level);
+        EXPECT_EQ(GameLoader::CurrentLevel, c.level);
         EXPECT_EQ(engine::Prefs::GetInt(PPs::PPCURR_LEVEL), c.storedAfterStart);
         h->Step(3);
-        game::ScoreCollectin::score =
+        game::ScoreCollection::score =
             GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, c.level);
         h->StepSeconds(1.5f);
         ASSERT_TRUE(Showing("CanvasGameOver"));
@@ -251,7 +251,7 @@ TEST_F(PlayerFlows, ThePauseButtonPausesTheLevel) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ASSERT_TRUE(h->Tap("btnResume"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    game::ScoreCollectin::score = GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, 1);
+    game::ScoreCollection::score = GameLoader::LevelRule(GameLoader::LevelFinishNeedShoot, 1);
     h->Step();
     h->Tap("btnPause"); // the level is won: nothing to pause
     EXPECT_FALSE(Showing("PlayPauseExit"));
@@ -359,7 +359,7 @@ TEST_F(BannerBeside, TheStartMessageAndThenNoBannerInPlayUntilTheMainMenu) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(NameOf(s));
         LaunchWithBanner(s, {{PPs::PPMAX_LEVEL, 2}});
-        PPs::sttcSelectedWaeponNumber = 1; // a rifle, for the scope
+        PPs::sttcSelectedWeaponNumber = 1; // a rifle, for the scope
         ASSERT_TRUE(h->Tap("btnLevels"));
         ASSERT_TRUE(h->Tap("btnLevel2"));
         StepUntilScene("GamePlay");

@@ -97,7 +97,7 @@ TEST(LevelButtons, BindTheirLevelAndRejectAMalformedOne) {
         }
         for (const engine::Action& a : h.Find("Levels")->GetComponent<engine::Button>()->onClick)
             a.Fire();
-        EXPECT_EQ(game::GameLoader::CurretnLevel, 7);
+        EXPECT_EQ(game::GameLoader::CurrentLevel, 7);
     }
 }
 

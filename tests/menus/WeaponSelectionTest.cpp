@@ -2,7 +2,7 @@
 // stored progress and reward counts, and the reward button.
 #include "MenuFixture.h"
 
-#include "ads/Ads_Cantroal.h"
+#include "ads/AdsControl.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ui/Button.h"
@@ -141,7 +141,7 @@ TEST_F(WeaponScreen, SelectAndGoHandsTheWeaponOnAndShowsLevelSelection) {
     ASSERT_TRUE(h->Tap("btnNext"));
     ASSERT_TRUE(h->Tap("btnNext"));
     ASSERT_TRUE(h->Tap("btnSelect"));
-    EXPECT_EQ(PPs::sttcSelectedWaeponNumber, 2);
+    EXPECT_EQ(PPs::sttcSelectedWeaponNumber, 2);
     EXPECT_TRUE(h->Logged("Selected Weapon ==> 2"));
     EXPECT_TRUE(Showing("CanvLevels"));
     EXPECT_FALSE(Showing("WeaponSelectionMenu"));
@@ -151,10 +151,10 @@ TEST_F(WeaponScreen, EarnedRewardsCountForTheWeaponOnDisplayAndUnlockItAtTwo) {
     Open({{PPs::PPMAX_LEVEL, 1}});
     ASSERT_TRUE(h->Tap("btnNext"));
     for (int earned = 1; earned <= 2; ++earned) {
-        ASSERT_TRUE(h->Tap("btnReward"));       // no controller in this run: nothing to watch
-        game::Ads_Cantroal::pendingRewards = 1; // as the controller counts a watched video
+        ASSERT_TRUE(h->Tap("btnReward"));     // no controller in this run: nothing to watch
+        game::AdsControl::pendingRewards = 1; // as the controller counts a watched video
         h->Step();
-        EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 0);
+        EXPECT_EQ(game::AdsControl::pendingRewards, 0);
         EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), earned);
     }
     EXPECT_TRUE(Now().select);
@@ -196,7 +196,7 @@ TEST_F(WeaponScreen, TwoRewardedVideosWatchedThroughTapsUnlockTheTwoTimesRifle) 
         EXPECT_EQ(engine::Prefs::GetInt(PPs::PPUNLOCK_WP_RIFLE1), watched);
         h->StepSeconds(network.config().latencySeconds + 0.1f); // the next video loads
     }
-    EXPECT_EQ(game::Ads_Cantroal::pendingRewards, 0);
+    EXPECT_EQ(game::AdsControl::pendingRewards, 0);
     const Shown open = Now();
     EXPECT_EQ(open.first, "");
     EXPECT_EQ(open.second, "....2x Zoom....");

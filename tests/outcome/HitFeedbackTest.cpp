@@ -6,7 +6,7 @@
 #include "game/GameClasses.h"
 #include "outcome/GameOver.h"
 #include "support/Harness.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(Feedback, ABrokenBottleShowsTheMarkerForAMoment) {
     EXPECT_FALSE(Shown("HitMarker"));
-    game::ScoreCollectin::score = 1;
+    game::ScoreCollection::score = 1;
     h.Step();
     EXPECT_TRUE(Shown("HitMarker"));
     h.StepSeconds(0.35f);

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "level/LevelScene.h"
 #include "outcome/GameOver.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 using game::GameOver;
 using game::PlayerTendency;
-using game::ScoreCollectin;
+using game::ScoreCollection;
 using testsupport::Harness;
 
 engine::GameObject* Holder(Harness& h) {
@@ -162,7 +162,7 @@ TEST(RefereeOutcome, EachOutcomeHidesTheOverlayAndOpensTheResultASecondLater) {
          },
          3.0f, true, "civilance dead", false},
         {"gunman's bullet", GunmanBulletArrives, 0.0f, true, "Player Shot", true},
-        {"bottles broken", [](Harness&) { ScoreCollectin::score = 6; }, 1.0f / 60.0f, false,
+        {"bottles broken", [](Harness&) { ScoreCollection::score = 6; }, 1.0f / 60.0f, false,
          "from before", true},
     };
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST(RefereeOutcome, EachOutcomeHidesTheOverlayAndOpensTheResultASecondLater) {
 TEST_F(RefereeTest, TimeUpAndTheLastBottleInOneFrameIsALossWithBothFlags) {
     Play(1);
     Referee(h).tmr = 0.01f;
-    ScoreCollectin::score = 6;
+    ScoreCollection::score = 6;
     h.Step();
     EXPECT_TRUE(GameOver::isGameOver);
     EXPECT_TRUE(GameOver::isLevelFinish);
@@ -211,7 +211,7 @@ TEST_F(RefereeTest, SpentBulletsTurnTheFireButtonOffAndABottleCanStillFinish) {
 
     h.StepSeconds(2.0f);
     EXPECT_FALSE(GameOver::isGameOver);
-    ScoreCollectin::score = 6;
+    ScoreCollection::score = 6;
     h.Step();
     EXPECT_TRUE(GameOver::isLevelFinish);
     h.StepSeconds(3.0f); // the pending bullets checks end without effect
@@ -221,7 +221,7 @@ TEST_F(RefereeTest, SpentBulletsTurnTheFireButtonOffAndABottleCanStillFinish) {
 
 TEST_F(RefereeTest, GunmansBulletAfterTheFinishTurnsItIntoALoss) {
     Play(1);
-    ScoreCollectin::score = 6;
+    ScoreCollection::score = 6;
     h.Step();
     ASSERT_TRUE(GameOver::isLevelFinish);
     h.StepSeconds(0.5f);
@@ -289,7 +289,7 @@ TEST(RefereeAlarm, StopsWhenTheLevelEnds) {
          }},
         {"finished",
          [](Harness& h) {
-             ScoreCollectin::score = 6;
+             ScoreCollection::score = 6;
              h.Step();
          }},
     };

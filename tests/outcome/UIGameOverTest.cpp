@@ -13,13 +13,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "promo/JsonLoading.h"
 #include "support/Harness.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST_F(ResultScreen, ShowsTheOutcomeAndStoresProgressOnlyAfterAFinish) {
         TearDown();
         SetUp();
         UIGameOver::printResultLines = true;
-        GameLoader::CurretnLevel = o.current;
+        GameLoader::CurrentLevel = o.current;
         GameLoader::MaxLevel = o.highest;
         GameOver::isGameOver = o.lost;
         GameOver::isLevelFinish = o.finished;
@@ -156,7 +156,7 @@ TEST_F(ResultScreen, ShowsTheOutcomeAndStoresProgressOnlyAfterAFinish) {
         EXPECT_EQ(Text("txtresult"), o.result);
         EXPECT_EQ(Shown("btnreplay"), o.replay);
         EXPECT_EQ(Shown("btnnextLevel"), o.next);
-        EXPECT_EQ(GameLoader::CurretnLevel, o.currentAfter);
+        EXPECT_EQ(GameLoader::CurrentLevel, o.currentAfter);
         EXPECT_EQ(GameLoader::MaxLevel, o.highestAfter);
         EXPECT_EQ(Saved(PPs::PPCURR_LEVEL), o.savedCurrent);
         EXPECT_EQ(Saved(PPs::PPMAX_LEVEL), o.savedHighest);
@@ -168,7 +168,7 @@ TEST_F(ResultScreen, ShowsTheOutcomeAndStoresProgressOnlyAfterAFinish) {
 }
 
 TEST_F(ResultScreen, AnUndecidedOpeningShowsNothingAndTheReportIsOffByDefault) {
-    GameLoader::CurretnLevel = GameLoader::MaxLevel = 2;
+    GameLoader::CurrentLevel = GameLoader::MaxLevel = 2;
     Load();
     Open();
     EXPECT_EQ(Text("txtgreeting"), "");
@@ -192,7 +192,7 @@ TEST_F(ResultScreen, InterstitialCadence) {
         EXPECT_EQ(UIGameOver::isAdsTurn, 1);
         UIGameOver::min1 = c.min1;
         UIGameOver::max1 = c.max1;
-        GameLoader::CurretnLevel = GameLoader::MaxLevel = 1;
+        GameLoader::CurrentLevel = GameLoader::MaxLevel = 1;
         GameOver::isGameOver = true;
         Load();
         int sinceLast = 0, turn = 1;
@@ -222,7 +222,7 @@ TEST_F(ResultScreen, TheInterstitialWaitsUntilThePanelHasBeenSeen) {
         SCOPED_TRACE(press ? "a button pressed first" : "left alone");
         TearDown();
         SetUp();
-        GameLoader::CurretnLevel = GameLoader::MaxLevel = 1;
+        GameLoader::CurrentLevel = GameLoader::MaxLevel = 1;
         GameOver::isGameOver = true;
         Load(R"(, {"name": "Ads", "components": [{"type": "Ads_Cantroal"}]})");
         h.Step();
@@ -251,14 +251,14 @@ TEST_F(ResultScreen, ReplayAndNextLevelLoadTheGameplayScene) {
         SCOPED_TRACE(lost ? "replay" : "next level");
         TearDown();
         SetUp();
-        GameLoader::CurretnLevel = GameLoader::MaxLevel = 6;
+        GameLoader::CurrentLevel = GameLoader::MaxLevel = 6;
         GameOver::isGameOver = lost;
         GameOver::isLevelFinish = !lost;
         Load();
         Open();
         ASSERT_TRUE(h.Tap(lost ? "btnreplay" : "btnnextLevel"));
         EXPECT_EQ(h.engine().scenes().activeSceneName(), "GamePlay");
-        EXPECT_EQ(GameLoader::CurretnLevel, lost ? 6 : 7);
+        EXPECT_EQ(GameLoader::CurrentLevel, lost ? 6 : 7);
         if (lost) {
             EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         }
@@ -266,7 +266,7 @@ TEST_F(ResultScreen, ReplayAndNextLevelLoadTheGameplayScene) {
 }
 
 TEST_F(ResultScreen, MainMenuLoadsTheMenuAndLetsTimeRun) {
-    GameLoader::CurretnLevel = GameLoader::MaxLevel = 1;
+    GameLoader::CurrentLevel = GameLoader::MaxLevel = 1;
     GameOver::isGameOver = true;
     Load();
     Open();
@@ -276,7 +276,7 @@ TEST_F(ResultScreen, MainMenuLoadsTheMenuAndLetsTimeRun) {
 }
 
 TEST_F(ResultScreen, MoreGamesOpensTheDialogOnlyOnceTheCatalogueHasArrived) {
-    GameLoader::CurretnLevel = GameLoader::MaxLevel = 1;
+    GameLoader::CurrentLevel = GameLoader::MaxLevel = 1;
     GameOver::isGameOver = true;
     Load();
     Open();
@@ -293,7 +293,7 @@ TEST_F(ResultScreen, MoreGamesOpensTheDialogOnlyOnceTheCatalogueHasArrived) {
 }
 
 TEST_F(ResultScreen, ResetAllRestartsTheLevelInTheScene) {
-    GameLoader::CurretnLevel = GameLoader::MaxLevel = 5;
+    GameLoader::CurrentLevel = GameLoader::MaxLevel = 5;
     Load(R"(,
   {"name": "Player", "children": [{"name": "Rig"}, {"name": "Main Camera", "children": [
     {"name": "GunAndHands", "components": [{"type": "AudioSource", "play_on_awake": false},
@@ -319,7 +319,7 @@ TEST_F(ResultScreen, ResetAllRestartsTheLevelInTheScene) {
     overlay->SetActive(false);
     h.Find("Bakcground_musics")->GetComponent<engine::AudioSource>()->Stop();
     game::PlayerTendency::playerBulletCount = 9;
-    game::ScoreCollectin::score = 1;
+    game::ScoreCollection::score = 1;
     Open();
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
 
@@ -338,9 +338,9 @@ TEST_F(ResultScreen, ResetAllRestartsTheLevelInTheScene) {
     EXPECT_TRUE(
         h.Find("CanvasInput/Canvas/Panel/btnshoot")->GetComponent<engine::Button>()->interactable);
     EXPECT_EQ(game::PlayerTendency::playerBulletCount, 0);
-    EXPECT_EQ(game::ScoreCollectin::score, 0);
-    EXPECT_GT(game::GampPlayLoader::timer, 0.0f);
-    EXPECT_FLOAT_EQ(holder->GetComponent<GameOver>()->tmr, game::GampPlayLoader::timer);
+    EXPECT_EQ(game::ScoreCollection::score, 0);
+    EXPECT_GT(game::GameplayLoader::timer, 0.0f);
+    EXPECT_FLOAT_EQ(holder->GetComponent<GameOver>()->tmr, game::GameplayLoader::timer);
     EXPECT_TRUE(holder->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_TRUE(h.Find("Bakcground_musics")->GetComponent<engine::AudioSource>()->isPlaying());
 }

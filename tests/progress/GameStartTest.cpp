@@ -7,7 +7,7 @@
 #include "level/LevelScene.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
-#include "weapon/Touch_ScreenMove.h"
+#include "weapon/TouchScreenMove.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ TEST(GameStart, KeysAreTheBundleIdentifierAndTheirSuffix) {
         {PPs::PPMAX_LEVEL, "com.game.shardwick.max_level"},
         {PPs::PPSHSCORECMN, "com.game.shardwick.hsl"},
         {PPs::PPCAMERA_TOG, "com.game.shardwick.camtogl"},
-        {PPs::PPINTALLCOUNT, "com.game.shardwick.ppinstallcount"},
-        {PPs::PPMORETHENPLAY, "com.game.shardwick.more_then_play"},
+        {PPs::PPINSTALLCOUNT, "com.game.shardwick.ppinstallcount"},
+        {PPs::PPMORETHANPLAY, "com.game.shardwick.more_then_play"},
         {PPs::PPUNLOCK_WP_RIFLE1, "com.game.shardwickWeapons"},
         {PPs::PPUNLOCK_WP_RIFLE2, "com.game.shardwickWeapons2"},
     };
@@ -83,13 +83,13 @@ TEST(GameStart, FirstStartSeedsFiveKeysAndSavesAfterEach) {
     EXPECT_EQ(Prefs::GetInt(PPs::PPINPUT_TOGGLE, -1), 0);
     EXPECT_EQ(Prefs::GetInt(PPs::PPSHSCORECMN, -1), 1);
     EXPECT_EQ(Prefs::Store().SaveCount(), 5);
-    for (const std::string& key : {PPs::PPINTALLCOUNT, PPs::PPUNLOCK_WP_RIFLE1,
+    for (const std::string& key : {PPs::PPINSTALLCOUNT, PPs::PPUNLOCK_WP_RIFLE1,
                                    PPs::PPUNLOCK_WP_RIFLE2, std::string("IsCanShow")})
         EXPECT_FALSE(Prefs::HasKey(key)) << key;
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
-    EXPECT_EQ(GameLoader::CurretnLevel, 1);
+    EXPECT_EQ(GameLoader::CurrentLevel, 1);
     EXPECT_EQ(GameLoader::MaxLevel, 1);
-    EXPECT_EQ(PPs::sttcSelectedWaeponNumber, 0);
+    EXPECT_EQ(PPs::sttcSelectedWeaponNumber, 0);
 }
 
 TEST(GameStart, StoredValuesAreAppliedWithoutWritingAnything) {
@@ -106,7 +106,7 @@ TEST(GameStart, StoredValuesAreAppliedWithoutWritingAnything) {
         run.StartGame();
 
         EXPECT_FLOAT_EQ(engine::AudioListener::volume(), c.volume);
-        EXPECT_EQ(GameLoader::CurretnLevel, c.current);
+        EXPECT_EQ(GameLoader::CurrentLevel, c.current);
         EXPECT_EQ(GameLoader::MaxLevel, c.highest);
         EXPECT_EQ(Prefs::GetInt(PPs::PPAUDIO_TOGGLE, -1), c.sound);
         EXPECT_EQ(Prefs::Store().SaveCount(), 0);
@@ -125,7 +125,7 @@ TEST(GameStart, TheStoredInputToggleSetsTheDragDirection) {
         keys[3].second = stored;
         Relaunch(keys);
         run.StartGame();
-        EXPECT_EQ(game::Touch_ScreenMove::invertDrag, inverted);
+        EXPECT_EQ(game::TouchScreenMove::invertDrag, inverted);
         EXPECT_EQ(Prefs::GetInt(PPs::PPINPUT_TOGGLE, -1), stored);
     }
 }
@@ -143,7 +143,7 @@ TEST(GameStart, StoredLevelsOutsideTheGameAreBroughtIntoRange) {
         Relaunch(AllSeeded(1, c.current, c.highest));
         run.StartGame();
 
-        EXPECT_EQ(GameLoader::CurretnLevel, c.currentUsed);
+        EXPECT_EQ(GameLoader::CurrentLevel, c.currentUsed);
         EXPECT_EQ(GameLoader::MaxLevel, c.highestUsed);
         EXPECT_EQ(Prefs::GetInt(PPs::PPCURR_LEVEL), c.currentUsed);
         EXPECT_EQ(Prefs::GetInt(PPs::PPMAX_LEVEL), c.highestUsed);
@@ -191,12 +191,12 @@ TEST(GameStart, RuleReadsNeverLeaveTheTables) {
     };
     for (const Case c : {Case{0, 33}, Case{-5, 33}, Case{16, 15}, Case{1 << 30, 15}}) {
         SCOPED_TRACE(c.level);
-        GameLoader::CurretnLevel = c.level;
+        GameLoader::CurrentLevel = c.level;
         EXPECT_EQ(GameLoader::CurrentLevelRule(GameLoader::LevelFinishTime), c.time);
         EXPECT_TRUE(run.h.Logged("level " + std::to_string(c.level) + " is outside 1 to 15"));
     }
     // A bad value read every frame is reported once.
-    GameLoader::CurretnLevel = 99;
+    GameLoader::CurrentLevel = 99;
     for (int i = 0; i < 3; ++i)
         GameLoader::CurrentLevelRule(GameLoader::LevelFinishNeedShoot);
     int lines = 0;

@@ -1,6 +1,7 @@
 // The level rules: the game's table and the scene tool's reading of it, which places the bottles
-// and writes the play overlay's first texts.
+// and writes the play overlay's first texts; and the same for the level set-ups.
 #include "progress/LevelRules.h"
+#include "level/LevelSetUps.h"
 #include "progress/PPs.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -44,6 +46,36 @@ TEST(LevelRules, TheSceneToolReadsTheRulesTheGameIsBuiltWith) {
                     std::to_string(rule.bottles) + " " + std::to_string(rule.bullets) + "\n";
     }
     EXPECT_EQ(printed, compiled);
+}
+
+TEST(LevelRules, TheSceneToolReadsTheSetUpsTheGameIsBuiltWith) {
+    const std::filesystem::path root =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    int status = 0;
+    const std::string printed = Output(
+        "python3 '" + (root / "tools" / "make_scenes.py").string() + "' --setups 2>&1", status);
+    ASSERT_EQ(status, 0) << printed;
+
+    const char* sky[] = {"Kept", "AfterCount", "BeforeCount"};
+    std::ostringstream compiled;
+    for (int level = 1; level <= game::PPs::TOTAL_LEVEL; ++level) {
+        const game::LevelSetUp& row = game::kLevelSetUps[level - 1];
+        compiled << level << " " << row.label << " ";
+        if (const auto& d = row.difficulty)
+            compiled << d->enemyTakeShootPos << " " << d->enemyStartShoot << " " << d->aimOffsetMin
+                     << " " << d->aimOffsetMax;
+        else
+            compiled << "-";
+        compiled << " " << sky[static_cast<int>(row.sky)] << " ";
+        if (const auto& f = row.fog)
+            compiled << f->red << " " << f->green << " " << f->blue << " " << f->alpha;
+        else
+            compiled << "-";
+        compiled << " "
+                 << (row.diagnostic == game::Diagnostic::BottleCount ? "BottleCount" : "None")
+                 << "\n";
+    }
+    EXPECT_EQ(printed, compiled.str());
 }
 
 TEST(LevelRules, EveryLevelCanBeWon) {

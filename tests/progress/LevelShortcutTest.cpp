@@ -59,7 +59,7 @@ TEST(LevelShortcut, ChoosesTheLevelAfterTheGameStartAndLoadsTheGameplayScene) {
 
     run.StartGame(); // the menu's first frame: the game start reads level 3
     EXPECT_TRUE(shortcut.done());
-    EXPECT_EQ(GameLoader::CurretnLevel, 12);
+    EXPECT_EQ(GameLoader::CurrentLevel, 12);
     EXPECT_EQ(GameLoader::MaxLevel, 4);
     EXPECT_EQ(Prefs::GetInt(PPs::PPCURR_LEVEL), 3) << "level 12 is locked: played, not stored";
     EXPECT_EQ(GameLoader::LevelFinishTime.size(), static_cast<size_t>(PPs::TOTAL_LEVEL));
@@ -68,7 +68,7 @@ TEST(LevelShortcut, ChoosesTheLevelAfterTheGameStartAndLoadsTheGameplayScene) {
 
     run.h.Step(); // the load asked for takes effect at the end of the frame
     EXPECT_EQ(engine::SceneManager::Get().activeSceneName(), "GamePlay");
-    EXPECT_EQ(GameLoader::CurretnLevel, 12);
+    EXPECT_EQ(GameLoader::CurrentLevel, 12);
 
     run.h.Step(3); // once only
     EXPECT_EQ(Prefs::Store().SaveCount(), saves);

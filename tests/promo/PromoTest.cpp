@@ -516,8 +516,8 @@ TEST_F(Promo, TheGamesMainMenuShowsTheCatalogueAndRegistersOnTheWayToPlay) {
     ASSERT_TRUE(StepUntil(
         h, [&] { return server.SeenCount("/gcm_server_php/customegcmusers1.php") == 1; }));
     // The server has the request; its answer reaches the game a few frames later.
-    StepUntil(h, [&] { return engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1) == 1; });
-    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
+    StepUntil(h, [&] { return engine::Prefs::GetInt(game::PPs::PPINSTALLCOUNT, -1) == 1; });
+    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINSTALLCOUNT, -1), 1);
     for (const std::string& line : h.Logs())
         EXPECT_EQ(line.rfind("[", 0), std::string::npos) << line;
 
@@ -540,7 +540,7 @@ TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
         R"(, {"name": "Installer", "components": [{"type": "ChekerForInstallEntry"}]})";
     ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
     h.Step();
-    ASSERT_TRUE(StepUntil(h, [&] { return engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT); }));
+    ASSERT_TRUE(StepUntil(h, [&] { return engine::Prefs::HasKey(game::PPs::PPINSTALLCOUNT); }));
     EXPECT_EQ(server.SeenCount("/gcm_server_php/customegcmusers1.php"), 1u);
     for (const auto& r : server.Seen())
         if (r.path == "/gcm_server_php/customegcmusers1.php") {
@@ -551,7 +551,7 @@ TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
     EXPECT_FALSE(h.Logged("Its Done"));
     // The marker is on storage: a second start of the game reads it from the file.
     engine::Prefs::Open(prefsPath);
-    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINSTALLCOUNT, -1), 1);
     ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
     h.StepSeconds(0.5f);
     EXPECT_TRUE(LoggedLine("Its Done"));
@@ -559,7 +559,7 @@ TEST_F(Promo, TheInstallIsRegisteredOncePerInstallation) {
 
     // Any other marker: nothing sent and nothing said.
     engine::Log::StartCapture();
-    engine::Prefs::SetInt(game::PPs::PPINTALLCOUNT, 0);
+    engine::Prefs::SetInt(game::PPs::PPINSTALLCOUNT, 0);
     ASSERT_TRUE(h.LoadText(MainMenu(installer), "Mainmenu"));
     h.StepSeconds(0.5f);
     EXPECT_FALSE(h.Logged("Its Done"));
@@ -592,15 +592,15 @@ TEST_F(Promo, ARegistrationThatFailsIsSentAgainOnTheNextStart) {
         ASSERT_TRUE(h.LoadText(installer, "Mainmenu"));
         ASSERT_TRUE(StepUntil(h, [&] { return h.Logged(f.line); }));
         EXPECT_TRUE(h.Logged("the installation is registered on a later start"));
-        EXPECT_FALSE(engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT));
+        EXPECT_FALSE(engine::Prefs::HasKey(game::PPs::PPINSTALLCOUNT));
         engine::Prefs::Open(prefsPath);
-        EXPECT_FALSE(engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT)) << "nothing on storage";
+        EXPECT_FALSE(engine::Prefs::HasKey(game::PPs::PPINSTALLCOUNT)) << "nothing on storage";
     }
     PointAt(server.Base());
     ASSERT_TRUE(h.LoadText(installer, "Mainmenu"));
-    ASSERT_TRUE(StepUntil(h, [&] { return engine::Prefs::HasKey(game::PPs::PPINTALLCOUNT); }));
+    ASSERT_TRUE(StepUntil(h, [&] { return engine::Prefs::HasKey(game::PPs::PPINSTALLCOUNT); }));
     engine::Prefs::Open(prefsPath);
-    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINTALLCOUNT, -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(game::PPs::PPINSTALLCOUNT, -1), 1);
 }
 
 // One run of the main menu against a server that answers the catalogue request in its own way.

@@ -5,14 +5,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameClasses.h"
-#include "level/GampPlayLoader.h"
+#include "level/GameplayLoader.h"
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "progress/PPs.h"
 #include "support/Harness.h"
 #include "support/TempFolder.h"
 #include "targets/EnemyTendency.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 #include "weapon/PlayerTendency.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,8 @@ TEST_F(LevelLoop, FirstStartOnAnEmptyStoreSeedsFiveKeysWithFiveSaves) {
         EXPECT_EQ(store_->GetInt(keys[i]), values[i]);
     }
     EXPECT_EQ(store_->SaveCount(), 5);
-    EXPECT_FALSE(store_->HasKey(game::PPs::PPINTALLCOUNT));
-    EXPECT_EQ(game::GameLoader::CurretnLevel, 1);
+    EXPECT_FALSE(store_->HasKey(game::PPs::PPINSTALLCOUNT));
+    EXPECT_EQ(game::GameLoader::CurrentLevel, 1);
     EXPECT_EQ(game::GameLoader::MaxLevel, 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(LevelLoop, ShootingIntoTheSkyUntilTheGunIsEmptyLosesWithBulletsFinished) 
         h.Step(3);
     }
     EXPECT_EQ(game::PlayerTendency::playerBulletCount, 10);
-    EXPECT_EQ(game::ScoreCollectin::score, 0);
+    EXPECT_EQ(game::ScoreCollection::score, 0);
     h.StepSeconds(2.5f);
     EXPECT_FALSE(game::GameOver::isGameOver) << "the last bullets get three seconds to land";
     h.StepSeconds(0.6f);
@@ -119,11 +119,11 @@ TEST_F(LevelLoop, ShootingIntoTheSkyUntilTheGunIsEmptyLosesWithBulletsFinished) 
 TEST_F(LevelLoop, DifficultyCarriesOverFromTheLastOfTheFirstThreeLevels) {
     Play(5);
     EXPECT_FLOAT_EQ(game::PlayerTendency::Time_EnemyTakeShootPos, 1.0f) << "initial values";
-    EXPECT_FLOAT_EQ(game::EnemyTendency::Time_EnemeStartShoot, 10.0f);
+    EXPECT_FLOAT_EQ(game::EnemyTendency::Time_EnemyStartShoot, 10.0f);
     Play(2);
     Play(5);
     EXPECT_FLOAT_EQ(game::PlayerTendency::Time_EnemyTakeShootPos, 1.3f);
-    EXPECT_FLOAT_EQ(game::EnemyTendency::Time_EnemeStartShoot, 7.0f);
+    EXPECT_FLOAT_EQ(game::EnemyTendency::Time_EnemyStartShoot, 7.0f);
     EXPECT_FLOAT_EQ(game::EnemyTendency::bulletRoundFifMin, -20.0f);
     EXPECT_FLOAT_EQ(game::EnemyTendency::bulletRoundFifMax, 20.0f);
 }

@@ -45,7 +45,7 @@ public:
 
     app::Pilot& Add(int first, int last, int weapon = 0) {
         // The weapon a level is played with, as --weapon sets it.
-        game::PPs::sttcSelectedWaeponNumber = weapon;
+        game::PPs::sttcSelectedWeaponNumber = weapon;
         pilot = static_cast<app::Pilot*>(&h.engine().AddSystem(std::make_unique<app::Pilot>(
             app::PilotOptions{first, last, weapon, 1, {}},
             [](int level) { app::LevelShortcut(level).EndFrame(); }, out)));
@@ -87,7 +87,7 @@ TEST_F(ThroughTheMenus, AFreshStartPlaysLevelOneChosenInLevelSelection) {
     // The weapon was selected on its screen and the level chosen on level selection.
     EXPECT_EQ(Logs("Selected Weapon ==> 0"), 1);
     EXPECT_FALSE(h.Logged("locked in level selection"));
-    EXPECT_EQ(game::GameLoader::CurretnLevel, 2); // the result screen moved on from 1
+    EXPECT_EQ(game::GameLoader::CurrentLevel, 2); // the result screen moved on from 1
     EXPECT_NE(printed.find("pilot: 1 of 1 levels finished"), std::string::npos) << printed;
     EXPECT_EQ(h.engine().exitStatus(), 0);
 }

@@ -99,7 +99,7 @@ TEST_F(Gunmen, EachActivationMovesTheSharedAimPointTheSameOnEveryAxis) {
 }
 
 TEST_F(Gunmen, TwoGunmenMadeDueInTheSameFrameGiveOneShot) {
-    EnemyTendency::Time_EnemeStartShoot = 1.0f;
+    EnemyTendency::Time_EnemyStartShoot = 1.0f;
     EnemyTendency::bulletRoundFifMin = EnemyTendency::bulletRoundFifMax = 0.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", -1) + "," + Gunman("B", 1))));
     h.Step();
@@ -122,17 +122,17 @@ TEST_F(Gunmen, TwoGunmenMadeDueInTheSameFrameGiveOneShot) {
 }
 
 TEST_F(Gunmen, TheDelayIsReadAtActivation) {
-    EnemyTendency::Time_EnemeStartShoot = 1.0f;
+    EnemyTendency::Time_EnemyStartShoot = 1.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0))));
     h.Step();
     Man("A")->SetActive(true);
-    EnemyTendency::Time_EnemeStartShoot = 100.0f;
+    EnemyTendency::Time_EnemyStartShoot = 100.0f;
     h.StepSeconds(1.1f);
     EXPECT_EQ(Bullets(), 1u);
 }
 
 TEST_F(Gunmen, AGunmanDeactivatedDuringHisWaitNeverMakesHisShotDue) {
-    EnemyTendency::Time_EnemeStartShoot = 1.0f;
+    EnemyTendency::Time_EnemyStartShoot = 1.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0))));
     h.Step();
     Man("A")->SetActive(true);
@@ -144,7 +144,7 @@ TEST_F(Gunmen, AGunmanDeactivatedDuringHisWaitNeverMakesHisShotDue) {
 }
 
 TEST_F(Gunmen, AShotGunmanNeverStandsDownAndTakesLaterShots) {
-    EnemyTendency::Time_EnemeStartShoot = 0.5f;
+    EnemyTendency::Time_EnemyStartShoot = 0.5f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0))));
     h.Step();
     Man("A")->SetActive(true);
@@ -165,14 +165,14 @@ TEST_F(Gunmen, ADueShotWaitsForAGunmanToRun) {
     PlayerTendency::canEnemyShoot = true;
     h.Step(3);
     EXPECT_TRUE(PlayerTendency::canEnemyShoot) << "no gunman enabled: the flag stays set";
-    EnemyTendency::Time_EnemeStartShoot = 50.0f;
+    EnemyTendency::Time_EnemyStartShoot = 50.0f;
     Man("A")->SetActive(true);
     h.Step();
     EXPECT_EQ(Bullets(), 1u);
 }
 
 TEST_F(Gunmen, TheyTurnOnlyAboutTheVerticalTowardTheAimPoint) {
-    EnemyTendency::Time_EnemeStartShoot = 100.0f;
+    EnemyTendency::Time_EnemyStartShoot = 100.0f;
     EnemyTendency::bulletRoundFifMin = EnemyTendency::bulletRoundFifMax = 0.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0, 0.0f))));
     h.world()
@@ -194,7 +194,7 @@ TEST_F(Gunmen, TheyTurnOnlyAboutTheVerticalTowardTheAimPoint) {
 }
 
 TEST_F(Gunmen, TheBulletLooksAtTheAimPointAndFliesAlongTheMuzzle) {
-    EnemyTendency::Time_EnemeStartShoot = 0.2f;
+    EnemyTendency::Time_EnemyStartShoot = 0.2f;
     EnemyTendency::bulletRoundFifMin = EnemyTendency::bulletRoundFifMax = 0.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0))));
     h.world()
@@ -236,8 +236,8 @@ const std::string kPlayerSide = R"(,
   {"name": "Bakcground_musics", "components": [{"type": "AudioSource"}]})";
 
 TEST_F(Gunmen, ABulletReachingThePlayerLosesTheLevel) {
-    game::GameLoader::CurretnLevel = game::GameLoader::MaxLevel = 1;
-    EnemyTendency::Time_EnemeStartShoot = 0.5f;
+    game::GameLoader::CurrentLevel = game::GameLoader::MaxLevel = 1;
+    EnemyTendency::Time_EnemyStartShoot = 0.5f;
     EnemyTendency::bulletRoundFifMin = EnemyTendency::bulletRoundFifMax = 0.0f;
     ASSERT_TRUE(h.LoadText(Scene(Gunman("A", 0, 180.0f, true), kPlayerSide)));
     h.StepSeconds(0.45f);
@@ -267,7 +267,7 @@ protected:
 };
 
 TEST_F(Glint, ShowsForTheLastSecondBeforeTheShot) {
-    EnemyTendency::Time_EnemeStartShoot = 3.0f;
+    EnemyTendency::Time_EnemyStartShoot = 3.0f;
     Load();
     h.StepSeconds(1.8f);
     EXPECT_FALSE(Lit());
@@ -281,7 +281,7 @@ TEST_F(Glint, ShowsForTheLastSecondBeforeTheShot) {
 }
 
 TEST_F(Glint, StaysDarkWhileTheGunmanIsOff) {
-    EnemyTendency::Time_EnemeStartShoot = 2.0f;
+    EnemyTendency::Time_EnemyStartShoot = 2.0f;
     Load();
     Behaviour("A").SetEnabled(false);
     h.StepSeconds(1.5f);

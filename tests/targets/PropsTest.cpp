@@ -9,14 +9,14 @@
 #include "game/GameClasses.h"
 #include "support/Harness.h"
 #include "targets/GlassBurst.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using game::ScoreCollectin;
+using game::ScoreCollection;
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_P(BottleStrike, OnlyThePlayersBulletBreaksABottle) {
     const engine::Ref<engine::GameObject> bottle = h.Find("Bottle 1");
     const glm::quat turned = bottle->transform().rotation();
     h.Step(2);
-    EXPECT_EQ(ScoreCollectin::score, c.breaks ? 1 : 0);
+    EXPECT_EQ(ScoreCollection::score, c.breaks ? 1 : 0);
     EXPECT_EQ(bottle.Alive(), !c.breaks);
     EXPECT_TRUE(h.Find("Bottle 2"));
     EXPECT_EQ(h.Find("Sound")->GetComponent<engine::AudioSource>()->isPlaying(), c.breaks);
@@ -133,7 +133,7 @@ TEST_F(Props, TwoBottlesBrokenInOneFrameAddTwo) {
     Load(std::string(kBottles) + Striker("Bullet") + R"(, {"template": "prefabs/player_bullet.json",
          "name": "Second", "transform": {"position": [3, 1, 12]}})");
     h.Step(2);
-    EXPECT_EQ(ScoreCollectin::score, 2);
+    EXPECT_EQ(ScoreCollection::score, 2);
     EXPECT_EQ(h.Find("Bottle 1"), nullptr);
     EXPECT_EQ(h.Find("Bottle 2"), nullptr);
     EXPECT_EQ(h.world().FindGameObjectsWithTag("bullet").size(), 0u);
@@ -147,18 +147,18 @@ TEST_F(Props, FlyingPlayerBulletBreaksTheBottleAhead) {
         engine::Template::Load("prefabs/player_bullet.json"), {0, 1, 0}, glm::quat(1, 0, 0, 0));
     shot->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 120});
     h.StepSeconds(0.2f);
-    EXPECT_EQ(ScoreCollectin::score, 1);
+    EXPECT_EQ(ScoreCollection::score, 1);
     EXPECT_EQ(h.Find("Bottle 1"), nullptr);
     EXPECT_TRUE(h.Find("Bottle 2"));
 }
 
 TEST_F(Props, ScoreDisplayStartsAtZeroAndShowsTheCount) {
-    ScoreCollectin::score = 5; // left from the previous level
+    ScoreCollection::score = 5; // left from the previous level
     Load(R"({"name": "Score", "components": [{"type": "Text"}, {"type": "ScoreCollectin"}]})");
     h.Step();
-    EXPECT_EQ(ScoreCollectin::score, 0);
+    EXPECT_EQ(ScoreCollection::score, 0);
     EXPECT_EQ(h.Label("Score"), "  0");
-    ScoreCollectin::score = 3;
+    ScoreCollection::score = 3;
     h.Step();
     EXPECT_EQ(h.Label("Score"), "  3");
 }

@@ -11,7 +11,7 @@
 #include "game/GameClasses.h"
 #include "support/Harness.h"
 #include "targets/BulletScripts.h"
-#include "targets/destroyTotime.h"
+#include "targets/DestroyAfterTime.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST_P(Effects, ShowPiecesPlayTheirMotionAndRemoveThemselves) {
         engine::Template::Load(c.file), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
     ASSERT_TRUE(effect.Alive()) << h.Logs().back();
     EXPECT_GE(VisiblePieces(*effect), 3u);
-    EXPECT_EQ(effect->GetComponent<game::destroyTotime>()->Life_timer, c.life);
+    EXPECT_EQ(effect->GetComponent<game::DestroyAfterTime>()->Life_timer, c.life);
     h.Step();
     EXPECT_TRUE(effect->GetComponent<engine::Animation>()->isPlaying());
     h.StepSeconds(c.life - 0.1f);
@@ -82,7 +82,7 @@ TEST_F(Effects, PlayerBulletIsAVisibleTriggerThatRaysPassBy) {
     EXPECT_TRUE(shot->GetComponent<engine::Collider>()->isTrigger());
     const auto* bullet = shot->GetComponent<game::BulletScripts>();
     ASSERT_NE(bullet, nullptr);
-    EXPECT_TRUE(bullet->gun_point_Other_partical.valid());
+    EXPECT_TRUE(bullet->gun_point_Other_particle.valid());
     EXPECT_TRUE(bullet->enemyDead.valid());
     EXPECT_TRUE(bullet->collideWithStone.valid());
     EXPECT_GE(VisiblePieces(*shot), 1u);

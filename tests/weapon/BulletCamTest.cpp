@@ -9,7 +9,7 @@
 #include "outcome/GameOver.h"
 #include "progress/GameLoader.h"
 #include "support/Harness.h"
-#include "targets/ScoreCollectin.h"
+#include "targets/ScoreCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         game::ResetSharedState();
         engine::Screen::SetSize(1280, 720);
-        game::GameLoader::CurretnLevel = 1;
+        game::GameLoader::CurrentLevel = 1;
     }
     void TearDown() override {
         BulletCam::allowed = false;
@@ -66,7 +66,7 @@ protected:
     void FireWith(int broken) {
         ASSERT_TRUE(h.LoadText(kScene));
         h.Step();
-        game::ScoreCollectin::score = broken;
+        game::ScoreCollection::score = broken;
         ASSERT_TRUE(h.Tap("btnshoot"));
     }
     static int Needed() {
@@ -94,7 +94,7 @@ TEST_F(BulletCamShot, OnlyTheLastNeededBottleWhenAllowedSlowsTime) {
         EXPECT_EQ(engine::Time::timeScale(), c.slows ? BulletCam::kFlightScale : 1.0f);
         h.StepSeconds(0.6f);
         // The bottle breaks either way; only the last one finishes the level.
-        EXPECT_EQ(game::ScoreCollectin::score, c.brokenBefore + 1);
+        EXPECT_EQ(game::ScoreCollection::score, c.brokenBefore + 1);
         EXPECT_EQ(GameOver::isLevelFinish, c.brokenBefore + 1 >= Needed());
         if (c.slows) {
             EXPECT_LT(View(), 60.0f); // closing in
@@ -111,7 +111,7 @@ TEST_F(BulletCamShot, LastsAboutASecondOfRealTimeAfterTheBreakAndATapEndsIt) {
     FireWith(Needed() - 1);
     // Stepped until the bottle breaks: the flight is drawn out, but never past its limit.
     float flight = 0.0f;
-    while (game::ScoreCollectin::score < Needed() && flight < 2.0f) {
+    while (game::ScoreCollection::score < Needed() && flight < 2.0f) {
         EXPECT_EQ(engine::Time::timeScale(), BulletCam::kFlightScale);
         h.StepSeconds(0.05f);
         flight += 0.05f;

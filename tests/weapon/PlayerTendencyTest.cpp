@@ -93,7 +93,7 @@ protected:
     void SetUp() override {
         game::ResetSharedState();
         engine::Screen::SetSize(1280, 720);
-        game::GameLoader::CurretnLevel = 1; // 10 bullets allowed
+        game::GameLoader::CurrentLevel = 1; // 10 bullets allowed
     }
     void TearDown() override {
         game::ResetSharedState();
@@ -101,7 +101,7 @@ protected:
     }
 
     void Load(const std::string& target, int weapon = 0) {
-        game::PPs::sttcSelectedWaeponNumber = weapon;
+        game::PPs::sttcSelectedWeaponNumber = weapon;
         ASSERT_TRUE(h.LoadText(Scene(target)));
         h.Step();
     }

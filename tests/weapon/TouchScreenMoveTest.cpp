@@ -1,17 +1,17 @@
 // Touch aiming: the view follows the first finger's whole drag, within its limits, and ignores
 // fingers moving in the bottom quarter of the screen. Driven through the input feed.
+#include "weapon/TouchScreenMove.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "game/GameClasses.h"
 #include "support/Harness.h"
-#include "weapon/Touch_ScreenMove.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-using game::Touch_ScreenMove;
+using game::TouchScreenMove;
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(h.LoadText(kScene));
         h.Step();
         view = h.Find("Player/Main Camera");
-        aim = view->GetComponent<Touch_ScreenMove>();
+        aim = view->GetComponent<TouchScreenMove>();
     }
 
     void ExpectView(float yaw, float pitch, const std::string& where) {
@@ -67,7 +67,7 @@ protected:
 
     testsupport::Harness h;
     engine::GameObject* view = nullptr;
-    Touch_ScreenMove* aim = nullptr;
+    TouchScreenMove* aim = nullptr;
 };
 
 TEST_P(TouchAiming, ViewFollowsTheFirstFingersDrag) {
@@ -135,7 +135,7 @@ TEST_F(TouchAiming, TheInvertedDragTurnsBothAxesTheOtherWay) {
     Turn seen[2];
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "as set");
-        Touch_ScreenMove::invertDrag = inverted;
+        TouchScreenMove::invertDrag = inverted;
         Load(1920, 1080);
         h.TouchDown(0, 960, 600);
         h.Step();

@@ -32,4 +32,21 @@ TEST(Weapons, TheScopedWeaponsNumberTheScopeListsInOrder) {
     EXPECT_FALSE(game::kWeapons[0].hasScope()) << "the game starts with a weapon that has none";
 }
 
+// Each rifle is unlocked by a level the game has, a count of reward videos comes with the stored
+// key that counts them, and the selection card's zoom comes with a scope.
+TEST(Weapons, EveryRowSaysHowItIsUnlocked) {
+    EXPECT_EQ(game::kWeapons[0].unlockLevel, 0) << "the first weapon is always there";
+    for (int number = 1; number < game::kWeaponCount; ++number) {
+        const game::Weapon& weapon = game::kWeapons[number];
+        SCOPED_TRACE(weapon.name);
+        EXPECT_GE(weapon.unlockLevel, 2);
+        EXPECT_LE(weapon.unlockLevel, game::PPs::TOTAL_LEVEL);
+        EXPECT_GE(weapon.rewardVideos, 0);
+        if (weapon.rewardVideos > 0) {
+            EXPECT_NE(weapon.rewardKey, nullptr);
+        }
+        EXPECT_EQ(weapon.zoomName != nullptr, weapon.hasScope());
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@ from .people import ANIMS, people_animations
 from .rules import RULES
 from .scenery import scenery
 from .screens import gameplay, mainmenu
+from .setups import check_setups, read_level_setups
 from .writer import ASSETS, OUT
 
 
@@ -34,7 +35,9 @@ def build():
     for lv in levels:
         for problem in lv.check(shared_blockers):
             failures.append("level %d (%s): %s" % (lv.n, lv.title, problem))
-    OUT.put("scenes/gameplay.scene.json", gameplay(levels, shared))
+    scene = gameplay(levels, shared)
+    failures += check_setups(read_level_setups(), scene, len(LEVELS))
+    OUT.put("scenes/gameplay.scene.json", scene)
     OUT.put("scenes/mainmenu.scene.json", mainmenu())
     return levels, failures
 
@@ -58,7 +61,16 @@ def main(description=__doc__):
     parser.add_argument("--bottles", action="store_true", help="also list every bottle's aim and line")
     parser.add_argument("--rules", action="store_true",
                         help="print each level's time limit, bottles and bullets as read from the game's source")
+    parser.add_argument("--setups", action="store_true",
+                        help="print each level's set-up (label, difficulty, sky, fog, diagnostic line) "
+                             "as read from the game's source")
     args = parser.parse_args()
+    if args.setups:
+        for level, row in sorted(read_level_setups().items()):
+            difficulty = " ".join("%g" % v for v in row["difficulty"]) if row["difficulty"] else "-"
+            fog = " ".join("%d" % v for v in row["fog"]) if row["fog"] else "-"
+            print(level, row["label"], difficulty, row["sky"], fog, row["diagnostic"])
+        return 0
     if args.rules:
         for level, (time, bottles, bullets) in sorted(RULES.items()):
             print(level, time, bottles, bullets)

@@ -108,6 +108,33 @@ HEAD_RADIUS = 0.13
 ANIMS = {}
 
 
+def shirt_details(look, shirt, stout):
+    """A civilian's shirt: an open collar, a button strip down the front and a breast pocket."""
+    trim = M.cloth_trim_grey if look["shirt"] in (3, 4) else M.cloth_trim
+    return [
+        part("Collar", "cylinder", shirt, (0, 1.465, 0.0), (0.2 * stout, 0.022, 0.15 * stout)),
+        part("CollarL", "box", shirt, (-0.045, 1.46, 0.075 * stout), (0.06, 0.016, 0.05), (0, -28, 0)),
+        part("CollarR", "box", shirt, (0.045, 1.46, 0.075 * stout), (0.06, 0.016, 0.05), (0, 28, 0)),
+        part("Placket", "box", trim, (0, 1.16, 0.131 * stout), (0.022, 0.5, 0.006)),
+        part("Pocket", "box", shirt, (-0.085 * stout, 1.27, 0.124 * stout), (0.075, 0.07, 0.01)),
+        part("PocketFlap", "box", trim, (-0.085 * stout, 1.305, 0.128 * stout), (0.077, 0.012, 0.01)),
+    ]
+
+
+def gunman_gear(stout):
+    """A vest of pouches over the camo, and high boots."""
+    gear = [
+        part("Vest", "box", M.vest, (0, 1.18, 0), (0.45 * stout, 0.4, 0.29 * stout)),
+        part("StrapL", "box", M.vest, (-0.11, 1.42, 0), (0.07, 0.1, 0.27 * stout)),
+        part("StrapR", "box", M.vest, (0.11, 1.42, 0), (0.07, 0.1, 0.27 * stout)),
+        part("BootL", "box", M.boots, (-0.1, 0.1, 0.03), (0.13, 0.2, 0.27)),
+        part("BootR", "box", M.boots, (0.1, 0.1, 0.03), (0.13, 0.2, 0.27)),
+    ]
+    for i, x in enumerate((-0.13, 0.0, 0.13)):
+        gear.append(part("Pouch%d" % i, "box", M.pouch, (x * stout, 1.06, 0.16 * stout), (0.1, 0.12, 0.06)))
+    return gear
+
+
 def person_entry(name, pos, yaw, look, gunman, round_template="prefabs/enemy_bullet.json"):
     skin = M.skins[look["skin"]]
     shirt = M.camo if gunman else M.shirts[look["shirt"]]
@@ -141,20 +168,29 @@ def person_entry(name, pos, yaw, look, gunman, round_template="prefabs/enemy_bul
         rest = ARM_L_REST if side == "L" else ARM_R_REST
         return obj("Arm" + side, (sx * 0.255 * stout, 1.43, 0), rest, None, None, pieces)
 
+    # A face that reads in the scope: whites of the eyes round dark irises, brows of the hair's
+    # colour, a nose and a mouth.
+    brows = M.hairs[look["hair"]] if look["hair"] is not None and not gunman else M.hairs[0]
     head_parts = [
         part("Skull", "sphere", skin, (0, 0, 0), (0.23, 0.27, 0.245)),
-        part("Nose", "sphere", skin, (0, -0.02, 0.118), (0.045, 0.06, 0.05)),
-        part("EyeL", "sphere", M.eyes, (-0.045, 0.02, 0.105), 0.03),
-        part("EyeR", "sphere", M.eyes, (0.045, 0.02, 0.105), 0.03),
+        part("Nose", "sphere", skin, (0, -0.02, 0.118), (0.04, 0.06, 0.05)),
+        part("EyeWhiteL", "sphere", M.eye_white, (-0.046, 0.022, 0.1), (0.052, 0.034, 0.026)),
+        part("EyeWhiteR", "sphere", M.eye_white, (0.046, 0.022, 0.1), (0.052, 0.034, 0.026)),
+        part("EyeL", "sphere", M.eyes, (-0.045, 0.021, 0.112), (0.025, 0.027, 0.008)),
+        part("EyeR", "sphere", M.eyes, (0.045, 0.021, 0.112), (0.025, 0.027, 0.008)),
+        part("BrowL", "box", brows, (-0.047, 0.056, 0.104), (0.05, 0.011, 0.012), (0, 0, -7)),
+        part("BrowR", "box", brows, (0.047, 0.056, 0.104), (0.05, 0.011, 0.012), (0, 0, 7)),
+        part("Mouth", "sphere", M.lips, (0, -0.066, 0.103), (0.064, 0.02, 0.034)),
         part("EarL", "sphere", skin, (-0.115, 0.0, 0.0), (0.04, 0.07, 0.05)),
         part("EarR", "sphere", skin, (0.115, 0.0, 0.0), (0.04, 0.07, 0.05)),
     ]
     if gunman:
-        # A gunman reads as one at any distance: a helmet, a dark mask over the lower face, camo
-        # and a rifle, where everyone else wears a bright shirt and a bare face.
-        head_parts += [part("Helmet", "sphere", M.helmet, (0, 0.06, -0.01), (0.27, 0.2, 0.28)),
-                       part("HelmetRim", "cylinder", M.helmet, (0, 0.03, 0), (0.3, 0.012, 0.31)),
-                       part("Mask", "sphere", M.mask, (0, -0.06, 0.035), (0.235, 0.16, 0.23))]
+        # A gunman reads as one at any distance: a helmet, a dark mask over the lower face, a
+        # vest of pouches over camo, boots and a rifle, where everyone else wears a bright shirt
+        # with a collar and a bare face.
+        head_parts += [part("Helmet", "sphere", M.helmet, (0, 0.075, -0.01), (0.27, 0.2, 0.28)),
+                       part("HelmetRim", "cylinder", M.helmet, (0, 0.048, 0), (0.3, 0.012, 0.31)),
+                       part("Mask", "sphere", M.mask, (0, -0.078, 0.035), (0.235, 0.16, 0.23))]
     elif look["hair"] is not None and not look.get("bald"):
         head_parts.append(part("Hair", "sphere", hair, (0, 0.045, -0.03), (0.245, 0.215, 0.24)))
     hat = None if gunman else look.get("hat")
@@ -181,9 +217,10 @@ def person_entry(name, pos, yaw, look, gunman, round_template="prefabs/enemy_bul
         part("ShoeR", "box", M.shoes, (0.1, 0.045, 0.04), (0.12, 0.09, 0.26)),
         part("Torso", "capsule", shirt, (0, 1.15, 0), (0.42 * stout, 0.34, 0.26 * stout)),
         part("Belt", "cylinder", M.belt, (0, 0.88, 0), (0.37 * stout, 0.03, 0.24 * stout)),
+        part("Buckle", "box", M.buckle, (0, 0.88, 0.118 * stout), (0.05, 0.04, 0.012)),
         part("Neck", "cylinder", skin, (0, 1.5, 0), (0.1, 0.06, 0.1)),
         arm("L"), arm("R"), head,
-    ])
+    ] + (gunman_gear(stout) if gunman else shirt_details(look, shirt, stout)))
     control = ANIMS["gun"] if gunman else ANIMS[look.get("idle", "a")]
     components = [
         {"type": "CapsuleCollider", "center": [0, BODY_HEIGHT / 2, 0], "radius": BODY_RADIUS, "height": BODY_HEIGHT},

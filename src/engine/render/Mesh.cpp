@@ -2,22 +2,31 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <stdexcept>
 
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, kMeshShapeCount> kNames = {
-    "box", "sphere", "cylinder", "capsule", "plane", "quad", "bottle"};
+constexpr std::array<const char*, kPrimitiveShapeCount> kPrimitiveNames = {
+    "box", "sphere", "cylinder", "capsule", "plane", "quad"};
 
-void ComputeBounds(MeshData& m) {
-    if (m.vertices.empty()) return;
-    m.boundsMin = m.boundsMax = m.vertices.front().position;
-    for (const Vertex& v : m.vertices) {
-        m.boundsMin = glm::min(m.boundsMin, v.position);
-        m.boundsMax = glm::max(m.boundsMax, v.position);
-    }
+// The shapes a game registered, numbered from kPrimitiveShapeCount on. Scenes are read on a
+// loading thread while the renderer builds shapes, so the list is guarded.
+struct Registered {
+    std::string name;
+    MeshBuilder build;
+};
+struct ShapeRegistry {
+    std::mutex mutex;
+    std::vector<Registered> shapes;
+};
+ShapeRegistry& Shapes() {
+    static ShapeRegistry registry;
+    return registry;
 }
 
 // A flat rectangle centred on `centre`. `right` and `up` are half extents as seen from outside
@@ -110,38 +119,68 @@ MeshData Capsule(MeshDetail d) {
     return Lathe(profile, Segments(d, 24), false);
 }
 
-MeshData Bottle(MeshDetail d) {
-    // A glass bottle: indented base, rounded heel, straight body, a shoulder easing into the
-    // neck, and a rolled lip at the top.
-    const std::vector<LathePoint> profile = {
-        {0.000f, -0.462f},      {0.060f, -0.478f}, {0.110f, -0.496f}, {0.128f, -0.500f},
-        {0.137f, -0.494f},      {0.140f, -0.480f}, {0.140f, 0.040f},  {0.138f, 0.080f},
-        {0.130f, 0.120f},       {0.115f, 0.160f},  {0.093f, 0.197f},  {0.072f, 0.228f},
-        {0.057f, 0.258f},       {0.050f, 0.290f},  {0.047f, 0.330f},  {0.046f, 0.425f, true},
-        {0.055f, 0.432f},       {0.058f, 0.452f},  {0.056f, 0.472f},  {0.050f, 0.482f, true},
-        {0.040f, 0.484f, true}, {0.036f, 0.470f},  {0.000f, 0.470f},
-    };
-    // Twenty sides: even 200 pixels across in the scope, the outline strays from round by about
-    // a pixel.
-    if (d == MeshDetail::Full) return Lathe(profile, 20, false);
-    // Far away the heel and lip curves are a pixel or two: every other point of them will do.
-    std::vector<LathePoint> coarse;
-    for (size_t i = 0; i < profile.size(); ++i)
-        if (i % 2 == 0 || profile[i].crease || i + 1 == profile.size())
-            coarse.push_back(profile[i]);
-    return Lathe(coarse, 12, false);
-}
-
 } // namespace
 
+void ComputeBounds(MeshData& m) {
+    if (m.vertices.empty()) return;
+    m.boundsMin = m.boundsMax = m.vertices.front().position;
+    for (const Vertex& v : m.vertices) {
+        m.boundsMin = glm::min(m.boundsMin, v.position);
+        m.boundsMax = glm::max(m.boundsMax, v.position);
+    }
+}
+
+MeshShape RegisterMeshShape(std::string name, MeshBuilder builder) {
+    if (name.empty()) throw std::invalid_argument("a mesh shape needs a name");
+    if (!builder) throw std::invalid_argument("mesh shape \"" + name + "\" has no builder");
+    for (const char* primitive : kPrimitiveNames)
+        if (name == primitive)
+            throw std::invalid_argument("\"" + name + "\" is one of the engine's own shapes");
+    ShapeRegistry& r = Shapes();
+    const std::lock_guard lock(r.mutex);
+    for (size_t i = 0; i < r.shapes.size(); ++i)
+        if (r.shapes[i].name == name) {
+            r.shapes[i].build = std::move(builder);
+            return static_cast<MeshShape>(kPrimitiveShapeCount + i);
+        }
+    if (kPrimitiveShapeCount + r.shapes.size() > UINT16_MAX)
+        throw std::invalid_argument("too many mesh shapes to add \"" + name + "\"");
+    r.shapes.push_back({std::move(name), std::move(builder)});
+    return static_cast<MeshShape>(kPrimitiveShapeCount + r.shapes.size() - 1);
+}
+
 std::optional<MeshShape> MeshShapeFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (name == kNames[i]) return static_cast<MeshShape>(i);
+    for (size_t i = 0; i < kPrimitiveNames.size(); ++i)
+        if (name == kPrimitiveNames[i]) return static_cast<MeshShape>(i);
+    ShapeRegistry& r = Shapes();
+    const std::lock_guard lock(r.mutex);
+    for (size_t i = 0; i < r.shapes.size(); ++i)
+        if (r.shapes[i].name == name) return static_cast<MeshShape>(kPrimitiveShapeCount + i);
     return std::nullopt;
 }
 
-const char* MeshShapeName(MeshShape shape) {
-    return kNames[static_cast<size_t>(shape)];
+std::string MeshShapeName(MeshShape shape) {
+    const auto index = static_cast<size_t>(shape);
+    if (index < kPrimitiveNames.size()) return kPrimitiveNames[index];
+    ShapeRegistry& r = Shapes();
+    const std::lock_guard lock(r.mutex);
+    const size_t registered = index - kPrimitiveNames.size();
+    return registered < r.shapes.size() ? r.shapes[registered].name : std::string();
+}
+
+std::vector<std::string> MeshShapeNames() {
+    std::vector<std::string> names(kPrimitiveNames.begin(), kPrimitiveNames.end());
+    ShapeRegistry& r = Shapes();
+    const std::lock_guard lock(r.mutex);
+    for (const Registered& shape : r.shapes)
+        names.push_back(shape.name);
+    return names;
+}
+
+size_t MeshShapeCount() {
+    ShapeRegistry& r = Shapes();
+    const std::lock_guard lock(r.mutex);
+    return kPrimitiveNames.size() + r.shapes.size();
 }
 
 MeshData Lathe(const std::vector<LathePoint>& profile, int segments, bool capEnds) {
@@ -243,6 +282,135 @@ MeshData Lathe(const std::vector<LathePoint>& profile, int segments, bool capEnd
     return m;
 }
 
+namespace {
+
+float Cross2(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Splits a simple polygon, counter-clockwise, into triangles by cutting off ears; the indices
+// are into `points`, each triangle counter-clockwise.
+std::vector<uint16_t> TriangulateOutline(const std::vector<glm::vec2>& points) {
+    std::vector<uint16_t> left(points.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = static_cast<uint16_t>(i);
+    std::vector<uint16_t> triangles;
+    auto inside = [&](glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return Cross2(b - a, p - a) >= 0 && Cross2(c - b, p - b) >= 0 && Cross2(a - c, p - c) >= 0;
+    };
+    size_t guard = left.size() * left.size() + 8; // a polygon that crosses itself ends too
+    while (left.size() > 3 && guard-- > 0) {
+        bool cut = false;
+        for (size_t i = 0; i < left.size() && !cut; ++i) {
+            const size_t ia = (i + left.size() - 1) % left.size(), ic = (i + 1) % left.size();
+            const glm::vec2 a = points[left[ia]], b = points[left[i]], c = points[left[ic]];
+            if (Cross2(b - a, c - b) <= 0) continue; // a reflex or straight corner: no ear
+            bool empty = true;
+            for (size_t k = 0; k < left.size() && empty; ++k)
+                if (k != ia && k != i && k != ic && points[left[k]] != a && points[left[k]] != b &&
+                    points[left[k]] != c)
+                    empty = !inside(points[left[k]], a, b, c);
+            if (!empty) continue;
+            triangles.insert(triangles.end(), {left[ia], left[i], left[ic]});
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut) break;
+    }
+    if (left.size() == 3) triangles.insert(triangles.end(), {left[0], left[1], left[2]});
+    return triangles;
+}
+
+} // namespace
+
+MeshData Extrude(const std::vector<OutlinePoint>& outline, float width) {
+    MeshData m;
+    std::vector<OutlinePoint> loop = outline;
+    if (loop.size() >= 2 && loop.front().z == loop.back().z && loop.front().y == loop.back().y)
+        loop.pop_back(); // closed by repeating its first point
+    const size_t n = loop.size();
+    if (n < 3 || !(width > 0.0f) || 6 * n > 65536) return m;
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const OutlinePoint &a = loop[i], &b = loop[(i + 1) % n];
+        area += a.z * b.y - b.z * a.y;
+    }
+    if (std::abs(area) < 1e-12f) return m;
+    if (area < 0) std::reverse(loop.begin(), loop.end()); // counter-clockwise in (z, y) from here
+    std::vector<glm::vec2> points(n);
+    glm::vec2 lo{loop[0].z, loop[0].y}, hi = lo;
+    for (size_t i = 0; i < n; ++i) {
+        points[i] = {loop[i].z, loop[i].y};
+        lo = glm::min(lo, points[i]);
+        hi = glm::max(hi, points[i]);
+    }
+    const glm::vec2 span = glm::max(hi - lo, glm::vec2(1e-6f));
+    const float half = width * 0.5f;
+
+    // The two flat faces: +x turns the counter-clockwise triangles round to face out.
+    const std::vector<uint16_t> triangles = TriangulateOutline(points);
+    for (const float side : {half, -half}) {
+        const auto base = static_cast<uint16_t>(m.vertices.size());
+        for (const glm::vec2& p : points)
+            m.vertices.push_back(
+                {{side, p.y, p.x}, {side > 0 ? 1.0f : -1.0f, 0, 0}, (p - lo) / span});
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const uint16_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+            for (uint16_t idx : side > 0 ? std::array{a, c, b} : std::array{a, b, c})
+                m.indices.push_back(static_cast<uint16_t>(base + idx));
+        }
+    }
+
+    // The band round the edge: each edge its own quad, its normal bent towards its neighbours'
+    // at the points that are not creases.
+    std::vector<glm::vec3> edgeNormal(n);
+    std::vector<float> perimeter(n + 1, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 d = points[(i + 1) % n] - points[i];
+        const float len = glm::length(d);
+        edgeNormal[i] = len > 0 ? glm::vec3(0, -d.x, d.y) / len : glm::vec3(0, 1, 0);
+        perimeter[i + 1] = perimeter[i] + len;
+    }
+    auto normalAt = [&](size_t point, size_t edge) {
+        if (loop[point].crease) return edgeNormal[edge];
+        const glm::vec3 sum = edgeNormal[(point + n - 1) % n] + edgeNormal[point % n];
+        return glm::length(sum) > 1e-6f ? glm::normalize(sum) : edgeNormal[edge];
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const glm::vec3 ni = normalAt(i, i), nj = normalAt(j, i);
+        const float ui = perimeter[i] / perimeter[n], uj = perimeter[i + 1] / perimeter[n];
+        const auto base = static_cast<uint16_t>(m.vertices.size());
+        m.vertices.push_back({{half, points[i].y, points[i].x}, ni, {ui, 1}});
+        m.vertices.push_back({{half, points[j].y, points[j].x}, nj, {uj, 1}});
+        m.vertices.push_back({{-half, points[j].y, points[j].x}, nj, {uj, 0}});
+        m.vertices.push_back({{-half, points[i].y, points[i].x}, ni, {ui, 0}});
+        for (uint16_t idx : {0, 1, 2, 0, 2, 3})
+            m.indices.push_back(static_cast<uint16_t>(base + idx));
+    }
+    ComputeBounds(m);
+    return m;
+}
+
+bool AppendMesh(MeshData& into, const MeshData& part, const glm::mat4& transform) {
+    if (into.vertices.size() + part.vertices.size() > 65536) return false;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    const auto base = static_cast<uint32_t>(into.vertices.size());
+    for (const Vertex& v : part.vertices) {
+        const glm::vec3 n = normalMatrix * v.normal;
+        into.vertices.push_back({glm::vec3(transform * glm::vec4(v.position, 1.0f)),
+                                 glm::length(n) > 0 ? glm::normalize(n) : n, v.uv});
+    }
+    for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
+        const uint16_t a = part.indices[t], b = part.indices[t + 1], c = part.indices[t + 2];
+        for (uint16_t idx : mirrored ? std::array{a, c, b} : std::array{a, b, c})
+            into.indices.push_back(static_cast<uint16_t>(base + idx));
+    }
+    ComputeBounds(into);
+    return true;
+}
+
 MeshData BuildMesh(MeshShape shape, MeshDetail detail) {
     MeshData m;
     switch (shape) {
@@ -264,9 +432,18 @@ MeshData BuildMesh(MeshShape shape, MeshDetail detail) {
     case MeshShape::Quad:
         m = Quad();
         break;
-    case MeshShape::Bottle:
-        m = Bottle(detail);
+    default: {
+        MeshBuilder build;
+        {
+            ShapeRegistry& r = Shapes();
+            const std::lock_guard lock(r.mutex);
+            const size_t registered = static_cast<size_t>(shape) - kPrimitiveNames.size();
+            if (registered < r.shapes.size()) build = r.shapes[registered].build;
+        }
+        // The builder runs unlocked: it may itself build other shapes.
+        if (build) m = build(detail);
         break;
+    }
     }
     ComputeBounds(m);
     return m;

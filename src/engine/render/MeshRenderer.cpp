@@ -71,9 +71,14 @@ void Light::OnDisable() {
 void FieldCodec<MeshShape>::Read(const nlohmann::json& j, MeshShape& out, LoadContext& ctx) {
     if (!j.is_string()) codec::WrongType(j, "a mesh name", ctx);
     const auto shape = MeshShapeFromName(j.get<std::string>());
-    if (!shape)
-        ctx.Fail("unknown mesh \"" + j.get<std::string>() +
-                 "\" (box, sphere, cylinder, capsule, plane, quad or bottle)");
+    if (!shape) {
+        // Names what there is: the engine's shapes and those the game registered.
+        const std::vector<std::string> names = MeshShapeNames();
+        std::string known;
+        for (size_t i = 0; i < names.size(); ++i)
+            known += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        ctx.Fail("unknown mesh \"" + j.get<std::string>() + "\" (" + known + ")");
+    }
     out = *shape;
 }
 

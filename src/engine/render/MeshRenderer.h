@@ -1,5 +1,6 @@
-// MeshRenderer: draws one of the primitive shapes (Mesh.h) at its object's transform with a
-// material. Scene files write { "type": "MeshRenderer", "mesh": "bottle", "material": ... }.
+// MeshRenderer: draws a shape (Mesh.h: a primitive or one the game registered) at its object's
+// transform with a material. Scene files write { "type": "MeshRenderer", "mesh": "box",
+// "material": ... }.
 // Light: the scene's directional light (sun); it shines along its object's forward axis.
 // Depends on: core, Mesh, Material.
 #pragma once
@@ -45,7 +46,8 @@ public:
     void OnDisable() override;
 };
 
-// A shape is written by name: "box", "sphere", "cylinder", "capsule", "plane", "quad", "bottle".
+// A shape is written by name: "box", "sphere", "cylinder", "capsule", "plane", "quad", or a name
+// the game registered; an unknown name fails naming them all.
 template <> struct FieldCodec<MeshShape> {
     static void Read(const nlohmann::json& j, MeshShape& out, LoadContext& ctx);
 };

@@ -202,6 +202,10 @@ SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, cons
 
 SceneRenderer::GpuMesh& SceneRenderer::Mesh(MeshShape shape, MeshDetail detail) {
     const auto index = static_cast<size_t>(shape) * 2 + (detail == MeshDetail::Low ? 1 : 0);
+    if (index >= meshes_.size()) {
+        meshes_.resize(index + 2);
+        meshBuilt_.resize(index + 2, false);
+    }
     GpuMesh& g = meshes_[index];
     if (meshBuilt_[index]) return g;
     const MeshData data = BuildMesh(shape, detail);

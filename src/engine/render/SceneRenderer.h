@@ -110,8 +110,8 @@ private:
     GLuint skyVao_ = 0, skyVertices_ = 0, skyIndices_ = 0;
     GLsizei skyIndexCount_ = 0;
     int64_t frame_ = 0;
-    std::array<GpuMesh, 2 * kMeshShapeCount> meshes_{}; // full and low detail of each shape
-    std::array<bool, 2 * kMeshShapeCount> meshBuilt_{};
+    std::vector<GpuMesh> meshes_; // full and low detail of each shape, grown as shapes are drawn
+    std::vector<bool> meshBuilt_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint emptyVao_ = 0; // the sky draws from gl_VertexID alone

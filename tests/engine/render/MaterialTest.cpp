@@ -20,7 +20,7 @@ TEST(RenderComponents, MeshRendererAndLightReadTheirFields) {
         { "type": "Light", "color": [1, 0.5, 0.25], "intensity": 2 })")));
     const auto* r = h.Find("Thing")->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->mesh, engine::MeshShape::Bottle);
+    EXPECT_EQ(r->mesh, engine::MeshShapeFromName("bottle")); // the game's shape, by its name
     const engine::MaterialData& m = *r->material.data();
     EXPECT_EQ(m.color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
     EXPECT_FLOAT_EQ(m.specular, 0.6f);
@@ -58,7 +58,10 @@ TEST(RenderComponents, BadValuesAreLoadErrorsNamingThePlace) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({ "type": "MeshRenderer", "mesh": "cube" })", "unknown mesh \"cube\""},
+        // The message names what there is, the game's shapes too.
+        {R"({ "type": "MeshRenderer", "mesh": "cube" })",
+         "unknown mesh \"cube\" (box, sphere, cylinder"},
+        {R"({ "type": "MeshRenderer", "mesh": "cube" })", ", bottle, "},
         {R"({ "type": "MeshRenderer", "mesh": 3 })", "/objects/0/components/0/mesh"},
         {R"({ "type": "MeshRenderer", "material": { "specular": 1.5 } })",
          "material/specular: expected a number from 0 to 1"},

@@ -1,11 +1,16 @@
 // The primitive shapes: sizes as documented, closed surfaces whose triangles face the way their
 // normals say (culling keeps the outside), and texture coordinates that run left to right and
-// bottom to top as seen from outside.
+// bottom to top as seen from outside. Shapes added by name, and solids made from an outline.
 #include "engine/render/Mesh.h"
+#include "support/MeshChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -24,7 +29,6 @@ const ShapeCase kShapes[] = {
     {MeshShape::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, true},
     {MeshShape::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, false},
     {MeshShape::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, false},
-    {MeshShape::Bottle, {-0.14f, -0.5f, -0.14f}, {0.14f, 0.484f, 0.14f}, false},
 };
 
 TEST(Mesh, EveryShapeHasItsSizeAndFacesOutwardsAtBothLevelsOfDetail) {
@@ -50,17 +54,10 @@ TEST(Mesh, EveryShapeHasItsSizeAndFacesOutwardsAtBothLevelsOfDetail) {
                     EXPECT_GT(glm::dot(v.normal, v.position), -1e-4f);
                 }
             }
-            int facingWrong = 0;
-            for (size_t i = 0; i < m.indices.size(); i += 3) {
-                ASSERT_LT(m.indices[i + 2], m.vertices.size());
-                const engine::Vertex& a = m.vertices[m.indices[i]];
-                const engine::Vertex& b = m.vertices[m.indices[i + 1]];
-                const engine::Vertex& d = m.vertices[m.indices[i + 2]];
-                const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-                if (glm::length(face) < 1e-7f) continue; // a sliver at a pole
-                if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++facingWrong;
+            EXPECT_EQ(testsupport::TrianglesFacingWrong(m), 0);
+            if (c.shape != MeshShape::Plane && c.shape != MeshShape::Quad) {
+                EXPECT_EQ(testsupport::OpenEdges(m), 0);
             }
-            EXPECT_EQ(facingWrong, 0);
         }
 }
 
@@ -88,18 +85,104 @@ TEST(Mesh, NamesRoundTripAndUnknownNamesAreRefused) {
     EXPECT_FALSE(engine::MeshShapeFromName("Box").has_value());
 }
 
-TEST(Mesh, BottleIsRoundWithANarrowNeckAndALip) {
-    const engine::MeshData m = engine::BuildMesh(MeshShape::Bottle);
-    auto widest = [&](float y0, float y1) {
-        float r = 0;
-        for (const engine::Vertex& v : m.vertices)
-            if (v.position.y >= y0 && v.position.y <= y1)
-                r = std::max(r, glm::length(glm::vec2(v.position.x, v.position.z)));
-        return r;
-    };
-    EXPECT_NEAR(widest(-0.49f, 0.05f), 0.14f, 1e-3f);     // body
-    EXPECT_LT(widest(0.3f, 0.42f), 0.05f);                // neck
-    EXPECT_GT(widest(0.44f, 0.47f), widest(0.3f, 0.42f)); // the lip stands out from the neck
+TEST(Mesh, RegisteredShapesAreNamedBuiltAndReplacedInPlace) {
+    int builds = 0;
+    const MeshShape wedge = engine::RegisterMeshShape("test_wedge", [&](engine::MeshDetail d) {
+        ++builds;
+        return engine::Extrude({{0, 0}, {1, 0}, {0, d == engine::MeshDetail::Full ? 1.0f : 0.5f}},
+                               0.2f);
+    });
+    EXPECT_GE(static_cast<int>(wedge), engine::kPrimitiveShapeCount);
+    EXPECT_EQ(engine::MeshShapeFromName("test_wedge"), wedge);
+    EXPECT_EQ(engine::MeshShapeName(wedge), "test_wedge");
+    EXPECT_LT(static_cast<size_t>(wedge), engine::MeshShapeCount());
+    const std::vector<std::string> names = engine::MeshShapeNames();
+    EXPECT_EQ(names.front(), "box");
+    EXPECT_EQ(names.at(static_cast<size_t>(wedge)), "test_wedge");
+    // The builder is the shape: its bounds and its detail come through.
+    EXPECT_FLOAT_EQ(engine::BuildMesh(wedge).boundsMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(engine::BuildMesh(wedge, engine::MeshDetail::Low).boundsMax.y, 0.5f);
+    EXPECT_EQ(builds, 2);
+
+    // Again under the same name: the same number, the new builder.
+    const MeshShape again = engine::RegisterMeshShape(
+        "test_wedge", [](engine::MeshDetail) { return engine::BuildMesh(MeshShape::Box); });
+    EXPECT_EQ(again, wedge);
+    EXPECT_FLOAT_EQ(engine::BuildMesh(wedge).boundsMax.y, 0.5f);
+
+    // A number past every shape names nothing and builds nothing.
+    const auto past = static_cast<MeshShape>(engine::MeshShapeCount());
+    EXPECT_EQ(engine::MeshShapeName(past), "");
+    EXPECT_TRUE(engine::BuildMesh(past).vertices.empty());
+
+    EXPECT_THROW(
+        engine::RegisterMeshShape("box", [](engine::MeshDetail) { return engine::MeshData{}; }),
+        std::invalid_argument);
+    EXPECT_THROW(
+        engine::RegisterMeshShape("", [](engine::MeshDetail) { return engine::MeshData{}; }),
+        std::invalid_argument);
+    EXPECT_THROW(engine::RegisterMeshShape("test_empty", nullptr), std::invalid_argument);
+    EXPECT_FALSE(engine::MeshShapeFromName("test_empty").has_value());
+}
+
+// An L (concave) outline, written either way round, becomes the same closed solid.
+TEST(Mesh, ExtrudedOutlinesAreClosedSolidsWhicheverWayTheyAreWritten) {
+    std::vector<engine::OutlinePoint> ell = {{0, 0},       {0.4f, 0},    {0.4f, 0.1f},
+                                             {0.1f, 0.1f}, {0.1f, 0.3f}, {0, 0.3f}};
+    std::vector<engine::OutlinePoint> reversed(ell.rbegin(), ell.rend());
+    for (const auto& outline : {ell, reversed}) {
+        const engine::MeshData m = engine::Extrude(outline, 0.05f);
+        ASSERT_FALSE(m.indices.empty());
+        EXPECT_EQ(testsupport::TrianglesFacingWrong(m), 0);
+        EXPECT_EQ(testsupport::OpenEdges(m), 0);
+        EXPECT_EQ(m.boundsMin, glm::vec3(-0.025f, 0, 0));
+        EXPECT_EQ(m.boundsMax, glm::vec3(0.025f, 0.3f, 0.4f));
+        // The +x face covers the L's area and no more (a wrong cut would fill its corner).
+        float area = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const engine::Vertex& a = m.vertices[m.indices[i]];
+            if (a.normal != glm::vec3(1, 0, 0)) continue;
+            const glm::vec3 b = m.vertices[m.indices[i + 1]].position,
+                            c = m.vertices[m.indices[i + 2]].position;
+            area += glm::length(glm::cross(b - a.position, c - a.position)) * 0.5f;
+        }
+        EXPECT_NEAR(area, 0.4f * 0.1f + 0.1f * 0.2f, 1e-6f);
+    }
+    // A rounded point shares its normal between the two sides that meet there.
+    std::vector<engine::OutlinePoint> rounded = ell;
+    rounded[1].crease = false;
+    const engine::MeshData m = engine::Extrude(rounded, 0.05f);
+    int bent = 0;
+    for (const engine::Vertex& v : m.vertices)
+        if (v.position.z == 0.4f && v.position.y == 0.0f && v.normal.x == 0.0f) {
+            EXPECT_NEAR(v.normal.y, -std::sqrt(0.5f), 1e-5f);
+            EXPECT_NEAR(v.normal.z, std::sqrt(0.5f), 1e-5f);
+            ++bent;
+        }
+    EXPECT_EQ(bent, 4);
+    // No area, too few points or no width: nothing.
+    EXPECT_TRUE(engine::Extrude({{0, 0}, {1, 0}, {2, 0}}, 1).vertices.empty());
+    EXPECT_TRUE(engine::Extrude({{0, 0}, {1, 0}}, 1).vertices.empty());
+    EXPECT_TRUE(engine::Extrude(ell, 0).vertices.empty());
+}
+
+TEST(Mesh, AppendedPiecesKeepFacingOutEvenMirrored) {
+    const engine::MeshData box = engine::BuildMesh(MeshShape::Box);
+    engine::MeshData pair;
+    ASSERT_TRUE(engine::AppendMesh(pair, box, glm::translate(glm::mat4(1.0f), {2, 0, 0})));
+    ASSERT_TRUE(engine::AppendMesh(pair, box, glm::scale(glm::mat4(1.0f), {-1, 2, 1})));
+    EXPECT_EQ(pair.vertices.size(), 2 * box.vertices.size());
+    EXPECT_EQ(testsupport::TrianglesFacingWrong(pair), 0);
+    EXPECT_EQ(testsupport::OpenEdges(pair), 0);
+    EXPECT_EQ(pair.boundsMin, glm::vec3(-0.5f, -1, -0.5f));
+    EXPECT_EQ(pair.boundsMax, glm::vec3(2.5f, 1, 0.5f));
+    for (const engine::Vertex& v : pair.vertices)
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+    // Past what 16-bit indices reach: refused, nothing added.
+    engine::MeshData big;
+    big.vertices.resize(65530);
+    EXPECT_FALSE(engine::AppendMesh(big, box));
+    EXPECT_EQ(big.vertices.size(), 65530u);
 }
 
 } // namespace
