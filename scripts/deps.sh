@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libstb-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core libgles-dev libegl-dev
   libegl-mesa0 libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev xvfb
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev xvfb openssl
   python3 clang clang-format
   "$@"
 )

@@ -259,8 +259,11 @@ int Run(const std::vector<std::string>& args) {
         }
         script = std::move(loaded.script);
     }
-    if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile)) {
-        std::fprintf(stderr, "shardwick: cannot open log file %s\n", o.logFile.c_str());
+    // Only a regular file (or a new one) takes the log: a FIFO, a device or a folder is refused
+    // at once, never waited on.
+    if (std::string why; !o.logFile.empty() && !engine::Log::OpenFile(o.logFile, &why)) {
+        std::fprintf(stderr, "shardwick: cannot open log file %s: %s\n", o.logFile.c_str(),
+                     why.c_str());
         return 2;
     }
     if (o.seed) engine::Random::Seed(*o.seed);

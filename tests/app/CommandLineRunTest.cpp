@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -401,6 +402,49 @@ TEST_F(Program, HostileFilesEndTheRunWithTheirStatusAndOneLine) {
         EXPECT_EQ(o.status, c.status) << Tail(o.err);
         EXPECT_NE(o.err.find(c.line), std::string::npos) << Tail(o.err);
     }
+}
+
+// --log takes a regular file or a new name in an existing folder. A FIFO (read by someone or
+// not), a folder or a name in a missing folder is refused at once with one line and status 2;
+// the time limit turns a wait on the FIFO into a failure instead of a hang.
+TEST_F(Program, ALogThatIsNoFileIsRefusedWithoutWaiting) {
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = (dir / "logs").string();
+    std::filesystem::create_directories(folder);
+    const std::string missing = (dir / "none" / "log.txt").string();
+    struct Case {
+        const char* what;
+        std::string log;
+        bool reader; // someone holds the FIFO open for reading
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO no one reads", fifo, false, "it is a FIFO"},
+        {"a FIFO someone reads", fifo, true, "it is a FIFO"},
+        {"a folder", folder, false, "it is a folder"},
+        {"a name in a missing folder", missing, false, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        // KILL after TERM: a process held in open() by a FIFO sleeps through TERM.
+        const Outcome o = Run("--headless --frames 5 --log '" + c.log + "'", "timeout -k 5 30");
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(o.status, 2) << Tail(o.err);
+        EXPECT_EQ(o.err, "shardwick: cannot open log file " + c.log + ": " + c.reason + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    // A file of the same name is emptied and takes the run's lines.
+    const std::string file = File("log.txt", "an earlier run's lines\n");
+    const Outcome o = Run("--headless --frames 5 --level 1 --log '" + file + "'", "timeout 60");
+    EXPECT_EQ(o.status, 0) << Tail(o.err);
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    EXPECT_EQ(text.str().find("an earlier run"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Bottle:"), std::string::npos) << text.str();
 }
 
 // The game's own files replaced by what is no file: a FIFO as the first scene, a folder as a

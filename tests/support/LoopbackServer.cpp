@@ -3,32 +3,64 @@
 #include <stb/stb_image_write.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace testsupport {
 
-LoopbackServer::LoopbackServer() {
+LoopbackCertificate MakeLoopbackCertificate(const std::filesystem::path& folder) {
+    LoopbackCertificate made;
+    made.certFile = (folder / "loopback-cert.pem").string();
+    made.keyFile = (folder / "loopback-key.pem").string();
+    const std::string log = (folder / "openssl.txt").string();
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        made.keyFile + "' -out '" + made.certFile + "' >'" + log + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        made.error = "openssl could not make a certificate: " + text.str();
+    }
+    return made;
+}
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+    Record();
+}
+
+LoopbackServer::LoopbackServer(const LoopbackCertificate& certificate)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.certFile.c_str(),
+                                                   certificate.keyFile.c_str())),
+      tls_(true) {
+    Record();
+}
+
+void LoopbackServer::Record() {
     // The logger sees each request whole, body included, once it has been answered.
-    server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
         std::lock_guard<std::mutex> lock(mutex_);
         seen_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type")});
     });
-    server_.set_keep_alive_timeout(1);
+    server_->set_keep_alive_timeout(1);
 }
 
 LoopbackServer::~LoopbackServer() {
-    server_.stop();
+    server_->stop();
     if (thread_.joinable()) thread_.join();
 }
 
 void LoopbackServer::Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running())
+    if (!server_->is_valid()) return; // a certificate it could not read: nothing is served
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string LoopbackServer::Base() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
 }
 
 std::vector<SeenRequest> LoopbackServer::Seen() const {

@@ -1,6 +1,7 @@
 // LoopbackServer: an HTTP server on 127.0.0.1 at a free port, run on its own thread for the
-// length of a test, that records every request it is sent. Routes are added before Start().
-// Also makes small PNG and JPEG files for the pictures it serves.
+// length of a test, that records every request it is sent. Routes are added before Start(). Given
+// a certificate it speaks https. Also makes such a certificate, and small PNG and JPEG files for
+// the pictures it serves.
 #pragma once
 
 #include "engine/net/HttpClient.h"
@@ -9,7 +10,9 @@
 #include <httplib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,15 +27,27 @@ struct SeenRequest {
     std::string contentType;
 };
 
+// A self-signed certificate for 127.0.0.1 (and no other name) and its key, made by openssl in
+// `folder`. The certificate is also the one authority a client needs to trust to reach a server
+// that presents it.
+struct LoopbackCertificate {
+    std::string certFile; // PEM
+    std::string keyFile;  // PEM
+    std::string error;    // why it could not be made; empty when it was
+};
+LoopbackCertificate MakeLoopbackCertificate(const std::filesystem::path& folder);
+
 class LoopbackServer {
 public:
     LoopbackServer();
+    // An https server presenting this certificate.
+    explicit LoopbackServer(const LoopbackCertificate& certificate);
     ~LoopbackServer();
 
-    httplib::Server& http() { return server_; }
+    httplib::Server& http() { return *server_; }
     // Starts serving; the routes must be in place.
     void Start();
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT", or "https://..." for an https server.
     std::string Base() const;
     // The requests answered so far, in order.
     std::vector<SeenRequest> Seen() const;
@@ -41,7 +56,10 @@ public:
     size_t SeenCount(const std::string& path) const;
 
 private:
-    httplib::Server server_;
+    void Record();
+
+    std::unique_ptr<httplib::Server> server_;
+    bool tls_ = false;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;

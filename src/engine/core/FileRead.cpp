@@ -13,19 +13,19 @@ namespace {
 
 constexpr size_t kMiB = size_t{1} << 20;
 
-const char* KindOf(mode_t mode) {
+std::string TooLarge(size_t cap) {
+    return "larger than " + std::to_string(cap) + " bytes";
+}
+
+} // namespace
+
+const char* KindOfFile(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
     return "something else";
 }
-
-std::string TooLarge(size_t cap) {
-    return "larger than " + std::to_string(cap) + " bytes";
-}
-
-} // namespace
 
 size_t FileCap(FileKind kind) {
     switch (kind) {
@@ -72,7 +72,7 @@ FileBytes ReadBoundedFile(const std::string& path, size_t cap) {
     if (::fstat(fd, &info) != 0)
         out.err = errno;
     else if (!S_ISREG(info.st_mode))
-        out.refused = KindOf(info.st_mode);
+        out.refused = KindOfFile(info.st_mode);
     else if (static_cast<uint64_t>(info.st_size) > cap)
         out.refused = TooLarge(cap);
     if (out.ok()) out.bytes.reserve(static_cast<size_t>(info.st_size));

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include <sys/types.h>
+
 namespace engine {
 
 // The kinds of file the game reads, each with its cap (FileCap).
@@ -25,6 +27,10 @@ enum class FileKind {
 };
 
 size_t FileCap(FileKind kind);
+
+// What a file of this mode (stat's st_mode) that is no regular file is: "a folder", "a FIFO",
+// "a device", "a socket" or "something else".
+const char* KindOfFile(mode_t mode);
 
 struct FileBytes {
     std::string bytes;

@@ -1,13 +1,20 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/FileRead.h"
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
 
 struct LogState {
-    std::ofstream file;
+    std::FILE* file = nullptr;
     Log::Sink sink; // where the console lines go instead of standard error, when set
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
@@ -46,10 +53,10 @@ void Write(LogLevel level, std::string_view text, bool game) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (s.file.is_open()) {
-        s.file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        s.file.put('\n');
-        s.file.flush();
+    if (s.file) {
+        std::fwrite(text.data(), 1, text.size(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
     }
     if (s.capturing && (level <= s.captureLevel || game)) s.captured.emplace_back(text);
 }
@@ -81,15 +88,55 @@ void Log::SetStderrLevel(LogLevel level) {
     State().stderrLevel = level;
 }
 
-bool Log::OpenFile(const std::string& path) {
-    LogState& s = State();
-    s.file.close();
-    s.file.open(path, std::ios::out | std::ios::trunc);
-    return s.file.is_open();
+namespace {
+
+std::string NotAFile(mode_t mode) {
+    return std::string("it is ") + KindOfFile(mode);
+}
+
+} // namespace
+
+// A regular file or a new one in an existing folder, and nothing else: a FIFO would hold the
+// open (or every line) until someone reads it, a device would take the lines somewhere else. It
+// is opened without waiting and judged by what was opened, and only then emptied.
+bool Log::OpenFile(const std::string& path, std::string* why) {
+    CloseFile();
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(NotAFile(info.st_mode));
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENXIO) return fail(NotAFile(S_IFIFO)); // a FIFO no one reads
+        if (err == EISDIR) return fail(NotAFile(S_IFDIR));
+        return fail(std::strerror(err));
+    }
+    std::string reason;
+    if (::fstat(fd, &info) != 0)
+        reason = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        reason = NotAFile(info.st_mode);
+    else if (::ftruncate(fd, 0) != 0)
+        reason = std::strerror(errno);
+    std::FILE* file = reason.empty() ? ::fdopen(fd, "w") : nullptr;
+    if (!file) {
+        if (reason.empty()) reason = std::strerror(errno);
+        ::close(fd);
+        return fail(reason);
+    }
+    State().file = file;
+    return true;
 }
 
 void Log::CloseFile() {
-    State().file.close();
+    LogState& s = State();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 
 void Log::SetSink(Sink sink) {

@@ -5,7 +5,8 @@
 // error only when verbose. Info is for the lines tools read from standard error (results, links
 // opened). Lines are written
 // exactly as given, one per line; a tagged line reads "[tag] text", a debug line "[tag] debug:
-// text". Each module tags its lines with its own constant (LogTags.h). Depends on: nothing.
+// text". Each module tags its lines with its own constant (LogTags.h). Depends on: FileRead (the
+// kinds of file a log file cannot be).
 #pragma once
 
 #include <functional>
@@ -36,8 +37,11 @@ public:
     // Standard error also shows the game's own diagnostic lines (--verbose).
     static void SetVerbose(bool on);
 
-    // Also appends every line to this file (truncated on open). Returns false when it cannot open.
-    static bool OpenFile(const std::string& path);
+    // Also appends every line to this file (truncated on open): a regular file, or a new one in
+    // an existing folder. Returns false when it cannot open it or it is no regular file (a
+    // FIFO, a device, a folder; never waiting for a FIFO's reader), with the reason in `why`
+    // ("it is a FIFO", "No such file or directory").
+    static bool OpenFile(const std::string& path, std::string* why = nullptr);
     static void CloseFile();
     // The platform's console, in place of standard error (the browser's console on the web): it
     // receives every line with its level, the game's own lines at debug level, and its own

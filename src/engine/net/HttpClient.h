@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -59,6 +60,10 @@ public:
     // Applies to requests started from now on.
     void SetLimits(const HttpLimits& limits) { limits_ = limits; }
     const HttpLimits& limits() const { return limits_; }
+    // Requests started from now on trust the certificate authorities of this PEM file in place
+    // of the system's (a test server's own certificate); certificates are checked all the same.
+    // Empty: the system's. Nothing in the game sets it; in the browser the browser decides.
+    void SetTrustedAuthorities(std::string pemFile) { trustedAuthorities_ = std::move(pemFile); }
     // Requests started and not yet finished.
     size_t inFlight() const { return running_.size() + decoding_.size(); }
 
@@ -86,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Running>> running_;
     std::vector<std::shared_ptr<HttpRequestState>> decoding_;
     int framesPerRequest_ = 0;
+    std::string trustedAuthorities_;
 };
 
 } // namespace engine

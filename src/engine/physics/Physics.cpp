@@ -211,6 +211,7 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     };
     set(layerA, layerB);
     set(layerB, layerA);
+    ++physics_detail::layerMatrixVersion;
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
@@ -219,6 +220,7 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
 
 void Physics::ResetLayerCollisions() {
     physics_detail::ignoredLayers.fill(0);
+    ++physics_detail::layerMatrixVersion;
 }
 
 void Physics::SyncTransforms() {

@@ -1,9 +1,11 @@
 // The HTTP client against a loopback server: the request as sent, text and pictures received,
-// and every way a request can fail, each one logged and none holding a frame up.
+// and every way a request can fail, each one logged and none holding a frame up. Over https, to a
+// loopback server with a certificate made for the test: redirects stay on https.
 #include "engine/net/HttpClient.h"
 #include "engine/core/Log.h"
 #include "support/Harness.h"
 #include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,87 @@ TEST_F(Http, LogLinesEscapeTheAddress) {
     ASSERT_EQ(h.Logs().size(), 1u);
     EXPECT_NE(h.Logs()[0].find("javascript:alert(1)\\n[net] forged"), std::string::npos)
         << h.Logs()[0];
+}
+
+// An https server with a certificate of its own, which the client is told to trust, beside a
+// plain http server on another port.
+class Https : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(certificate.error, "");
+        plain.http().Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("in the clear", "text/plain");
+        });
+        plain.Start();
+        secure.http().Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("sealed", "text/plain");
+        });
+        secure.http().Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(plain.Base() + "/text");
+        });
+        secure.http().Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(secure.Base() + "/text");
+        });
+        secure.Start();
+        ASSERT_EQ(secure.Base().rfind("https://127.0.0.1:", 0), 0u) << secure.Base();
+        client = &testsupport::EnableNetwork(h);
+        client->SetTrustedAuthorities(certificate.certFile);
+    }
+
+    HttpRequest Finish(HttpRequest r) {
+        EXPECT_TRUE(StepUntil(h, [&] { return r.isDone(); })) << r.url();
+        return r;
+    }
+
+    testsupport::TempFolder folder{"shardwick-tls"};
+    testsupport::LoopbackCertificate certificate =
+        testsupport::MakeLoopbackCertificate(folder.path());
+    LoopbackServer plain;
+    LoopbackServer secure{certificate};
+    testsupport::Harness h;
+    HttpClient* client = nullptr;
+};
+
+TEST_F(Https, ARedirectFollowsToHttpsButNeverToHttp) {
+    // To https: followed, so the rule below is not a refusal of every redirect.
+    HttpRequest kept = Finish(client->GetText(secure.Base() + "/to-https"));
+    EXPECT_TRUE(kept.succeeded()) << kept.error();
+    EXPECT_EQ(kept.text(), "sealed");
+    EXPECT_EQ(secure.SeenCount("/text"), 1u);
+
+    // To http: the request fails with the client's failure line, and nothing reaches the http
+    // server.
+    engine::Log::StartCapture();
+    const std::string address = secure.Base() + "/to-http";
+    HttpRequest r = Finish(client->GetText(address));
+    EXPECT_FALSE(r.succeeded());
+    EXPECT_EQ(r.text(), "");
+    ASSERT_EQ(h.Logs().size(), 1u);
+    EXPECT_EQ(h.Logs()[0].rfind("[net] GET " + address + " failed: ", 0), 0u) << h.Logs()[0];
+    EXPECT_NE(h.Logs()[0].find("Unsupported protocol"), std::string::npos) << h.Logs()[0];
+    EXPECT_EQ(secure.SeenCount("/to-http"), 1u);
+    EXPECT_FALSE(plain.WaitSeen(1, 0.5))
+        << "the http server was asked for " << plain.Seen()[0].path;
+
+    // The same address asked for over http may go on to http.
+    HttpRequest open = Finish(client->GetText(plain.Base() + "/text"));
+    EXPECT_EQ(open.text(), "in the clear");
+}
+
+TEST_F(Https, TheCertificateIsStillCheckedWhenItsAuthorityIsTrusted) {
+    HttpRequest trusted = Finish(client->GetText(secure.Base() + "/text"));
+    EXPECT_EQ(trusted.text(), "sealed") << trusted.error();
+    // The certificate names 127.0.0.1 only.
+    const std::string port = secure.Base().substr(secure.Base().rfind(':'));
+    HttpRequest otherName = Finish(client->GetText("https://localhost" + port + "/text"));
+    EXPECT_FALSE(otherName.succeeded());
+    EXPECT_NE(otherName.error().find("localhost"), std::string::npos) << otherName.error();
+    // A client that trusts only the system's authorities refuses it.
+    client->SetTrustedAuthorities("");
+    HttpRequest untrusted = Finish(client->GetText(secure.Base() + "/text"));
+    EXPECT_FALSE(untrusted.succeeded());
+    EXPECT_NE(untrusted.error().find("certificate"), std::string::npos) << untrusted.error();
+    EXPECT_EQ(secure.SeenCount("/text"), 1u);
 }
 
 TEST(HttpWithoutEngine, ARequestFailsAtOnce) {

@@ -235,3 +235,88 @@ TEST_F(TriggerEvents, IgnoredLayerPairsMustNameLayers) {
             setting + "}}"));
     }
 }
+
+TEST_F(TriggerEvents, BulletsOnALayerThatIgnoresItselfMeetEverythingElse) {
+    // Bullets fired together sit on one spot and never meet each other; everything else still
+    // meets them: what is there when they come, what arrives after, what flies into them, and
+    // the queries. Also when the layer matrix has more distinct rows than the broadphase's
+    // filter words hold, and when it changes while the bullets fly.
+    const char* const kScene = R"({"scene": "Test", "objects": [],
+        "settings": {"ignore_layer_collisions": [["Player Bullets", "Player Bullets"]]}})";
+    // What the bullets heard and were heard by (the other objects also meet each other).
+    const auto bulletsHeard = [] {
+        Strings out;
+        for (const std::string& e : Heard())
+            if (e.find('B') != std::string::npos || e.find("Late") != std::string::npos)
+                out.push_back(e);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const bool manyRows : {false, true}) {
+        SCOPED_TRACE(manyRows ? "more rows than the filter words hold" : "rows that fit");
+        ASSERT_TRUE(h.LoadText(kScene));
+        if (manyRows)
+            for (int layer = 13; layer < engine::kLayerCount; ++layer)
+                engine::Physics::IgnoreLayerCollision(layer, layer);
+        Heard().clear();
+        GameObject* wall = Make("Wall", {0, 0, 0});
+        Box(wall, glm::vec3(1.0f), true);
+        Probe(wall);
+        std::vector<GameObject*> bullets;
+        for (const char* name : {"B1", "B2", "B3"}) {
+            GameObject* b = Make(name, {0, 0, 0});
+            b->SetLayer(engine::kPlayerBulletsLayer);
+            Ball(b, 0.05f, true);
+            Probe(b);
+            Body(b);
+            bullets.push_back(b);
+        }
+        h.Step();
+        EXPECT_EQ(bulletsHeard(),
+                  Sorted({"B1<-Wall", "B2<-Wall", "B3<-Wall", "Wall<-B1", "Wall<-B2", "Wall<-B3"}));
+
+        // A zone put down where they are, and a ball thrown at them from afar.
+        Heard().clear();
+        GameObject* zone = Make("Zone", {0, 0, 0});
+        Ball(zone, 0.5f, true);
+        Probe(zone);
+        Body(zone, false, true);
+        GameObject* thrown = Make("Thrown", {0, 0, -6});
+        Ball(thrown, 0.1f);
+        Body(thrown)->SetVelocity({0, 0, 20});
+        h.Step(20);
+        EXPECT_EQ(bulletsHeard(),
+                  Sorted({"B1<-Zone", "B2<-Zone", "B3<-Zone", "Zone<-B1", "Zone<-B2", "Zone<-B3",
+                          "B1<-Thrown", "B2<-Thrown", "B3<-Thrown"}));
+
+        // Rays and spheres find them.
+        const auto hits =
+            engine::Physics::RaycastAll({-5, 0, 0}, {1, 0, 0}, 10.0f, engine::Physics::AllLayers,
+                                        engine::QueryTriggers::Collide);
+        size_t bulletHits = 0;
+        for (const engine::RaycastHit& hit : hits)
+            bulletHits += hit.gameObject()->layer() == engine::kPlayerBulletsLayer;
+        EXPECT_EQ(bulletHits, 3u);
+        size_t near = 0;
+        for (engine::Collider* c : engine::Physics::OverlapSphere({0, 0, 0}, 0.2f))
+            near += c->gameObject().layer() == engine::kPlayerBulletsLayer;
+        EXPECT_EQ(near, 3u);
+
+        // The layer made to meet itself again: a bullet fired now meets those already there.
+        engine::Physics::IgnoreLayerCollision(engine::kPlayerBulletsLayer,
+                                              engine::kPlayerBulletsLayer, false);
+        Heard().clear();
+        GameObject* late = Make("Late", {0, 0, 0});
+        late->SetLayer(engine::kPlayerBulletsLayer);
+        Ball(late, 0.05f, true);
+        Probe(late);
+        Body(late);
+        h.Step();
+        EXPECT_EQ(bulletsHeard(),
+                  Sorted({"B1<-Late", "B2<-Late", "B3<-Late", "Late<-B1", "Late<-B2", "Late<-B3",
+                          "Late<-Wall", "Wall<-Late", "Late<-Zone", "Zone<-Late"}));
+        for (GameObject* b : bullets)
+            h.world().DestroyImmediate(*b);
+        h.Step();
+    }
+}

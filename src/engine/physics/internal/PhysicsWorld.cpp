@@ -14,8 +14,9 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
-// Broadphase groups: static colliders never pair with each other; everything else pairs with
-// everything (kinematic bodies too, so that they enter static triggers).
+// Broadphase groups when the layers are left to the pair callback: static colliders never pair
+// with each other; everything else pairs with everything (kinematic bodies too, so that they
+// enter static triggers).
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
@@ -65,8 +66,63 @@ public:
     }
 };
 
-// Layers that pass through each other never make a broadphase pair: no narrow phase, no
-// contact and no trigger sweep for them (many bullets in flight would otherwise pair up).
+// ---- layers --------------------------------------------------------------------------------
+
+void LayerFilter::Build(const std::array<uint32_t, kLayerCount>& ignored) {
+    // Each class's row of the matrix, and a layer in it (none for the class of layers outside
+    // the range alone, which meet everything).
+    std::array<uint32_t, kLayerCount + 1> rows{};
+    std::array<int, kLayerCount + 1> member{};
+    int classes = 0;
+    for (int layer = 0; layer <= kLayerCount; ++layer) {
+        const uint32_t row = layer < kLayerCount ? ignored[static_cast<size_t>(layer)] : 0u;
+        int c = 0;
+        while (c < classes && rows[static_cast<size_t>(c)] != row)
+            ++c;
+        if (c == classes) {
+            rows[static_cast<size_t>(c)] = row;
+            member[static_cast<size_t>(c)] = layer < kLayerCount ? layer : -1;
+            ++classes;
+        }
+        classOf_[static_cast<size_t>(layer)] = c;
+    }
+    exact_ = classes <= kMaxClasses;
+    if (!exact_) return;
+    for (int a = 0; a < classes; ++a) {
+        uint32_t bodies = 0;
+        for (int b = 0; b < classes; ++b) {
+            const int m = member[static_cast<size_t>(b)];
+            if (m < 0 || ((rows[static_cast<size_t>(a)] >> m) & 1u) == 0) bodies |= 1u << b;
+        }
+        bodyMask_[static_cast<size_t>(a)] = bodies | bodies << kMaxClasses;
+        staticMask_[static_cast<size_t>(a)] = bodies;
+    }
+}
+
+FilterBits LayerFilter::Body(int layer) const {
+    if (!exact_) return {kBodyGroup, kBodyMask};
+    const auto c = static_cast<size_t>(ClassOf(layer));
+    return {static_cast<int>(1u << c), static_cast<int>(bodyMask_[c])};
+}
+
+FilterBits LayerFilter::Static(int layer) const {
+    if (!exact_) return {kStaticGroup, kStaticMask};
+    const auto c = static_cast<size_t>(ClassOf(layer));
+    return {static_cast<int>(1u << (c + kMaxClasses)), static_cast<int>(staticMask_[c])};
+}
+
+const LayerFilter& LayerFilter::Current() {
+    static LayerFilter filter;
+    static uint64_t version = ~uint64_t{0};
+    if (version != layerMatrixVersion) {
+        filter.Build(ignoredLayers);
+        version = layerMatrixVersion;
+    }
+    return filter;
+}
+
+// With more layer classes than the filter words hold: layers that pass through each other never
+// make a broadphase pair (no narrow phase, no contact and no trigger sweep for them).
 class PhysicsWorld::PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -107,9 +163,8 @@ PhysicsWorld* PhysicsWorld::Current() {
 void PhysicsWorld::CreateBulletWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>();
     if (!pairFilter_) pairFilter_ = std::make_unique<PairFilter>();
-    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get());
@@ -117,6 +172,35 @@ void PhysicsWorld::CreateBulletWorld() {
     // Static colliders' bounds change only when code moves them, and then we update them.
     world_->setForceUpdateAllAabbs(false);
     worldUsed_ = false;
+    RefreshLayerFilter();
+}
+
+// Takes in a change of the layer matrix: the objects in the world get the new filter words (for
+// the pairs that come together from now on), and the callback is there only when the words
+// cannot tell the layers apart.
+void PhysicsWorld::RefreshLayerFilter() {
+    layers_ = &LayerFilter::Current();
+    layerVersion_ = layerMatrixVersion;
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(
+        layers_->exact() ? nullptr : pairFilter_.get());
+    // Each object keeps the layer it was built on (its second user index).
+    const auto set = [](btCollisionObject& object, FilterBits bits) {
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!proxy) return;
+        proxy->m_collisionFilterGroup = bits.group;
+        // A body with no colliders pairs with nothing, whatever its layer.
+        if (proxy->m_collisionFilterMask != 0) proxy->m_collisionFilterMask = bits.mask;
+    };
+    for (const auto& s : colliders_)
+        if (s->inWorld) {
+            const int layer = s->object->getUserIndex2();
+            set(*s->object, s->body ? layers_->Body(layer) : layers_->Static(layer));
+        }
+    for (const auto& b : bodies_)
+        if (b->inWorld) set(*b->body, layers_->Body(b->body->getUserIndex2()));
+    // Bodies of a layer that passes through itself (bullets) keep to a tree of their own.
+    broadphase_->SetSoloGroups(layers_->bodyGroups());
+    broadphase_->FilterChanged();
 }
 
 void PhysicsWorld::DestroyBulletWorld() {
@@ -412,7 +496,8 @@ void PhysicsWorld::BuildStatic(ColliderState& s) {
     object.setUserIndex(FlagsFor(s.info));
     object.setUserIndex2(c.gameObject().layer());
     worldUsed_ = true;
-    world_->addCollisionObject(&object, kStaticGroup, kStaticMask);
+    const FilterBits bits = layers_->Static(c.gameObject().layer());
+    world_->addCollisionObject(&object, bits.group, bits.mask);
     // Asleep like Bullet's own static bodies: their bounds are not recomputed every step.
     object.forceActivationState(ISLAND_SLEEPING);
     s.inWorld = true;
@@ -530,7 +615,8 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     body.setUserIndex2(b.rigidbody->gameObject().layer());
     b.swept = false; // as its objects' flags now say
     worldUsed_ = true;
-    world_->addRigidBody(&body, kBodyGroup, bodyParts > 0 ? kBodyMask : 0);
+    const FilterBits bits = layers_->Body(b.rigidbody->gameObject().layer());
+    world_->addRigidBody(&body, bits.group, bodyParts > 0 ? bits.mask : 0);
     // Bullet will not wake a body out of DISABLE_DEACTIVATION (a body that was kinematic).
     body.forceActivationState(settings.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
@@ -552,7 +638,8 @@ void PhysicsWorld::BuildBody(BodyState& b) {
         s.object->setUserIndex(FlagsFor(s.info));
         s.object->setUserIndex2(s.collider->gameObject().layer());
         worldUsed_ = true;
-        world_->addCollisionObject(s.object.get(), kBodyGroup, kBodyMask);
+        const FilterBits riding = layers_->Body(s.collider->gameObject().layer());
+        world_->addCollisionObject(s.object.get(), riding.group, riding.mask);
         s.object->forceActivationState(DISABLE_DEACTIVATION);
         s.inWorld = true;
     }

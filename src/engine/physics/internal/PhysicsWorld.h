@@ -12,11 +12,12 @@
 // Changes (a collider enabled, a size set, a body made kinematic) mark the state dirty and take
 // it out of the Bullet world; Flush rebuilds what is dirty before every step and query. Every
 // collision shape's user pointer is its ColliderState; every collision object's is an ObjectInfo.
-// Depends on: Collider, Rigidbody, TransformWatch, ShapeMath, TriggerEvents, Bullet.
+// Depends on: Collider, Rigidbody, Broadphase, TransformWatch, ShapeMath, TriggerEvents, Bullet.
 #pragma once
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/Broadphase.h"
 #include "engine/physics/internal/TransformWatch.h"
 #include "engine/physics/internal/TriggerEvents.h"
 
@@ -53,9 +54,10 @@ inline int FlagsFor(const ObjectInfo& info) {
 }
 
 // Bit b of ignoredLayers[a]: layers a and b pass through each other
-// (Physics::IgnoreLayerCollision). Every collision object's second user index is its object's
-// layer.
+// (Physics::IgnoreLayerCollision), which counts every change in layerMatrixVersion. Every
+// collision object's second user index is its object's layer.
 inline std::array<uint32_t, kLayerCount> ignoredLayers{};
+inline uint64_t layerMatrixVersion = 0;
 inline bool LayersMeet(int a, int b) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
     return ((ignoredLayers[static_cast<size_t>(a)] >> b) & 1u) == 0;
@@ -63,6 +65,43 @@ inline bool LayersMeet(int a, int b) {
 inline bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) {
     return LayersMeet(a->getUserIndex2(), b->getUserIndex2());
 }
+
+// A collision object's broadphase filter group and mask.
+struct FilterBits {
+    int group;
+    int mask;
+};
+
+// The layer matrix in the words Bullet's broadphase tests on its own, so that pairs of layers
+// that pass through each other (many bullets in flight) are turned down on the proxies alone,
+// with no callback reading the objects behind them. Layers whose rows in the matrix are the same
+// behave the same and make one class; a body's group is its class's bit in the low half of the
+// word, a static collider's its class's bit in the high half, and a mask holds the bits of the
+// classes that meet its own (a static collider's the bodies' alone: statics never pair). With
+// more classes than a half word holds, `exact` is false and the groups only tell static from
+// body; the layers are then left to a callback.
+class LayerFilter {
+public:
+    static constexpr int kMaxClasses = 16;
+
+    void Build(const std::array<uint32_t, kLayerCount>& ignored);
+    bool exact() const { return exact_; }
+    // The groups bodies are given (none when the layers are left to a callback).
+    int bodyGroups() const { return exact_ ? (1 << kMaxClasses) - 1 : 0; }
+    FilterBits Body(int layer) const;
+    FilterBits Static(int layer) const;
+    // The filter for the matrix as it stands (worked out again after each change).
+    static const LayerFilter& Current();
+
+private:
+    int ClassOf(int layer) const {
+        return classOf_[static_cast<size_t>(layer >= 0 && layer < kLayerCount ? layer
+                                                                              : kLayerCount)];
+    }
+    std::array<int, kLayerCount + 1> classOf_{}; // the last: layers outside the named range
+    std::array<uint32_t, kMaxClasses> bodyMask_{}, staticMask_{};
+    bool exact_ = true;
+};
 
 struct ColliderState {
     Collider* collider = nullptr;
@@ -125,6 +164,7 @@ public:
     void Step(float seconds);
     // Rebuilds what changed since the last flush. Cheap when nothing did.
     void Flush() {
+        if (layerVersion_ != layerMatrixVersion) RefreshLayerFilter();
         if (dirtyCount_ > 0) FlushNow();
     }
     // Moves colliders and bodies whose transforms code has moved.
@@ -179,6 +219,7 @@ private:
     void BuildStatic(ColliderState& state);
     void BuildBody(BodyState& body);
     void ApplyDamping(BodyState& body) const;
+    void RefreshLayerFilter();
     void PlaceFollowers(BodyState& body);
     void SettleBodies();
     void WriteBack(BodyState& body);
@@ -189,12 +230,14 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<Dispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<Broadphase> broadphase_;
     std::unique_ptr<PairFilter> pairFilter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     btVector3 gravity_{0.0f, -9.81f, 0.0f};
     bool worldUsed_ = false; // anything joined or stepped the Bullet world since it was made
+    const LayerFilter* layers_ = nullptr;  // as the objects in the world were given it
+    uint64_t layerVersion_ = ~uint64_t{0}; // layerMatrixVersion when it was taken
 
     // Static colliders in the world, with their objects' own placement as last seen, packed
     // together: checking them all for moves is the one walk that is made at every step.
