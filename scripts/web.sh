@@ -6,7 +6,8 @@
 #                                       manifest, icon, service worker, .gz beside each)
 #   bash scripts/web.sh serve [--port N] [--host H]   serve build/web/ (default 127.0.0.1:8080)
 #   bash scripts/web.sh test            build, then play it in headless Chromium shaped as a
-#                                       phone (tests/web/test_web.py; scripts/test.sh runs this)
+#                                       phone (tests/web/test_web.py, with the stand-in
+#                                       promotion server; scripts/test.sh runs this)
 #
 # SDL2, SDL2_mixer, Bullet, libogg, libvorbis and FreeType are built from their Debian sources
 # (`apt-get source`) once and kept
@@ -239,6 +240,12 @@ cmake --build "$build" -j "$jobs" --target shardwick
 python3 tools/web_page.py --build "$build" --out "$out"
 echo "web.sh: built $root/$out" >&2
 if $test_after; then
+  # The stand-in promotion server the browser fetches the catalogue from: a desktop program.
+  promo=build/promo
+  cmake -S . -B "$promo" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHARDWICK_TESTS=OFF \
+    -DSHARDWICK_PROMO_SERVER=ON >/dev/null
+  cmake --build "$promo" -j "$jobs" --target promo_server >/dev/null
   # Debian's python3 has python3-websockets; another python3 on PATH may not.
-  exec /usr/bin/python3 tests/web/test_web.py --web "$out" "$@"
+  exec /usr/bin/python3 tests/web/test_web.py --web "$out" \
+    --promo-server "$promo/tools/promo_server/promo_server" "$@"
 fi

@@ -328,6 +328,16 @@ std::vector<Declaration> Declarations(Options& o) {
              "end the process as soon as the first frame is shown\n"
              "(for timing the start-up; nothing is torn down)",
              [&o] { o.exitAfterFirstFrame = true; }),
+        value("--frame-times", "--frame-times N",
+              "once the scene has been up for 3 seconds, time the next N\n"
+              "frames to the end of their drawing, print \"frame times: ...\"\n"
+              "(median, fastest, slowest) and end the run; needs a picture",
+              "a count from 1 to 100000",
+              [&o](const std::string& v) {
+                  long long n = 0;
+                  return ParseIntegerIn(v, 1, 100000, n) &&
+                         (o.frameTimes = static_cast<int>(n), true);
+              }),
     };
 }
 
@@ -339,6 +349,9 @@ std::string CheckCombinations(Options& o) {
         return "--pace and --runs are for --autoplay";
     if (o.autoplay && o.level) return "--autoplay plays --levels; it cannot take --level";
     if (o.autoplay && !o.scriptFile.empty()) return "--autoplay and --script cannot be combined";
+    if (o.frameTimes && (o.autoplay || o.headless) && o.screenshotDir.empty() && o.shotAt.empty())
+        return "--frame-times times drawn frames: it cannot take --headless or --autoplay "
+               "without --screenshot";
     if (o.safeArea) {
         const SafeArea& a = *o.safeArea;
         if (a.x + a.width > o.windowWidth || a.y + a.height > o.windowHeight)

@@ -43,11 +43,12 @@ struct Options {
     std::string screenshotDir;        // --screenshot DIR: frames are saved here
     std::vector<double> shotAt;       // --shot-at: seconds of running time of the saved frames
     bool exitAfterFirstFrame =
-        false;                // end the process once the first frame is shown (start-up timing)
-    std::optional<int> level; // --level N: go straight to level N (1..kLastLevel)
-    std::string scriptFile;   // --script FILE: timed input (see InputScript.h)
-    bool autoplay = false;    // --autoplay: the pilot plays (headless)
-    int firstLevel = 1;       // --levels A-B: the levels the pilot plays
+        false; // end the process once the first frame is shown (start-up timing)
+    std::optional<int> frameTimes; // --frame-times N: time N frames of a settled scene, then end
+    std::optional<int> level;      // --level N: go straight to level N (1..kLastLevel)
+    std::string scriptFile;        // --script FILE: timed input (see InputScript.h)
+    bool autoplay = false;         // --autoplay: the pilot plays (headless)
+    int firstLevel = 1;            // --levels A-B: the levels the pilot plays
     int lastLevel = game::PPs::TOTAL_LEVEL;
     bool levelsGiven = false;
     int rounds = 1;            // --rounds N: the pilot plays the range N times over

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefStore.h"
+#include "promo/JsonStoreImg.h"
+#include "weapon/Crosshairs.h"
 #include "weapon/PlayerTendency.h"
 
 #include <SDL.h>
@@ -58,12 +60,34 @@ std::string Point(glm::vec2 p) {
 // Where to touch for `what`, as JSON in screen pixels from the lower left corner with the
 // screen's size: a button by name ({"tap":[x,y]}), or "aim:TAG", the drag that turns the view
 // so that a shot strikes the nearest standing object with that tag ({"from":[x,y],"to":[x,y]});
-// null when there is no such thing now. For tests and tools driving the page by touch.
+// null when there is no such thing now. "view" is what a touch changed in a level: the view's
+// yaw and pitch in degrees, the bullets fired and whether the scope is up
+// ({"view":[yaw,pitch],"shots":N,"scope":true|false}); "promo" is the promotion catalogue's
+// progress: its entries, the pictures' holders made so far (one per entry once all came or
+// failed) and the bytes of the pictures that arrived ({"view":"promo","entries":N,...}). For
+// tests and tools driving the page by touch.
 std::string Locate(std::string_view what) {
     engine::World* world = engine::World::Current();
     if (!world) return "null";
     const std::string screen =
         "\"screen\":" + Point(glm::vec2(engine::Screen::width(), engine::Screen::height()));
+    if (what == "promo") {
+        const game::JsonStoreImg* store = game::JsonStoreImg::json_store.Get();
+        if (!store) return "null";
+        // Child 0 is the store's own; entry i's holder is child i + 1.
+        const size_t children = store->gameObject().childCount();
+        return "{\"view\":\"promo\",\"entries\":" + std::to_string(store->totalDatafromJSON) +
+               ",\"holders\":" + std::to_string(children > 0 ? children - 1 : 0) +
+               ",\"pictureBytes\":" + std::to_string(store->pictureBytes) + "}";
+    }
+    if (what == "view") {
+        const std::optional<AimRig> rig = AimRig::Find(*world);
+        if (!rig) return "null";
+        const ViewAngles a = rig->angles();
+        return "{\"view\":" + Point(glm::vec2(a.yaw, a.pitch)) +
+               ",\"shots\":" + std::to_string(game::PlayerTendency::playerBulletCount) +
+               ",\"scope\":" + (game::Crosshairs::Scope_On ? "true" : "false") + "}";
+    }
     if (what.substr(0, 4) == "aim:") {
         const std::optional<AimRig> rig = AimRig::Find(*world);
         if (!rig) return "null";

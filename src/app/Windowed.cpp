@@ -1,5 +1,6 @@
 #include "app/Windowed.h"
 
+#include "app/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -7,6 +8,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -88,8 +91,14 @@ public:
         }
         last_ = now;
         QueueShots(dt);
+        const bool timed = frameTimes_ && frameTimes_->Timing(engine_.scenes().activeSceneName(),
+                                                              engine::Time::UnscaledNow());
+        // A timed frame starts with nothing of the earlier ones left to draw.
+        if (timed) renderer_.WaitForFrame();
+        const auto start = timed ? Clock::now() : now;
         engine_.Frame(static_cast<float>(dt));
         ++frames_;
+        if (timed) TimeFrame(start);
         if (o_.exitAfterFirstFrame) ExitNow();
         // Nothing waits for a display's refresh offscreen: keep a played run at 60 frames a
         // second.
@@ -124,6 +133,19 @@ private:
 
     void PollEvents() { pump_->Poll(events_); }
 
+    // --frame-times: the frame begun at `start` is timed to the end of its drawing; after the
+    // last one the line is printed and the run ends.
+    void TimeFrame(Clock::time_point start) {
+        renderer_.WaitForFrame();
+        if (!frameTimes_->Add(std::chrono::duration<double>(Clock::now() - start).count())) return;
+        std::printf("%s\n", frameTimes_
+                                ->Summary(window_.drawableWidth(), window_.drawableHeight(),
+                                          renderer_.samples())
+                                .c_str());
+        std::fflush(stdout);
+        engine_.RequestQuit(0);
+    }
+
     // Shots are taken by running time: the frame that reaches each asked-for time is saved.
     void QueueShots(double dt) {
         const double after = static_cast<double>(engine::Time::unscaledTime()) + dt;
@@ -153,6 +175,8 @@ private:
     engine::Window& window_;
     std::unique_ptr<engine::EventPump> pump_ = engine::EventPump::ForWindow(window_);
     engine::PlatformEvents events_;
+    std::optional<FrameTimes> frameTimes_ =
+        o_.frameTimes ? std::optional<FrameTimes>(*o_.frameTimes) : std::nullopt;
     bool screenshotRun_ = false;
     bool finalShot_ = false;
     bool finalQueued_ = false;

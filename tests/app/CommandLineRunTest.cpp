@@ -183,6 +183,22 @@ TEST_F(Program, RoundsPlayTheRangeOverAgainInOneRun) {
     EXPECT_NE(o.out.find("levels finished\nlog: 0 error lines, "), std::string::npos) << o.out;
 }
 
+// The frame-time line the desktop program and the page print alike: N frames of the level's
+// settled scene at the frame's size and sample count, and the run ends after them.
+TEST_F(Program, FrameTimesEndTheRunWithOneLine) {
+    const Outcome o = Run("--level 2 --window 320x180 --samples 4 --frame-times 5",
+                          "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 timeout 120");
+    ASSERT_EQ(o.status, 0) << Tail(o.err);
+    const std::regex line("frame times: 5 frames of 320x180, 4 samples: median ([0-9.]+) ms, "
+                          "fastest ([0-9.]+) ms, slowest ([0-9.]+) ms\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(o.out, m, line)) << o.out;
+    const double median = std::stod(m[1]), fastest = std::stod(m[2]), slowest = std::stod(m[3]);
+    EXPECT_GT(fastest, 0.0);
+    EXPECT_LE(fastest, median);
+    EXPECT_LE(median, slowest);
+}
+
 struct RunCase {
     const char* name;
     const char* before; // in front of the program: environment, time limit
@@ -245,6 +261,11 @@ const RunCase kRunCases[] = {
     {"SafeAreaInsideTheWindow", "", "--headless --frames 2 --safe-area 40,0,1200,680", 0, ""},
     {"SafeAreaWholeSmallerWindowGivenAfter", "",
      "--headless --frames 2 --safe-area 0,0,800,600 --window 800x600", 0, ""},
+    {"FrameTimesZero", "", "--frame-times 0", 2, "--frame-times needs"},
+    {"FrameTimesWithoutAPicture", "", "--headless --frame-times 10", 2,
+     "--frame-times times drawn frames"},
+    {"FrameTimesOfThePilot", "", "--autoplay --frame-times 10", 2,
+     "--frame-times times drawn frames"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Checks, CommandLineCheck, ::testing::ValuesIn(kRunCases), CaseName);

@@ -258,9 +258,47 @@ class Page:
         await asyncio.sleep(0.05)
         await self.touch("touchEnd", [])
 
+    async def drag_and_tap(self, x0, y0, x1, y1, tap, probe, seconds=1.2, steps=12):
+        """Two fingers at once: finger 0 drags from (x0, y0) to (x1, y1); halfway a second
+        finger taps `tap` and lets go while the first one still moves. `probe` (a coroutine) is
+        awaited after the second finger has let go, the first one still down; its result is
+        returned."""
+        await self.touch("touchStart", [(0, (x0, y0))])
+        probed = None
+        for i in range(1, steps + 1):
+            t = i / steps
+            await asyncio.sleep(seconds / steps)
+            at = (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+            if i == steps // 2:
+                await self.touch("touchStart", [(0, at), (1, tap)])
+                await asyncio.sleep(0.15)
+                # The point named lets go; the other stays down.
+                await self.touch("touchEnd", [(1, tap)])
+            await self.touch("touchMove", [(0, at)])
+            if i == steps // 2 + 2:
+                probed = await probe()
+        await asyncio.sleep(0.05)
+        await self.touch("touchEnd", [])
+        return probed
+
     async def screenshot(self, path):
         r = await self.send("Page.captureScreenshot", format="png")
         data = base64.b64decode(r["data"])
         with open(path, "wb") as f:
             f.write(data)
         return data
+
+    async def key(self, key, code, keycode):
+        """A key pressed and let go, as a hardware keyboard's (the page has the focus)."""
+        for kind in ("rawKeyDown", "keyUp"):
+            await self.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                            windowsVirtualKeyCode=keycode, nativeVirtualKeyCode=keycode)
+            await asyncio.sleep(0.05)
+
+    async def orient(self, width, height):
+        """The phone turned: the page's viewport becomes width x height CSS pixels."""
+        portrait = height > width
+        await self.send("Emulation.setDeviceMetricsOverride", **dict(
+            PHONE, width=width, height=height,
+            screenOrientation={"type": "portraitPrimary" if portrait else "landscapePrimary",
+                               "angle": 0 if portrait else 90}))

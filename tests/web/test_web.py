@@ -8,12 +8,19 @@ a pixel ratio of 2.625, touch on) plays it by touch events alone, over the DevTo
     reload   after a reload the progress of that level is still stored (IndexedDB)
     pilot    ?autoplay&levels=1-15 plays every level in the page and prints
              "pilot: 15 of 15 levels finished"
+    phone    what a phone adds, in one page: held upright the page asks to be turned (and not
+             in landscape); the promotion catalogue and its pictures come from the stand-in
+             server (tools/promo_server) on another origin; the back gesture (history back)
+             and Escape pause a level; two fingers at once, one turning the view while the
+             other taps fire; on the main menu the back key quits the game, and the page is
+             not left but says so
 
 Where to touch comes from the page (shardwickLocate: a button's centre, the drag that aims at
 a tag); the touches themselves are Input.dispatchTouchEvent, as a finger's. Each step waits
 with a deadline and a message saying what it waited for. Exit status 0 when every case passed.
 
-    /usr/bin/python3 tests/web/test_web.py [--web build/web] [--only play|pilot] [--shots DIR]
+    /usr/bin/python3 tests/web/test_web.py [--web build/web] [--only play|pilot|phone]
+        [--promo-server PROGRAM] [--shots DIR]
 """
 
 import argparse
@@ -22,6 +29,8 @@ import json
 import os
 import signal
 import struct
+import subprocess
+import tempfile
 import sys
 import time
 import zlib
@@ -288,10 +297,193 @@ async def pilot(browser, server):
         await page.close()
 
 
+# Before the page's script: the game is given a settings file naming the stand-in promotion
+# server (--config), written into its file system as it starts, as a player's own settings would
+# be.
+WITH_CONFIG = """(() => {
+  let module;
+  Object.defineProperty(window, "Module", { configurable: true, get() { return module; },
+    set(m) {
+      module = m;
+      if (!m || !Array.isArray(m.preRun) || m.shardwickConfigGiven) return;
+      m.shardwickConfigGiven = true;
+      m.arguments.push("--config", "/tmp/settings.json");
+      m.preRun.push(() => FS.writeFile("/tmp/settings.json", %s));
+    } });
+})();"""
+
+
+class PromoServer:
+    """tools/promo_server on a free port, for the length of a with-block."""
+
+    def __init__(self, program):
+        program = os.path.abspath(program)
+        if not os.access(program, os.X_OK):
+            raise cdp.Failure(f"no promotion server program at {program} (bash scripts/web.sh test "
+                              "builds it)")
+        self.folder = tempfile.mkdtemp(prefix="shardwick-promo-")
+        port = cdp.free_port()
+        self.url = f"http://127.0.0.1:{port}/"
+        self.out = open(os.path.join(self.folder, "out.txt"), "w+")
+        self.proc = subprocess.Popen(
+            [program, "--port", str(port), "--registrations",
+             os.path.join(self.folder, "registrations.txt")],
+            cwd=self.folder, stdout=self.out, stderr=subprocess.STDOUT)
+
+    def __enter__(self):
+        deadline = time.monotonic() + 20
+        while "promotion server on" not in self.output():
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                self.__exit__()
+                raise cdp.Failure(f"the promotion server did not start: {self.output()}")
+            time.sleep(0.1)
+        return self
+
+    def output(self):
+        self.out.seek(0)
+        return self.out.read()
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+
+async def turn_prompt_shown(page):
+    return await page.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
+
+
+async def back(page, how):
+    """The back key by the back gesture (history back) or by Escape. In full screen the
+    browser takes the first Escape to leave it; the next one reaches the page."""
+    if how != "Escape":
+        await page.evaluate("history.back()")
+        return
+    full = await page.evaluate("!!document.fullscreenElement")
+    await page.key("Escape", "Escape", 27)
+    if full:
+        await page.wait_true("!document.fullscreenElement", 10, "Escape leaving full screen")
+        await page.key("Escape", "Escape", 27)
+
+
+async def phone(browser, server, promo, shots):
+    page = await cdp.Page.open(browser)
+    game = Game(page, shots)
+    settings = {"promotion_server": promo.url + "Moreapps/",
+                "registration_address": promo.url + "gcm_server_php/customegcmusers1.php"}
+    await page.send("Page.addScriptToEvaluateOnNewDocument",
+                    source=WITH_CONFIG % json.dumps(json.dumps(settings)))
+    try:
+        await page.navigate(server.url)
+        # Held upright the page asks to be turned; in landscape it does not.
+        await page.orient(cdp.PHONE["height"], cdp.PHONE["width"])
+        await asyncio.sleep(0.5)
+        if not await turn_prompt_shown(page):
+            raise cdp.Failure("held upright, the page does not ask to be turned")
+        await game.shot("portrait")
+        await page.orient(cdp.PHONE["width"], cdp.PHONE["height"])
+        await asyncio.sleep(0.5)
+        if await turn_prompt_shown(page):
+            raise cdp.Failure("in landscape the page still asks to be turned")
+        log("the turn-your-phone prompt shows upright only")
+
+        await game.wait_for("btnAdClose", START_SECONDS)
+        await game.close_advert()
+        await game.wait_for("btnPlay", STEP_SECONDS)
+        # The catalogue and every picture, fetched across origins by the browser.
+        await page.wait_line("JSON {", STEP_SECONDS)
+        deadline = time.monotonic() + STEP_SECONDS
+        while True:
+            promo_state = await game.locate("promo")
+            if promo_state and promo_state["entries"] and promo_state["holders"] >= promo_state["entries"]:
+                break
+            if time.monotonic() > deadline:
+                raise cdp.Failure(f"the promotion pictures did not all come: {promo_state}")
+            await asyncio.sleep(0.5)
+        failed = [line for line in page.lines() if promo.url in line and "failed" in line]
+        if failed or not promo_state["pictureBytes"]:
+            raise cdp.Failure(f"promotion downloads failed: {failed or promo_state}")
+        if "catalogue asked for" not in promo.output():
+            raise cdp.Failure(f"the promotion server saw no catalogue request: {promo.output()}")
+        await game.wait_for("btnOthergame1", STEP_SECONDS)
+        log(f"the catalogue came from the stand-in server: {promo_state['entries']} entries, "
+            f"{promo_state['pictureBytes']} bytes of pictures")
+        await game.shot("promo-mainmenu")
+
+        await page.evaluate("window.shardwickSamePage = true")
+        address = await page.evaluate("location.href")
+        await game.tap("btnPlay")
+        await game.tap("btnSelect")
+        await game.tap("btnLevel1")
+        await game.wait_for("btnStart", LEVEL_SECONDS)
+        # The back gesture and Escape pause the level (the start message up).
+        for how in ("back gesture", "Escape"):
+            await back(page, how)
+            await game.wait_for("btnResume", STEP_SECONDS)
+            await game.tap("btnResume")
+            log(f"{how} in the level paused it")
+        await game.tap("btnStart")
+        await asyncio.sleep(1)
+        await game.shot("level-hud")
+
+        # Two fingers: the first turns the view while the second taps fire.
+        fire = (await game.wait_for("btnshoot", STEP_SECONDS))["tap"]
+        before = await game.locate("view")
+
+        async def after_fire():
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                state = await game.locate("view")
+                if state and state["shots"] > before["shots"]:
+                    return state
+                await asyncio.sleep(0.1)
+            return await game.locate("view")
+
+        width = cdp.PHONE["width"]
+        during = await page.drag_and_tap(width * 0.55, 200, width * 0.35, 215, fire, after_fire)
+        await asyncio.sleep(0.5)
+        after = await game.locate("view")
+        log(f"two fingers: view {before['view']} -> {during['view']} (fired, the first finger "
+            f"down) -> {after['view']}; shots {before['shots']} -> {after['shots']}")
+        if during["shots"] != before["shots"] + 1:
+            raise cdp.Failure(f"the second finger's tap did not fire once: {before} -> {during}")
+        if during["view"] == before["view"] or after["view"] == during["view"]:
+            raise cdp.Failure(f"the view did not turn through the second finger's tap: "
+                              f"{before} -> {during} -> {after}")
+
+        # Back to the main menu through the pause, where the back key quits the game: the page
+        # stays and says the game has closed.
+        await back(page, "back gesture")
+        await game.tap("btnExitToMenu")
+        await game.wait_for("btnPlay", LEVEL_SECONDS)
+        seen = len(page.console)
+        await back(page, "back gesture")
+        await page.wait_line("the game ended (exit status 0)", STEP_SECONDS, after=seen)
+        await asyncio.sleep(0.5)
+        stayed = await page.evaluate("window.shardwickSamePage === true && location.href === "
+                                     + json.dumps(address))
+        shown = await page.evaluate("document.getElementById('problem').style.display === 'flex'"
+                                    " && document.getElementById('problemText').textContent")
+        if not stayed:
+            raise cdp.Failure("the back key left the page")
+        if not shown or "Reload" not in shown:
+            raise cdp.Failure("the page does not say that the game has closed")
+        log(f"the back key on the main menu quit the game; the page stayed: \"{shown}\"")
+    finally:
+        await page.close()
+
+
 async def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--web", default=os.path.join(cdp.ROOT, "build", "web"))
-    ap.add_argument("--only", choices=["play", "pilot"])
+    ap.add_argument("--only", choices=["play", "pilot", "phone"])
+    ap.add_argument("--promo-server", default=os.path.join(
+        cdp.ROOT, "build", "promo", "tools", "promo_server", "promo_server"),
+        help="the stand-in promotion server's program (the phone case)")
     ap.add_argument("--shots", help="save screenshots of the played steps in this folder")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.web, "index.html")):
@@ -304,6 +496,8 @@ async def main():
         cases = []
         if args.only in (None, "play"):
             cases.append("play")
+        if args.only in (None, "phone"):
+            cases.append("phone")
         if args.only in (None, "pilot"):
             cases.append("pilot")
         for case in cases:
@@ -316,6 +510,9 @@ async def main():
                             await reload_keeps_progress(page)
                         finally:
                             await page.close()
+                    elif case == "phone":
+                        with PromoServer(args.promo_server) as promo:
+                            await phone(browser, server, promo, args.shots)
                     else:
                         await pilot(browser, server)
                 log(f"{case}: passed in {time.monotonic() - started:.0f} s")

@@ -134,4 +134,18 @@ void RenderSystem::Finish() {
     if (ready_) glFinish();
 }
 
+void RenderSystem::WaitForFrame() {
+    if (!ready_) return;
+    glFinish();
+    uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+int RenderSystem::samples() const {
+    if (!ready_) return 0;
+    GLint n = 0;
+    glGetIntegerv(GL_SAMPLES, &n);
+    return n > 0 ? n : 1; // a frame without multisampling has one sample a pixel
+}
+
 } // namespace engine

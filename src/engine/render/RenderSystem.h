@@ -51,6 +51,12 @@ public:
     void Present();
     // Waits until everything drawn so far is finished.
     void Finish();
+    // Waits until the frame drawn so far is on its pixels, by reading one of them back: a
+    // browser's glFinish returns before its GPU process has drawn anything, a read does not.
+    void WaitForFrame();
+    // Samples per pixel of the frame drawn into, 1 without multisampling (0 before the window
+    // opened).
+    int samples() const;
 
     // Numbers of the last frame drawn.
     const FrameStats& stats() const { return stats_; }
