@@ -48,6 +48,16 @@ def wait_for_http(url, seconds):
             time.sleep(0.1)
 
 
+def stop_process(proc):
+    """Asks a child process to end, and kills it when it has not within 5 s."""
+    proc.terminate()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 class Server:
     """scripts/web.sh serve on a free port, for the length of a with-block."""
 
@@ -67,12 +77,7 @@ class Server:
         return self
 
     def __exit__(self, *exc):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop_process(self.proc)
 
 
 def chromium_binary():

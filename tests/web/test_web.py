@@ -344,12 +344,7 @@ class PromoServer:
         return self.out.read()
 
     def __exit__(self, *exc):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        cdp.stop_process(self.proc)
         self.out.close()
 
 
