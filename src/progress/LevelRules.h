@@ -3,12 +3,9 @@
 // (tools/scenes/rules.py) reads this file too, to place enough bottles and to write the play
 // overlay's first texts, so the game and its content cannot disagree. Keep the rows in the form
 // `{time, bottles, bullets}, // level N`, one a line: the tool reads them as plain text.
-// Depends on: PPs (the level count).
+// The number of rows is the number of levels (PPs::TOTAL_LEVEL).
+// Depends on: nothing.
 #pragma once
-
-#include "progress/PPs.h"
-
-#include <iterator>
 
 namespace game {
 
@@ -40,6 +37,5 @@ inline constexpr LevelRule kLevelRules[] = {
     {15, 4, 4},    // level 15
 };
 // clang-format on
-static_assert(std::size(kLevelRules) == PPs::TOTAL_LEVEL, "kLevelRules needs one row per level");
 
 } // namespace game

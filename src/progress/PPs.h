@@ -2,11 +2,13 @@
 // from, the preference keys themselves, the number of levels, the weapon chosen for the next
 // level, and the fixed texts and server addresses of the online features. Everything here is
 // class-wide; the behaviour itself does nothing.
-// Depends on: engine core (Behaviour, Settings).
+// Depends on: engine core (Behaviour, Settings), LevelRules (the level count).
 #pragma once
 
 #include "engine/core/Component.h"
+#include "progress/LevelRules.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -32,8 +34,9 @@ public:
     // The weapon the next level starts with: 0 the pistol, 1..3 the rifles (2x, 4x, 8x zoom).
     // Held in memory only, so every start of the application begins with the pistol.
     static inline int sttcSelectedWeaponNumber = 0;
-    // Number of levels: size of the rule tables, last level of progression, level buttons.
-    static constexpr int TOTAL_LEVEL = 15;
+    // Number of levels (15): size of the rule tables, last level of progression, level buttons.
+    // One row of kLevelRules a level, so a new level's rules row is what raises it.
+    static constexpr int TOTAL_LEVEL = static_cast<int>(std::size(kLevelRules));
 
     static inline const std::string ACC4GAME = "Korvanne";  // publisher, URL-encoded form
     static inline const std::string GAMENAME = "Shardwick"; // sent at install registration

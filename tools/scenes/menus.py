@@ -10,12 +10,13 @@ notches."""
 from .layout import REF
 from .screens import GOLD, WHITE, button, icon, image, label, pill, rect, stretch, text, ui
 from .entries import audio, obj
+from .rules import RULES
 from .writer import register_roots
 
 C = (0.5, 0.5)
 SHADE = (0.02, 0.03, 0.06, 0.72)
 T = "textures/ui/"
-LEVELS = 15
+LEVELS = len(RULES)  # one level button a level
 # The advert banner's strip at the safe area's bottom-left corner: 320 x 50 dp, which on these
 # canvases (the height matched to 720 units, 412 dp) is 559 x 88 units. The main menu's bottom
 # buttons stand above it; a framed screen lies wholly above it: its safe area's box starts
@@ -245,12 +246,12 @@ def settings():
 
 
 MISSIONS = ["Finish level 1", "Finish level 2: the 2x rifle", "Finish level 5: the 4x rifle",
-            "Finish level 10: the 8x rifle", "Reach level 15"]
+            "Finish level 10: the 8x rifle", "Reach level %d" % LEVELS]
 
 
 def missions():
     body = [
-        *label("txtLevelsDone", "Levels finished: 0 of 15", 26, C, (-200, 146), (400, 44), GOLD, shadow=False),
+        *label("txtLevelsDone", "Levels finished: 0 of %d" % LEVELS, 26, C, (-200, 146), (400, 44), GOLD, shadow=False),
         *label("txtWeaponsDone", "Weapons unlocked: 1 of 4", 26, C, (200, 146), (400, 44), GOLD, shadow=False),
     ]
     for i, line in enumerate(MISSIONS):

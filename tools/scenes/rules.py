@@ -17,22 +17,16 @@ BULLET_REACH = 80.0            # metres a player's bullet that breaks a bottle m
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src"))
 RULES_HEADER = os.path.join(SOURCE, "progress", "LevelRules.h")
-COUNT_HEADER = os.path.join(SOURCE, "progress", "PPs.h")
 
 
 class RulesError(Exception):
     pass
 
 
-def read_level_rules(rules_path=RULES_HEADER, count_path=COUNT_HEADER):
+def read_level_rules(rules_path=RULES_HEADER):
     """The three rules of every level (time limit, bottles needed, bullets) as the game compiles
-    them: the rows of kLevelRules, one `{time, bottles, bullets}, // level N` a line, checked
-    against the game's level count. Returns {level: (time, bottles, bullets)}."""
-    with open(count_path, encoding="utf-8") as f:
-        found = re.search(r"\bTOTAL_LEVEL\s*=\s*(\d+)\s*;", f.read())
-    if not found:
-        raise RulesError("%s: no TOTAL_LEVEL = N;" % count_path)
-    total = int(found.group(1))
+    them: the rows of kLevelRules, one `{time, bottles, bullets}, // level N` a line; the game
+    counts its levels by these rows. Returns {level: (time, bottles, bullets)}."""
     with open(rules_path, encoding="utf-8") as f:
         text = f.read()
     table = re.search(r"\bkLevelRules\[\]\s*=\s*\{(.*?)\n\};", text, re.S)
@@ -52,8 +46,8 @@ def read_level_rules(rules_path=RULES_HEADER, count_path=COUNT_HEADER):
         if level != len(rules) + 1:
             raise RulesError("%s: the row marked level %d is row %d" % (rules_path, level, len(rules) + 1))
         rules[level] = tuple(int(m.group(i)) for i in (1, 2, 3))
-    if len(rules) != total:
-        raise RulesError("%s: %d rows of rules for %d levels" % (rules_path, len(rules), total))
+    if not rules:
+        raise RulesError("%s: kLevelRules has no rows" % rules_path)
     return rules
 
 
