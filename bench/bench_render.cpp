@@ -18,6 +18,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/internal/SceneRenderer.h"
 #include "engine/render/internal/Shaders.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameClasses.h"
@@ -300,29 +301,10 @@ struct BareScene {
     void BuildSky() {
         sky = Link(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
         sun = Link(engine::shaders::kSunVertex, engine::shaders::kSunFragment);
-        // The renderer's dome: rings close together round the horizon.
-        const float rings[] = {-90, -40,  -15,   -6, -3, -1.5f, 0,  1,  2,  3.5f, 5,
-                               7,   9.5f, 12.5f, 16, 21, 28,    38, 52, 70, 90};
-        constexpr int kSegments = 32;
-        std::vector<glm::vec3> points;
-        std::vector<uint16_t> indices;
-        const int ringCount = static_cast<int>(std::size(rings));
-        for (int r = 0; r < ringCount; ++r) {
-            const float e = glm::radians(rings[r]);
-            for (int j = 0; j <= kSegments; ++j) {
-                const float a = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
-                points.emplace_back(std::cos(e) * std::cos(a), std::sin(e),
-                                    std::cos(e) * std::sin(a));
-            }
-        }
-        for (int r = 0; r + 1 < ringCount; ++r)
-            for (int j = 0; j < kSegments; ++j) {
-                const auto a = static_cast<uint16_t>(r * (kSegments + 1) + j);
-                const auto b = static_cast<uint16_t>(a + kSegments + 1);
-                for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1),
-                                   b, static_cast<uint16_t>(b + 1)})
-                    indices.push_back(i);
-            }
+        // The renderer's dome.
+        const engine::SkyDome dome = engine::BuildSkyDome();
+        const std::vector<glm::vec3>& points = dome.points;
+        const std::vector<uint16_t>& indices = dome.indices;
         glGenVertexArrays(1, &skyVao);
         glBindVertexArray(skyVao);
         GLuint buffers[2] = {};

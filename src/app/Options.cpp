@@ -170,6 +170,13 @@ std::vector<Declaration> Declarations(Options& o) {
     auto name = [](std::string& out) {
         return [&out](const std::string& v) { return !v.empty() && (out = v, true); };
     };
+    // A whole number from lo to hi, into an int (or an optional one).
+    auto whole = [](long long lo, long long hi, auto& out) {
+        return [lo, hi, &out](const std::string& v) {
+            long long n = 0;
+            return ParseIntegerIn(v, lo, hi, n) && (out = static_cast<int>(n), true);
+        };
+    };
     return {
         flag("--help", "show this help and exit", [&o] { o.help = true; }),
         flag("--version", "show the name and version and exit", [&o] { o.version = true; }),
@@ -265,12 +272,7 @@ std::vector<Declaration> Declarations(Options& o) {
               "start level N (1 to " + std::to_string(kLastLevel) +
                   ") at once: the game starts in the main\n"
                   "menu as usual, then N becomes the current level and is played",
-              "a level from 1 to " + std::to_string(kLastLevel),
-              [&o](const std::string& v) {
-                  long long n = 0;
-                  return ParseIntegerIn(v, 1, kLastLevel, n) &&
-                         (o.level = static_cast<int>(n), true);
-              }),
+              "a level from 1 to " + std::to_string(kLastLevel), whole(1, kLastLevel, o.level)),
         value("--script", "--script FILE",
               "play timed input from FILE: \"SECONDS ACTION\" per line, the\n"
               "actions tap NAME, drag X0 Y0 X1 Y1 SECONDS, back, aim-tag TAG,\n"
@@ -291,19 +293,11 @@ std::vector<Declaration> Declarations(Options& o) {
         value("--rounds", "--rounds N",
               "the pilot plays --levels N times over in one run, each\n"
               "round from the main menu (default 1; at most 1000)",
-              "a count from 1 to 1000",
-              [&o](const std::string& v) {
-                  long long n = 0;
-                  return ParseIntegerIn(v, 1, 1000, n) && (o.rounds = static_cast<int>(n), true);
-              }),
+              "a count from 1 to 1000", whole(1, 1000, o.rounds)),
         value("--weapon", "--weapon N", "play with weapon N: " + WeaponsHelp(),
               "a weapon from 0 (" + Lower(game::kWeapons[0].name) + ") to " +
                   std::to_string(kLastWeapon),
-              [&o](const std::string& v) {
-                  long long n = 0;
-                  return ParseIntegerIn(v, 0, kLastWeapon, n) &&
-                         (o.weapon = static_cast<int>(n), true);
-              }),
+              whole(0, kLastWeapon, o.weapon)),
         value("--pace", "--pace P",
               "how the pilot aims: fast (default) aims exactly and fires at\n"
               "once; expert (or human) takes 0.8-1.2 s a target and aims a\n"
@@ -319,11 +313,7 @@ std::vector<Declaration> Declarations(Options& o) {
               "the pilot plays K runs, seeds --seed (default 1) upwards, and\n"
               "reports per level the runs that finished it and those in\n"
               "which a gunman shot the player",
-              "a whole number from 1 to 10000",
-              [&o](const std::string& v) {
-                  long long n = 0;
-                  return ParseIntegerIn(v, 1, 10000, n) && (o.runs = static_cast<int>(n), true);
-              }),
+              "a whole number from 1 to 10000", whole(1, 10000, o.runs)),
         flag("--exit-after-first-frame",
              "end the process as soon as the first frame is shown\n"
              "(for timing the start-up; nothing is torn down)",
@@ -332,12 +322,7 @@ std::vector<Declaration> Declarations(Options& o) {
               "once the scene has been up for 3 seconds, time the next N\n"
               "frames to the end of their drawing, print \"frame times: ...\"\n"
               "(median, fastest, slowest) and end the run; needs a picture",
-              "a count from 1 to 100000",
-              [&o](const std::string& v) {
-                  long long n = 0;
-                  return ParseIntegerIn(v, 1, 100000, n) &&
-                         (o.frameTimes = static_cast<int>(n), true);
-              }),
+              "a count from 1 to 100000", whole(1, 100000, o.frameTimes)),
     };
 }
 

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ class Camera;
 class TextureCache;
 
 // Where the camera is and how it projects, for the frame being drawn.
+// The sky's dome: unit-sphere points in rings by elevation, close together round the horizon, and
+// the triangles between neighbouring rings (drawn from inside).
+struct SkyDome {
+    std::vector<glm::vec3> points;
+    std::vector<uint16_t> indices;
+};
+SkyDome BuildSkyDome();
+
 struct View {
     glm::mat4 view{1.0f}; // world to GL eye space (z flipped: the engine's +z is forward)
     glm::mat4 projection{1.0f};
