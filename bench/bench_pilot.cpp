@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -43,9 +42,7 @@ long StatusKb(const std::string& key) {
 }
 
 double ThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+    return 1e3 * bench::ThreadSeconds();
 }
 
 // Brackets the pilot's own work in each frame (finding buttons and targets in the scene, aiming):
