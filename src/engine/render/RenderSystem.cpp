@@ -71,8 +71,16 @@ void RenderSystem::Render() {
     const int width = Screen::width(), height = Screen::height();
     stats_ = FrameStats{};
     textures_->BeginFrame();
-    scene_->Draw(Camera::Main(), width, height, stats_);
-    if (const World* world = World::Current()) ui_->Draw(*world, width, height, stats_);
+    const World* world = World::Current();
+    const UiPlan plan = world ? UiRenderer::Plan(*world, width, height) : UiPlan{};
+    // Under a layer that covers the whole screen (a loading screen over its scene) nothing of
+    // the 3D view or the layers below shows. The first frame leaves it out, and so comes up
+    // sooner; later frames prepare it while it is hidden, so that the frame the layer goes in
+    // does not stall on building what drawing it takes.
+    const gl::Hidden hidden = framesDrawn_ == 0 ? gl::Hidden::Skip : gl::Hidden::Prepare;
+    scene_->Draw(Camera::Main(), width, height, stats_,
+                 plan.covered() ? std::optional<gl::Hidden>(hidden) : std::nullopt);
+    if (world) ui_->Draw(plan, width, height, stats_, hidden);
     ++framesDrawn_;
     if (const std::string glError = gl::TakeError(); !glError.empty()) {
         static int reported = 0;

@@ -558,14 +558,17 @@ void SceneRenderer::DrawSky(const Camera& camera, const View& view, FrameStats& 
     glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::Draw(const Camera* camera, int width, int height, FrameStats& stats) {
+void SceneRenderer::Draw(const Camera* camera, int width, int height, FrameStats& stats,
+                         std::optional<gl::Hidden> hidden) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     const glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++frame_;
-    if (!camera) return;
+    if (!camera || hidden == gl::Hidden::Skip) return;
+    std::optional<gl::NothingShows> scissored;
+    if (hidden) scissored.emplace();
 
     const View view = MakeView(*camera, width, height);
     Collect(view, stats);
