@@ -183,18 +183,11 @@ SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    // The lit program proves the driver takes our shaders; the others follow when first needed.
+void SceneRenderer::Init() {
+    // The programs are built when first drawn with: a first frame that shows no 3D (a loading
+    // screen) builds none.
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
-    MeshProgram& lit = meshPrograms_[shaders::kLit];
-    lit.tried = true;
-    if (!lit.program.Build("mesh (lit)", shaders::MeshVertex(shaders::kLit).c_str(),
-                           shaders::MeshFragment(shaders::kLit).c_str())) {
-        error = lit.program.error();
-        return false;
-    }
-    return true;
 }
 
 SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, const Camera& camera,

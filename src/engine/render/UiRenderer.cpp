@@ -342,19 +342,24 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, const std::vector<GameObject*>
 
 namespace {
 
-// An object whose plain rectangle is opaque and takes in the whole screen: nothing drawn before
-// it shows. Pictures are not taken for opaque, whatever their pixels.
+bool TakesInScreen(const Rect& r, int width, int height) {
+    return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= static_cast<float>(width) &&
+           r.y + r.height >= static_cast<float>(height);
+}
+
+// An object whose plain rectangle is opaque and takes in the whole screen, and is not cut down by
+// a scroll rect: nothing drawn before it shows. Pictures are not taken for opaque, whatever their
+// pixels.
 bool CoversScreen(const GameObject& object, const Canvas& canvas, int width, int height) {
-    if (AboveOverlay::Marks(object, canvas.gameObject()) || ScrollRect::ClipOf(object))
+    if (AboveOverlay::Marks(object, canvas.gameObject())) return false;
+    if (const std::optional<Rect> clip = ScrollRect::ClipOf(object);
+        clip && !TakesInScreen(*clip, width, height))
         return false;
     for (const auto& component : object.components()) {
         const auto* image = dynamic_cast<const Image*>(component.get());
         if (!image || !image->enabled() || image->drawSprite().valid()) continue;
         // Drawn with a whole byte of alpha over the atlas's solid corner: it replaces the pixel.
-        if (Byte(image->drawColor().a) != 255) continue;
-        const Rect r = image->ScreenRect();
-        if (r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= static_cast<float>(width) &&
-            r.y + r.height >= static_cast<float>(height))
+        if (Byte(image->drawColor().a) == 255 && TakesInScreen(image->ScreenRect(), width, height))
             return true;
     }
     return false;

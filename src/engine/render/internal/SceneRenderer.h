@@ -52,8 +52,8 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Compiles the programs. False with `error` when the driver refuses them.
-    bool Init(std::string& error);
+    // Makes the buffers every frame uses; the programs follow as they are first drawn with.
+    void Init();
     // Clears the screen and draws the scene from `camera` (null: only the clear, in black).
     // With `hidden`, a layer over the whole screen hides the scene: only the clear is drawn, and
     // the scene is left out or prepared (gl::Hidden).
