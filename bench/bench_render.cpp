@@ -782,8 +782,18 @@ void BM_GameFirstFrame(benchmark::State& state) {
 // CPU time of the whole process: the work done, which a busy machine does not inflate.
 BENCHMARK(BM_BareSceneFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareFirstFrame)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFirstFrame)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// A start takes a third of a second: a busy moment can double one, so each side gets 15
+// repetitions of three starts, taking turns with the rest, and the medians are compared.
+BENCHMARK(BM_BareFirstFrame)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFirstFrame)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(15)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -817,7 +827,7 @@ int main(int argc, char** argv) {
             "ratio frame of the 200-object scene / bare GL ES, process CPU (reference): %.3f\n",
             wall.CpuTime(scene) / wall.CpuTime(bare));
     bench::PrintRatio(wall,
-                      {"start to first frame / bare SDL + GL ES with the same programs (wall)",
+                      {"start to first frame / bare SDL + GL ES drawing the same screen (wall)",
                        "BM_GameFirstFrame", "BM_BareFirstFrame", 1.5});
     std::printf("per frame: the scene %.0f draws, %.0f triangles; the bare frame %.0f draws, %.0f "
                 "triangles\n",
