@@ -623,12 +623,14 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     body.setDeactivationTime(0.0f);
     b.inWorld = true;
 
+    b.followers = false;
     for (const Part& p : parts) {
         ColliderState& s = *p.state;
         if (inBody(p)) {
             s.object.reset();
             continue;
         }
+        b.followers = true;
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
         s.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -654,6 +656,7 @@ void PhysicsWorld::ApplyDamping(BodyState& b) const {
 }
 
 void PhysicsWorld::PlaceFollowers(BodyState& b) {
+    if (!b.followers) return;
     const btTransform& place = b.body->getWorldTransform();
     for (ColliderState* s : b.colliders)
         if (s->inWorld) s->object->setWorldTransform(place * s->local);
@@ -770,8 +773,9 @@ void MarkSwept(BodyState& b, bool swept) {
         o.setUserIndex(swept ? o.getUserIndex() | kSweptObject : o.getUserIndex() & ~kSweptObject);
     };
     mark(*b.body);
-    for (ColliderState* s : b.colliders)
-        if (s->object) mark(*s->object);
+    if (b.followers)
+        for (ColliderState* s : b.colliders)
+            if (s->object) mark(*s->object);
 }
 } // namespace
 
@@ -785,8 +789,9 @@ void PhysicsWorld::SettleBodies() {
         if (moving) {
             WriteBack(b);
             RefreshBounds(*b.body);
-            for (ColliderState* s : b.colliders)
-                if (s->inWorld) RefreshBounds(*s->object);
+            if (b.followers)
+                for (ColliderState* s : b.colliders)
+                    if (s->inWorld) RefreshBounds(*s->object);
         }
         const bool swept = moving && BodyMoved(b.previous, b.body->getWorldTransform());
         MarkSwept(b, swept);
@@ -803,7 +808,7 @@ void PhysicsWorld::WriteBack(BodyState& b) {
         SetWorldPosition(t, position); // it did not turn (a bullet): its rotation stays as it is
     else
         SetWorldPose(t, position, ToGlm(place.getRotation()));
-    b.watch.Capture(t);
+    b.watch.Recapture(t);
     PlaceFollowers(b);
 }
 

@@ -146,6 +146,7 @@ struct BodyState {
     TransformWatch watch;
     btTransform previous = btTransform::getIdentity(); // at the start of the step, for sweeps
     bool swept = false; // moved in the last step: its path is checked for triggers
+    bool followers = false; // as built: some colliders ride on collision objects of their own
     bool inWorld = false;
     bool dirty = false;
     size_t dirtyIndex = 0;

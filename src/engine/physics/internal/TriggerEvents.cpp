@@ -75,7 +75,12 @@ void TriggerEvents::CollectSweeps(PhysicsWorld& world) {
     btOverlappingPairCache& cache = *world.bullet().getBroadphase()->getOverlappingPairCache();
     const int count = cache.getNumOverlappingPairs();
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    constexpr int kAhead = 4; // proxies are scattered in memory: ask for them early
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(&pairs[i + kAhead].m_pProxy0->m_aabbMin);
+            __builtin_prefetch(&pairs[i + kAhead].m_pProxy1->m_aabbMin);
+        }
         // Bullet drops pairs that drifted apart only a few at a time: most pairs are passed over
         // on their bounds alone (which cover each moving body's whole path), before the objects
         // behind them are looked at.
@@ -155,7 +160,10 @@ void TriggerEvents::Collect(PhysicsWorld& world) {
 }
 
 void TriggerEvents::Deliver() {
-    std::vector<Enter> batch;
+    // The batch goes out from a list of its own (events may step the world again and queue
+    // more); two lists take turns, so that a warm step allocates nothing.
+    std::vector<Enter> batch = std::move(spare_);
+    batch.clear();
     batch.swap(enters_);
     for (const Enter& e : batch) {
         Collider* mover = e.mover.Get();
@@ -167,6 +175,8 @@ void TriggerEvents::Deliver() {
         if (!mover || !other || !mover->inWorld() || !other->inWorld()) continue;
         SendTo(*other, *mover);
     }
+    batch.clear();
+    if (batch.capacity() > spare_.capacity()) spare_ = std::move(batch);
 }
 
 // To the collider's own object, and to its rigid body's object when that is another (a collider
