@@ -867,11 +867,6 @@ ColliderState* PhysicsWorld::ColliderAt(const btCollisionObject* object, int chi
     return static_cast<ColliderState*>(compound->getChildShape(childIndex)->getUserPointer());
 }
 
-btTransform PhysicsWorld::WorldTransformOf(const ColliderState& s) {
-    if (s.object) return s.object->getWorldTransform();
-    return s.body->body->getWorldTransform() * s.local;
-}
-
 float PhysicsWorld::RayReach(const btVector3& from, const btVector3& direction,
                              float maxDistance) const {
     btVector3 min, max;

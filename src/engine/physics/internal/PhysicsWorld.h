@@ -145,7 +145,7 @@ struct BodyState {
     ObjectInfo info;
     TransformWatch watch;
     btTransform previous = btTransform::getIdentity(); // at the start of the step, for sweeps
-    bool swept = false; // moved in the last step: its path is checked for triggers
+    bool swept = false;     // moved in the last step: its path is checked for triggers
     bool followers = false; // as built: some colliders ride on collision objects of their own
     bool inWorld = false;
     bool dirty = false;
@@ -280,6 +280,11 @@ private:
     TriggerEvents events_;
     PhysicsWorld* previous_ = nullptr;
 };
+
+inline btTransform PhysicsWorld::WorldTransformOf(const ColliderState& s) {
+    if (s.object) return s.object->getWorldTransform();
+    return s.body->body->getWorldTransform() * s.local;
+}
 
 template <class Fn> void PhysicsWorld::ForEachCollider(const btCollisionObject* object, Fn&& fn) {
     const btCollisionShape* shape = object->getCollisionShape();

@@ -104,10 +104,10 @@ void TriggerEvents::SweepAgainst(const BodyState& body, const btCollisionObject*
     const btTransform& from = body.previous;
     const btTransform& to = body.body->getWorldTransform();
     PhysicsWorld::ForEachCollider(mover, [&](ColliderState& s) {
-        const btTransform start = from * s.local;
-        const btTransform end = to * s.local;
         if (s.geometry.kind == ColliderGeometry::Kind::Sphere) {
-            const glm::vec3 p0 = ToGlm(start.getOrigin()), p1 = ToGlm(end.getOrigin());
+            // A ball's path needs its centre alone: where `from * s.local` puts the origin.
+            const glm::vec3 p0 = ToGlm(from(s.local.getOrigin()));
+            const glm::vec3 p1 = ToGlm(to(s.local.getOrigin()));
             PhysicsWorld::ForEachCollider(target, [&](ColliderState& other) {
                 if (!s.trigger && !other.trigger) return;
                 float fraction;
@@ -117,6 +117,8 @@ void TriggerEvents::SweepAgainst(const BodyState& body, const btCollisionObject*
             });
             return;
         }
+        const btTransform start = from * s.local;
+        const btTransform end = to * s.local;
         hits_.clear();
         SweepCallback callback(hits_);
         btCollisionWorld::objectQuerySingle(
