@@ -485,7 +485,7 @@ void PhysicsWorld::BuildStatic(ColliderState& s) {
     const Pose pose = WorldPose(t);
     EnsureShape(s, pose.scale);
     s.trigger = c.isTrigger();
-    s.info = ObjectInfo{nullptr, s.trigger, false};
+    s.info = ObjectInfo{nullptr, s.trigger, false, &s};
     if (!s.object) s.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *s.object;
     object.setCollisionShape(s.shape.get());
@@ -611,7 +611,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     body.setWorldTransform(place);
     body.setInterpolationWorldTransform(place);
     b.previous = place;
-    b.info = ObjectInfo{&b, allTrigger, !settings.kinematic};
+    b.info = ObjectInfo{&b, allTrigger, !settings.kinematic, b.compound ? nullptr : single->state};
     body.setUserIndex(FlagsFor(b.info));
     body.setUserIndex2(b.rigidbody->gameObject().layer());
     b.swept = false; // as its objects' flags now say
@@ -636,7 +636,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
         s.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         s.object->setWorldTransform(place * s.local);
-        s.info = ObjectInfo{&b, true, !settings.kinematic};
+        s.info = ObjectInfo{&b, true, !settings.kinematic, &s};
         s.object->setUserPointer(&s.info);
         s.object->setUserIndex(FlagsFor(s.info));
         s.object->setUserIndex2(s.collider->gameObject().layer());
@@ -664,7 +664,7 @@ void PhysicsWorld::PlaceFollowers(BodyState& b) {
 
 // ---- stepping -----------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(bool stepNext) {
     if (Transform::changeCount() == seenChanges_) return; // nothing was moved or re-parented
     moved_.clear();
     const size_t count = statics_.size();
@@ -701,8 +701,13 @@ void PhysicsWorld::SyncTransforms() {
         }
         Capture(statics_[s.staticIndex]);
     }
+    // Bodies moved by code are awake (dynamic ones are woken, kinematic ones never sleep). Any
+    // body that may be continuous, in the world or joining it at the next flush, keeps the
+    // bounds of every moved body up to date here.
+    bool continuous = false;
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
+        continuous = continuous || b.rigidbody->settings().continuous;
         if (!b.inWorld) continue;
         const Transform& t = b.rigidbody->gameObject().transform();
         bool rebuild = false;
@@ -725,19 +730,25 @@ void PhysicsWorld::SyncTransforms() {
             body.setInterpolationWorldTransform(place);
             body.activate(true);
         }
-        world_->updateSingleAabb(&body);
         PlaceFollowers(b);
-        for (ColliderState* s : b.colliders)
-            if (s->inWorld) world_->updateSingleAabb(s->object.get());
+        movedBodies_.push_back(&b);
         b.watch.Capture(t);
     }
+    if (!stepNext || continuous)
+        for (BodyState* b : movedBodies_) {
+            world_->updateSingleAabb(b->body.get());
+            if (b->followers)
+                for (ColliderState* s : b->colliders)
+                    if (s->inWorld) world_->updateSingleAabb(s->object.get());
+        }
+    movedBodies_.clear();
     seenChanges_ = Transform::changeCount();
 }
 
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     Flush();
-    SyncTransforms();
+    SyncTransforms(true);
     Flush();
     if (seconds != stepSeconds_) {
         stepSeconds_ = seconds;
@@ -819,7 +830,17 @@ void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
     btVector3 min, max;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // A ball (the usual bullet) is bounded by its radius, Bullet's margin for it, around its
+        // centre: worked out here rather than through two virtual calls.
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        const btVector3& centre = object.getWorldTransform().getOrigin();
+        min = centre - btVector3(r, r, r);
+        max = centre + btVector3(r, r, r);
+    } else {
+        shape->getAabb(object.getWorldTransform(), min, max);
+    }
     const btVector3& pmin = proxy->m_aabbMin;
     const btVector3& pmax = proxy->m_aabbMax;
     if (min.x() >= pmin.x() && min.y() >= pmin.y() && min.z() >= pmin.z() && max.x() <= pmax.x() &&
@@ -859,6 +880,7 @@ void PhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
 // ---- lookups ------------------------------------------------------------------------------
 
 ColliderState* PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) {
+    if (const ObjectInfo* info = InfoOf(object); info && info->single) return info->single;
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape) return nullptr;
     if (!shape->isCompound()) return static_cast<ColliderState*>(shape->getUserPointer());

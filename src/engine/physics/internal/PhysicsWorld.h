@@ -32,12 +32,16 @@
 namespace engine::physics_detail {
 
 struct BodyState;
+struct ColliderState;
 
 // The user pointer of every collision object in the Bullet world.
 struct ObjectInfo {
     BodyState* body = nullptr; // the rigid body it belongs to; null for a static collider
     bool trigger = false;      // every shape of the object is a trigger volume
     bool dynamic = false;      // simulated: neither static nor kinematic
+    // The object's one collider when its shape is that collider's own (not a compound): what
+    // its shape's user pointer says, without a trip to the shape.
+    ColliderState* single = nullptr;
 };
 
 // Bits kept in every collision object's user index, for the loops that look at every pair and
@@ -177,8 +181,11 @@ public:
         if (layerVersion_ != Rules().layerMatrixVersion) RefreshLayerFilter();
         if (dirtyCount_ > 0) FlushNow();
     }
-    // Moves colliders and bodies whose transforms code has moved.
-    void SyncTransforms();
+    // Moves colliders and bodies whose transforms code has moved. `stepNext`: Bullet's step
+    // follows at once, and bounds every awake body again before anything reads the bounds, so
+    // the moved bodies' are left to it (unless a body sweeps ahead of its step's bounds, which
+    // continuous collision does).
+    void SyncTransforms(bool stepNext = false);
     // A fresh Bullet world for a new scene; registered colliders and bodies rejoin it at the
     // next flush (the old scene's leave before then).
     void NewScene();
@@ -266,7 +273,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<StaticEntry> statics_;
-    std::vector<ColliderState*> moved_; // scratch for SyncTransforms
+    std::vector<ColliderState*> moved_;   // scratch for SyncTransforms
+    std::vector<BodyState*> movedBodies_; // scratch for SyncTransforms
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<ColliderState*> dirtyColliders_; // null where one was removed
     std::vector<BodyState*> dirtyBodies_;
@@ -287,6 +295,10 @@ inline btTransform PhysicsWorld::WorldTransformOf(const ColliderState& s) {
 }
 
 template <class Fn> void PhysicsWorld::ForEachCollider(const btCollisionObject* object, Fn&& fn) {
+    if (const ObjectInfo* info = InfoOf(object); info && info->single) {
+        fn(*info->single);
+        return;
+    }
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape) return;
     if (!shape->isCompound()) {

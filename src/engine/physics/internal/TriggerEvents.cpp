@@ -38,6 +38,16 @@ private:
     std::vector<SweepHit>& hits_;
 };
 
+// Bullet's box overlap test, without a branch per comparison: the pairs passed over are most
+// of them and fall either way, which a branch would keep guessing wrong.
+bool BoundsMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    const btVector3 &amin = a.m_aabbMin, &amax = a.m_aabbMax, &bmin = b.m_aabbMin,
+                    &bmax = b.m_aabbMax;
+    const bool apart = (amin.x() > bmax.x()) | (amax.x() < bmin.x()) | (amin.y() > bmax.y()) |
+                       (amax.y() < bmin.y()) | (amin.z() > bmax.z()) | (amax.z() < bmin.z());
+    return !apart;
+}
+
 } // namespace
 
 void TriggerEvents::AddTouch(float order, ColliderState* a, ColliderState* b) {
@@ -75,18 +85,20 @@ void TriggerEvents::CollectSweeps(PhysicsWorld& world) {
     btOverlappingPairCache& cache = *world.bullet().getBroadphase()->getOverlappingPairCache();
     const int count = cache.getNumOverlappingPairs();
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
-    constexpr int kAhead = 4; // proxies are scattered in memory: ask for them early
+    // The proxies are scattered in memory: all of them are asked for before the first is read.
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            __builtin_prefetch(&pairs[i + kAhead].m_pProxy0->m_aabbMin);
-            __builtin_prefetch(&pairs[i + kAhead].m_pProxy1->m_aabbMin);
-        }
+        __builtin_prefetch(&pairs[i].m_pProxy0->m_aabbMin);
+        __builtin_prefetch(&pairs[i].m_pProxy0->m_aabbMax);
+        __builtin_prefetch(&pairs[i].m_pProxy1->m_aabbMin);
+        __builtin_prefetch(&pairs[i].m_pProxy1->m_aabbMax);
+    }
+    for (int i = 0; i < count; ++i) {
         // Bullet drops pairs that drifted apart only a few at a time: most pairs are passed over
         // on their bounds alone (which cover each moving body's whole path), before the objects
         // behind them are looked at.
         const btBroadphaseProxy& p0 = *pairs[i].m_pProxy0;
         const btBroadphaseProxy& p1 = *pairs[i].m_pProxy1;
-        if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax)) continue;
+        if (!BoundsMeet(p0, p1)) continue;
         const auto* a = static_cast<const btCollisionObject*>(p0.m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
         const int fa = a->getUserIndex(), fb = b->getUserIndex();
