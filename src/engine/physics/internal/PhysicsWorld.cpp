@@ -222,6 +222,7 @@ void PhysicsWorld::NewScene() {
         if (b->inWorld) {
             world_->removeRigidBody(b->body.get());
             b->inWorld = false;
+            continuousBodies_ -= b->sweepsAhead;
         }
     statics_.clear();
     // A world nothing has joined yet is as fresh as a new one (the first scene of a run).
@@ -449,6 +450,7 @@ void PhysicsWorld::RemoveFromBullet(BodyState& b) {
         WakeBodiesAround(*b.body);
         world_->removeRigidBody(b.body.get());
         b.inWorld = false;
+        continuousBodies_ -= b.sweepsAhead;
     }
 }
 
@@ -622,6 +624,9 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     body.forceActivationState(settings.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
     b.inWorld = true;
+    // Bullet sweeps a continuous dynamic body ahead at the start of its step.
+    b.sweepsAhead = !settings.kinematic && body.getCcdMotionThreshold() > 0.0f;
+    continuousBodies_ += b.sweepsAhead;
 
     b.followers = false;
     for (const Part& p : parts) {
@@ -701,13 +706,8 @@ void PhysicsWorld::SyncTransforms(bool stepNext) {
         }
         Capture(statics_[s.staticIndex]);
     }
-    // Bodies moved by code are awake (dynamic ones are woken, kinematic ones never sleep). Any
-    // body that may be continuous, in the world or joining it at the next flush, keeps the
-    // bounds of every moved body up to date here.
-    bool continuous = false;
     for (auto& bp : bodies_) {
         BodyState& b = *bp;
-        continuous = continuous || b.rigidbody->settings().continuous;
         if (!b.inWorld) continue;
         const Transform& t = b.rigidbody->gameObject().transform();
         bool rebuild = false;
@@ -734,15 +734,19 @@ void PhysicsWorld::SyncTransforms(bool stepNext) {
         movedBodies_.push_back(&b);
         b.watch.Capture(t);
     }
-    if (!stepNext || continuous)
-        for (BodyState* b : movedBodies_) {
-            world_->updateSingleAabb(b->body.get());
-            if (b->followers)
-                for (ColliderState* s : b->colliders)
-                    if (s->inWorld) world_->updateSingleAabb(s->object.get());
-        }
-    movedBodies_.clear();
     seenChanges_ = Transform::changeCount();
+    if (!stepNext) BoundMovedBodies();
+}
+
+void PhysicsWorld::BoundMovedBodies() {
+    for (BodyState* b : movedBodies_) {
+        if (!b->inWorld) continue;
+        world_->updateSingleAabb(b->body.get());
+        if (b->followers)
+            for (ColliderState* s : b->colliders)
+                if (s->inWorld) world_->updateSingleAabb(s->object.get());
+    }
+    movedBodies_.clear();
 }
 
 void PhysicsWorld::Step(float seconds) {
@@ -750,6 +754,13 @@ void PhysicsWorld::Step(float seconds) {
     Flush();
     SyncTransforms(true);
     Flush();
+    // Bodies moved by code are awake (dynamic ones are woken, kinematic ones never sleep), and
+    // Bullet's step bounds every awake body before it looks for pairs: their bounds are left to
+    // it, unless a continuous body sweeps ahead through the world before then.
+    if (continuousBodies_ > 0)
+        BoundMovedBodies();
+    else
+        movedBodies_.clear();
     if (seconds != stepSeconds_) {
         stepSeconds_ = seconds;
         for (auto& b : bodies_)

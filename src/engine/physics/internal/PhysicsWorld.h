@@ -149,8 +149,9 @@ struct BodyState {
     ObjectInfo info;
     TransformWatch watch;
     btTransform previous = btTransform::getIdentity(); // at the start of the step, for sweeps
-    bool swept = false;     // moved in the last step: its path is checked for triggers
-    bool followers = false; // as built: some colliders ride on collision objects of their own
+    bool swept = false;       // moved in the last step: its path is checked for triggers
+    bool followers = false;   // as built: some colliders ride on collision objects of their own
+    bool sweepsAhead = false; // in the world as a continuous dynamic body
     bool inWorld = false;
     bool dirty = false;
     size_t dirtyIndex = 0;
@@ -181,10 +182,8 @@ public:
         if (layerVersion_ != Rules().layerMatrixVersion) RefreshLayerFilter();
         if (dirtyCount_ > 0) FlushNow();
     }
-    // Moves colliders and bodies whose transforms code has moved. `stepNext`: Bullet's step
-    // follows at once, and bounds every awake body again before anything reads the bounds, so
-    // the moved bodies' are left to it (unless a body sweeps ahead of its step's bounds, which
-    // continuous collision does).
+    // Moves colliders and bodies whose transforms code has moved. `stepNext`: a step follows at
+    // once, which decides when the moved bodies' bounds are brought up to date.
     void SyncTransforms(bool stepNext = false);
     // A fresh Bullet world for a new scene; registered colliders and bodies rejoin it at the
     // next flush (the old scene's leave before then).
@@ -238,6 +237,7 @@ private:
     void ApplyDamping(BodyState& body) const;
     void RefreshLayerFilter();
     void PlaceFollowers(BodyState& body);
+    void BoundMovedBodies();
     void SettleBodies();
     void WriteBack(BodyState& body);
     void RefreshBounds(btCollisionObject& object);
@@ -274,7 +274,8 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<StaticEntry> statics_;
     std::vector<ColliderState*> moved_;   // scratch for SyncTransforms
-    std::vector<BodyState*> movedBodies_; // scratch for SyncTransforms
+    std::vector<BodyState*> movedBodies_; // moved by SyncTransforms, bounds not yet updated
+    size_t continuousBodies_ = 0;         // in the world with BodyState::sweepsAhead
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<ColliderState*> dirtyColliders_; // null where one was removed
     std::vector<BodyState*> dirtyBodies_;
