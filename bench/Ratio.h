@@ -13,12 +13,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace bench {
+
+// The calling thread's CPU time in seconds: what a busy machine does not inflate.
+inline double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Benchmarks find the asset folder as the game does (the build folder's marker).
 inline void UseAssetFolder() {

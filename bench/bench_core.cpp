@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,13 +75,38 @@ void BM_BareVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareVirtualLoop)->Arg(kCount);
 
-// Scaling: the same pair at 1k, 10k and 100k behaviours.
-BENCHMARK(BM_UpdateFrame)->Name("BM_UpdateFrameScaling")->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_BareVirtualLoop)
-    ->Name("BM_BareVirtualLoopScaling")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000);
+// Scaling: the frame and the bare loop at 1k, 10k and 100k behaviours, paired. At each size the
+// two take turns over the same behaviours in blocks of about the same length, each block timed on
+// the thread's CPU clock, so that whatever else the machine does falls on both alike; each
+// repetition gives the two costs per behaviour and their ratio.
+void BM_ScalingPair(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n);
+    std::vector<engine::Behaviour*> objects;
+    for (const auto& root : scene.engine.world().roots())
+        objects.push_back(root->GetComponent<Counter>());
+    const int block = std::max(1, 100000 / n); // a block is about 100,000 updates
+    double frame = 0, bare = 0;
+    long passes = 0;
+    for (auto _ : state) {
+        const double t0 = bench::ThreadSeconds();
+        for (int i = 0; i < block; ++i)
+            scene.engine.Frame(1.0f / 60.0f);
+        const double t1 = bench::ThreadSeconds();
+        for (int i = 0; i < block; ++i)
+            for (engine::Behaviour* o : objects)
+                o->Update();
+        const double t2 = bench::ThreadSeconds();
+        frame += t1 - t0;
+        bare += t2 - t1;
+        passes += block;
+    }
+    const double per = 1e9 / (static_cast<double>(passes) * n);
+    state.counters["frame_ns"] = frame * per;
+    state.counters["bare_ns"] = bare * per;
+    state.counters["ratio"] = bare > 0 ? frame / bare : 0;
+}
+BENCHMARK(BM_ScalingPair)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // 10,000 objects as a scene makes them: each is created with its behaviour, runs Start and its
 // first Update in the next frame, and is removed again. All of it is timed, removal too.
@@ -98,6 +125,7 @@ BENCHMARK(BM_FirstRunCycle);
 // (the behaviour class the engine side uses), made with new, Start and Update called through
 // the behaviour, then deleted.
 struct BareObject {
+    explicit BareObject(std::string n) : name(std::move(n)) {}
     std::string name;
     glm::vec3 position{0.0f}, scale{1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -108,7 +136,7 @@ void BM_BareFirstRunCycle(benchmark::State& state) {
     objects.reserve(kCount);
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i) {
-            auto* o = new BareObject{"C"};
+            auto* o = new BareObject("C");
             o->components.push_back(std::make_unique<Starter>());
             objects.push_back(o);
         }
@@ -128,15 +156,16 @@ void BM_FrameWithoutSequences(benchmark::State& state) {
     for (auto _ : state)
         scene.engine.Frame(1.0f / 60.0f);
 }
-// A 5% target needs more repetitions than the rest: 25 of each, on the CPU clock.
-BENCHMARK(BM_FrameWithoutSequences)->Repetitions(25)->MinTime(0.1);
+// A 5% target needs more repetitions than the rest: 101 short ones of each, on the CPU clock,
+// interleaved with the rest, so that the medians fall within a percent or two on a busy machine.
+BENCHMARK(BM_FrameWithoutSequences)->Repetitions(101)->MinTime(0.02);
 
 void BM_FrameWith10kWaitingSequences(benchmark::State& state) {
     Scene scene(kCount, true);
     for (auto _ : state)
         scene.engine.Frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_FrameWith10kWaitingSequences)->Repetitions(25)->MinTime(0.1);
+BENCHMARK(BM_FrameWith10kWaitingSequences)->Repetitions(101)->MinTime(0.02);
 
 std::string SceneText(int objects) {
     nlohmann::json list = nlohmann::json::array();
@@ -171,25 +200,29 @@ void BM_Parse500ObjectSceneText(benchmark::State& state) {
 }
 BENCHMARK(BM_Parse500ObjectSceneText);
 
-// Per-object cost growth from 1k to 100k behaviours, the frame's against the bare loop's.
+// Per-object cost growth from 1k to 100k behaviours, the frame's against the bare loop's: the
+// paired ratio at 100k over the paired ratio at 1k (medians over the repetitions).
 void PrintScaling(const bench::RatioReporter& reporter) {
-    const double frame1k = reporter.Time("BM_UpdateFrameScaling/1000") / 1000;
-    const double frame100k = reporter.Time("BM_UpdateFrameScaling/100000") / 100000;
-    const double bare1k = reporter.Time("BM_BareVirtualLoopScaling/1000") / 1000;
-    const double bare100k = reporter.Time("BM_BareVirtualLoopScaling/100000") / 100000;
-    if (frame1k <= 0 || frame100k <= 0 || bare1k <= 0 || bare100k <= 0) {
+    const auto at = [&](int n, const char* counter) {
+        return reporter.Counter("BM_ScalingPair/" + std::to_string(n), counter);
+    };
+    const double r1k = at(1000, "ratio"), r100k = at(100000, "ratio");
+    if (r1k <= 0 || r100k <= 0) {
         std::printf("ratio per-object growth 1k->100k, frame / bare loop: not measured\n");
         return;
     }
-    const double frame10k = reporter.Time("BM_UpdateFrameScaling/10000") / 10000;
-    const double bare10k = reporter.Time("BM_BareVirtualLoopScaling/10000") / 10000;
-    const double growth = (frame100k / frame1k) / (bare100k / bare1k);
     std::printf("per object, frame: %.2f / %.2f / %.2f ns at 1k / 10k / 100k; bare loop: %.2f / "
                 "%.2f / %.2f ns\n",
-                frame1k, frame10k, frame100k, bare1k, bare10k, bare100k);
+                at(1000, "frame_ns"), at(10000, "frame_ns"), at(100000, "frame_ns"),
+                at(1000, "bare_ns"), at(10000, "bare_ns"), at(100000, "bare_ns"));
+    const double growth = r100k / r1k;
+    const auto [lo1k, hi1k] = reporter.CounterSpread("BM_ScalingPair/1000", "ratio");
+    const auto [lo100k, hi100k] = reporter.CounterSpread("BM_ScalingPair/100000", "ratio");
     std::printf("ratio per-object growth 1k->100k, frame / bare loop: %.3f (target <= 1.00) %s raw "
-                "%.3fx vs %.3fx\n",
-                growth, growth <= 1.0 ? "ok" : "OVER", frame100k / frame1k, bare100k / bare1k);
+                "%.3fx vs %.3fx  [frame / bare at 100k %.3f..%.3f, at 1k %.3f..%.3f]\n",
+                growth, growth <= 1.0 ? "ok" : "OVER",
+                at(100000, "frame_ns") / at(1000, "frame_ns"),
+                at(100000, "bare_ns") / at(1000, "bare_ns"), lo100k, hi100k, lo1k, hi1k);
 }
 
 } // namespace

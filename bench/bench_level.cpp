@@ -32,7 +32,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,12 +48,6 @@ namespace {
 constexpr float kFrame = 0.02f;
 constexpr int kBusiestLevel = 13;
 
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // Brackets the frame's fixed steps: the first is installed before every other system and the
 // second after them, and only the physics system does work in a fixed step.
 struct StepClock {
@@ -63,7 +56,7 @@ struct StepClock {
 class StepStart : public engine::System {
 public:
     explicit StepStart(StepClock& clock) : clock_(clock) {}
-    void FixedStep(float) override { clock_.began = ThreadSeconds(); }
+    void FixedStep(float) override { clock_.began = bench::ThreadSeconds(); }
 
 private:
     StepClock& clock_;
@@ -71,7 +64,7 @@ private:
 class StepEnd : public engine::System {
 public:
     explicit StepEnd(StepClock& clock) : clock_(clock) {}
-    void FixedStep(float) override { clock_.total += ThreadSeconds() - clock_.began; }
+    void FixedStep(float) override { clock_.total += bench::ThreadSeconds() - clock_.began; }
 
 private:
     StepClock& clock_;
@@ -155,7 +148,7 @@ void BM_FrameOfBusiestLevel(benchmark::State& state) {
         benchmark::Counter(physics * 1e6 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameOfBusiestLevel)->Arg(10)->Name("BM_FrameOfBusiestLevelWith10Bullets");
-// Per-bullet costs are small differences of whole frames: more repetitions.
+// Per-bullet costs are small differences of whole frames: more repetitions, shorter ones.
 BENCHMARK(BM_FrameOfBusiestLevel)
     ->Name("BM_BulletScaling")
     ->Arg(0)
@@ -163,7 +156,8 @@ BENCHMARK(BM_FrameOfBusiestLevel)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
-    ->Repetitions(15);
+    ->Repetitions(31)
+    ->MinTime(0.1);
 
 // Every behaviour the frame calls: enabled, on active objects.
 void CollectBehaviours(const engine::GameObject& o, std::vector<engine::Behaviour*>& out) {

@@ -7,10 +7,11 @@
 //       objects left out of view, one instanced draw per mesh and material) (target 1.3x, wall
 //       time);
 //   (b) process start to the first shown frame of the game (`shardwick --exit-after-first-frame`,
-//       the main menu) against a bare program that starts SDL, opens the window and GL ES
-//       context, compiles the renderer's shader programs and draws a triangle with each (the
-//       rasteriser's first draw with a program is dear), clears and shows; both end there
-//       without tearing down, and neither has a shader cache to start from.
+//       the main menu's loading screen) against a bare program that starts SDL, opens the window
+//       and GL ES context, clears and draws the same loading screen with the renderer's UI
+//       program from a texture of the glyph atlas's kind (the rasteriser's first draw with a
+//       program and its state is dear), and shows; both end there without tearing down, and
+//       neither has a shader cache to start from.
 // Draw calls and triangles per frame are reported beside the times.
 #include "engine/Systems.h"
 #include "engine/core/Engine.h"
@@ -122,39 +123,134 @@ GLuint Link(const std::string& vertex, const std::string& fragment) {
     return program;
 }
 
-// The renderer's programs, each compiled, linked and used for one small draw.
-void CompileAndFirstDrawPrograms() {
-    std::vector<std::pair<std::string, std::string>> sources;
-    // As the game's first frame (the main menu) builds them: the lit program the renderer tries
-    // first, shiny surfaces with and without a picture, plain glass, the sky, the sun, the UI.
-    const std::pair<int, bool> meshPrograms[] = {{engine::shaders::kLit, true},
-                                                 {engine::shaders::kShiny, false},
-                                                 {engine::shaders::kShiny, true},
-                                                 {engine::shaders::kGlass, false}};
-    for (const auto& [mode, textured] : meshPrograms)
-        sources.emplace_back(engine::shaders::MeshVertex(mode, textured),
-                             engine::shaders::MeshFragment(mode, textured));
-    sources.emplace_back(engine::shaders::kSkyVertex, engine::shaders::kSkyFragment);
-    sources.emplace_back(engine::shaders::kSunVertex, engine::shaders::kSunFragment);
-    sources.emplace_back(engine::shaders::kUiVertex, engine::shaders::kUiFragment);
-    GLuint vao = 0, buffer = 0;
+// The game's first frame is the main menu's loading screen: a panel of one opaque colour over the
+// whole screen (the menu's scene and its other layers are all under it), the title, the tagline
+// and "LOADING..." each over its shadow, and the bar. All of it is quads of the renderer's UI
+// program sampling the glyph atlas (one channel, 1024 texels a side, linear, clamped, one level):
+// distance fields for the glyphs, its solid corner for the rectangles, blended in one draw. The
+// bare frame draws the same quads the same way. Its glyphs are boxes of the size a bold glyph's
+// field is drawn at with made-up fields in them; the game reads its fields from a cache file
+// after its first start.
+void DrawLoadingScreen() {
+    constexpr int kAtlas = 1024;
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t colour[4];
+        float mode;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<uint8_t> atlas(static_cast<size_t>(kAtlas) * kAtlas, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            atlas[static_cast<size_t>(y) * kAtlas + static_cast<size_t>(x)] = 255;
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    auto quad = [&](float x, float y, float w, float h, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c,
+                    float mode) {
+        const Vertex corner{0, 0, 0, 0, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, mode};
+        const float xs[] = {x, x + w, x + w, x}, ys[] = {y, y, y + h, y + h};
+        const float us[] = {uv0.x, uv1.x, uv1.x, uv0.x}, vs[] = {uv0.y, uv0.y, uv1.y, uv1.y};
+        for (int i = 0; i < 4; ++i) {
+            Vertex v = corner;
+            v.x = xs[i];
+            v.y = ys[i];
+            v.u = us[i];
+            v.v = vs[i];
+            vertices.push_back(v);
+        }
+    };
+    const glm::vec2 solid(1.0f / kAtlas);
+    auto rect = [&](float x, float y, float w, float h, glm::vec4 c) {
+        quad(x, y, w, h, solid, solid, c, 2.0f);
+    };
+    // A glyph's field at the atlas's 40-pixel em with 5 texels of spread, packed in rows.
+    int penX = 5, penY = 0; // a texel clear of the solid corner
+    std::map<char, std::pair<glm::vec2, glm::vec2>> fields;
+    auto field = [&](char c) {
+        constexpr int kW = 34, kH = 40;
+        auto [it, fresh] = fields.try_emplace(c);
+        if (!fresh) return it->second;
+        if (penX + kW + 1 > kAtlas) {
+            penX = 0;
+            penY += kH + 1;
+        }
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const float d = glm::length(glm::vec2(x - kW / 2.0f, y - kH / 2.0f)) / (kH / 2.0f);
+                atlas[static_cast<size_t>(penY + y) * kAtlas + static_cast<size_t>(penX + x)] =
+                    static_cast<uint8_t>(glm::clamp(1.0f - d, 0.0f, 1.0f) * 255);
+            }
+        it->second = {glm::vec2(penX, penY) / float(kAtlas),
+                      glm::vec2(penX + kW, penY + kH) / float(kAtlas)};
+        penX += kW + 1;
+        return it->second;
+    };
+    // A centred line of bold text at `size` pixels, its middle at (cx, cy).
+    auto text = [&](const char* line, float size, float cx, float cy, glm::vec4 c) {
+        const float k = size / 40.0f, advance = 0.7f * size;
+        const float left = cx - advance * static_cast<float>(std::strlen(line)) / 2.0f;
+        for (size_t i = 0; line[i]; ++i) {
+            if (line[i] == ' ') continue;
+            const auto [uv0, uv1] = field(line[i]);
+            quad(left + advance * static_cast<float>(i) - 5 * k, cy - 20 * k, 34 * k, 40 * k, uv0,
+                 uv1, c, 1.0f);
+        }
+    };
+    const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
+    const glm::vec4 shadow(0, 0, 0, 0.55f), white(1, 1, 1, 1);
+    rect(0, 0, kWidth, kHeight, {0.06f, 0.08f, 0.13f, 1});
+    text("Shardwick", 120, cx + 2, cy - 117, shadow);
+    text("Shardwick", 120, cx, cy - 120, {1, 0.84f, 0.3f, 1});
+    text("Break the bottles. Spare the people.", 34, cx + 2, cy - 27, shadow);
+    text("Break the bottles. Spare the people.", 34, cx, cy - 30, white);
+    text("LOADING...", 30, cx + 2, cy + 103, shadow);
+    text("LOADING...", 30, cx, cy + 100, white);
+    rect(cx - 310, cy + 135, 620, 30, {0.2f, 0.23f, 0.3f, 1});
+    rect(cx - 310, cy + 139, 2, 22, {1, 0.72f, 0.25f, 1});
+
+    const GLuint program = Link(engine::shaders::kUiVertex, engine::shaders::kUiFragment);
+    GLuint texture = 0, vao = 0, buffers[2] = {};
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    std::vector<uint16_t> indices;
+    for (size_t q = 0; q < vertices.size() / 4; ++q)
+        for (int i : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(q * 4 + static_cast<size_t>(i)));
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const float triangle[] = {-0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f};
-    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glVertexAttrib4f(engine::shaders::kModel0, 1, 0, 0, 0);
-    glVertexAttrib4f(engine::shaders::kModel0 + 1, 0, 1, 0, 0);
-    glVertexAttrib4f(engine::shaders::kModel0 + 2, 0, 0, 1, 0);
-    glVertexAttrib4f(engine::shaders::kModel0 + 3, 0, 0, 0, 1);
-    glViewport(0, 0, kWidth, kHeight);
-    for (const auto& [vertex, fragment] : sources) {
-        glUseProgram(Link(vertex, fragment));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(engine::shaders::kPosition);
+    glVertexAttribPointer(engine::shaders::kPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(engine::shaders::kUv);
+    glVertexAttribPointer(engine::shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(engine::shaders::kColour);
+    glVertexAttribPointer(engine::shaders::kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glEnableVertexAttribArray(engine::shaders::kMode);
+    glVertexAttribPointer(engine::shaders::kMode, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uScreen"), kWidth, kHeight);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
 }
 
 // Ends the process at the first shown frame without tearing down, as the game's
@@ -166,7 +262,7 @@ int BareFirstFrame() {
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    CompileAndFirstDrawPrograms();
+    DrawLoadingScreen();
     SDL_GL_SwapWindow(w->window);
     glFinish();
     std::fflush(nullptr);

@@ -35,7 +35,7 @@ void ButtonClicks::Start() {
     const engine::AudioClip sound = click;
     auto give = [this, sound](engine::GameObject& object) {
         for (engine::Button* button : object.GetComponents<engine::Button>()) {
-            button->AddListener([sound] { PlayClick(sound); });
+            given_.emplace_back(button, button->AddListener([sound] { PlayClick(sound); }));
             ++buttons_;
         }
     };
@@ -48,6 +48,12 @@ void ButtonClicks::Start() {
             Walk(*child, give);
         return true;
     });
+}
+
+void ButtonClicks::OnDestroy() {
+    for (const auto& [button, id] : given_)
+        if (engine::Button* b = button.Get()) b->RemoveListener(id);
+    given_.clear();
 }
 
 void ButtonClicks::Register() {

@@ -12,9 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
 
 namespace engine {
@@ -32,8 +36,10 @@ std::map<std::string, SceneLoader::SettingReader>& SettingReaders() {
 class Builder {
 public:
     Builder() = default;
-    // Children of inactive objects are left to be built from `owner` when first needed.
-    explicit Builder(std::shared_ptr<const SceneFile> owner) : owner_(std::move(owner)) {}
+    // Children of inactive objects are left to be built from `owner` when first needed; `scene`
+    // (the owner, or a file built at once) holds the children it keeps as text.
+    Builder(const SceneFile* scene, std::shared_ptr<const SceneFile> owner)
+        : scene_(scene), owner_(std::move(owner)) {}
 
     GameObject* Build(const json& entry, GameObject* parent, const std::string& file,
                       const std::string& path) {
@@ -143,13 +149,38 @@ private:
     }
 
     void BuildChildren(GameObject& object, const json& entry, LoadContext& ctx) {
+        if (const std::string* text = KeptChildren(ctx)) {
+            // Built now after all (an entry that turned out active, or nothing is left for
+            // later): parsed into a file of its own that lives as long as what it may still
+            // leave for later.
+            auto kept = std::make_shared<SceneFile>();
+            kept->file = ctx.file();
+            kept->json = ParseJson(ctx.file(), *text);
+            parsed_.push_back(kept);
+            std::shared_ptr<const SceneFile> owner = owner_ ? kept : nullptr;
+            std::swap(owner, owner_);
+            BuildList(object, kept->json, ctx);
+            std::swap(owner, owner_);
+            return;
+        }
         auto it = entry.find("children");
         if (it == entry.end()) return;
+        BuildList(object, *it, ctx);
+    }
+
+    void BuildList(GameObject& object, const json& children, LoadContext& ctx) {
         PathScope at(ctx, "children");
-        if (!it->is_array()) codec::WrongType(*it, "an array", ctx);
-        for (size_t i = 0; i < it->size(); ++i)
-            Build((*it)[i], &object, ctx.file(),
+        if (!children.is_array()) codec::WrongType(children, "an array", ctx);
+        for (size_t i = 0; i < children.size(); ++i)
+            Build(children[i], &object, ctx.file(),
                   ctx.jsonPath().substr(1) + "/" + std::to_string(i));
+    }
+
+    // The children the scene file keeps as text for this entry, or null.
+    const std::string* KeptChildren(const LoadContext& ctx) const {
+        if (!scene_ || scene_->keptChildren.empty() || ctx.file() != scene_->file) return nullptr;
+        const auto it = scene_->keptChildren.find(std::string_view(ctx.jsonPath()).substr(1));
+        return it == scene_->keptChildren.end() ? nullptr : &it->second;
     }
 
     GameObject* BuildPlain(const json& entry, GameObject* parent, LoadContext& ctx) {
@@ -174,21 +205,33 @@ private:
     // An inactive object's children, left for when they are first needed.
     bool DeferChildren(GameObject& object, const json& entry, LoadContext& ctx) {
         if (!owner_ || object.activeSelf()) return false;
+        if (const std::string* text = KeptChildren(ctx)) {
+            object.DeferChildren(
+                [owner = owner_, text, file = ctx.file(),
+                 path = ctx.jsonPath().substr(1) + "/children"](GameObject& parent) {
+                    BuildDeferred(nullptr, text, file, path, parent);
+                });
+            return true;
+        }
         auto it = entry.find("children");
         if (it == entry.end() || !it->is_array() || it->empty()) return false;
         object.DeferChildren([owner = owner_, children = &*it, file = ctx.file(),
                               path = ctx.jsonPath().substr(1) + "/children"](GameObject& parent) {
-            BuildDeferred(*children, file, path, parent);
+            BuildDeferred(children, nullptr, file, path, parent);
         });
         return true;
     }
 
-    static void BuildDeferred(const json& children, const std::string& file,
+    // Builds children left for later: from the tree, or from the text the file kept.
+    static void BuildDeferred(const json* tree, const std::string* text, const std::string& file,
                               const std::string& path, GameObject& parent) {
         World& world = *World::Current();
         Builder builder;
         world.BeginConstruction();
         try {
+            json parsed;
+            if (text) parsed = ParseJson(file, *text);
+            const json& children = text ? parsed : *tree;
             for (size_t i = 0; i < children.size(); ++i)
                 builder.Build(children[i], &parent, file, path + "/" + std::to_string(i));
             builder.ApplyFields();
@@ -297,7 +340,9 @@ private:
         templates_.push_back(file);
     }
 
+    const SceneFile* scene_ = nullptr;
     std::shared_ptr<const SceneFile> owner_;
+    std::vector<std::shared_ptr<const SceneFile>> parsed_; // kept children parsed for this batch
     std::vector<Pending> pending_;
     std::unordered_set<GameObject*> created_;
     std::vector<std::string> templates_; // being expanded, outermost first
@@ -315,6 +360,292 @@ std::string ReadFile(const std::string& relativePath) {
     return std::move(file.bytes);
 }
 
+// ---- the children a scene file keeps as text ----
+
+// The children array of an entry written inactive: [begin, end) of the text, "[" to "]".
+struct KeptSpan {
+    std::string path; // the entry's ("objects/3/children/0")
+    size_t begin, end;
+};
+
+// After the string whose opening quote is at `at`: one past its closing quote (the first quote
+// after an even run of backslashes), or npos when the text ends first.
+size_t PastString(std::string_view text, size_t at) {
+    for (size_t p = at + 1;;) {
+        const size_t q = text.find('"', p);
+        if (q == std::string_view::npos) return q;
+        size_t escapes = q;
+        while (escapes > p && text[escapes - 1] == '\\')
+            --escapes;
+        p = q + 1;
+        if ((q - escapes) % 2 == 0) return p;
+    }
+}
+
+// One past the bracket that closes the one at `at`, or npos when the text ends first.
+size_t PastContainer(std::string_view text, size_t at) {
+    int depth = 0;
+    for (size_t p = at; p < text.size();) {
+        const char c = text[p];
+        if (c == '"') {
+            p = PastString(text, p);
+            if (p == std::string_view::npos) return p;
+            continue;
+        }
+        if (c == '[' || c == '{') ++depth;
+        if ((c == ']' || c == '}') && --depth == 0) return p + 1;
+        ++p;
+    }
+    return std::string_view::npos;
+}
+
+// The children arrays of the object entries under "objects" that say "active": false before
+// their "children", outermost only. A quick scan of the tokens, not a parse: what it does not
+// follow (a cut or broken text, a member name written with escapes, "active" after "children")
+// is simply not kept apart and is parsed with the rest, which reports any fault.
+std::vector<KeptSpan> InactiveChildren(std::string_view text) {
+    struct Frame {
+        bool array;
+        bool entries;         // an array of object entries, or an object entry
+        bool inactive;        // an entry that said "active": false
+        bool wantKey;         // objects: a member name comes next
+        size_t index;         // arrays: the element being read
+        std::string_view key; // objects: the member being read
+        size_t pathLength;
+    };
+    std::vector<KeptSpan> spans;
+    std::vector<Frame> frames;
+    std::string path;
+    constexpr std::string_view kSpace = " \t\r\n";
+    size_t p = 0;
+    while (p < text.size()) {
+        const char c = text[p];
+        Frame* top = frames.empty() ? nullptr : &frames.back();
+        if (kSpace.find(c) != std::string_view::npos || c == ':') {
+            ++p;
+        } else if (c == '"') {
+            const size_t end = PastString(text, p);
+            if (end == std::string_view::npos) return {};
+            if (top && !top->array && top->wantKey) {
+                top->key = text.substr(p + 1, end - p - 2);
+                top->wantKey = false;
+            }
+            p = end;
+        } else if (c == ',') {
+            if (top && top->array) ++top->index;
+            if (top && !top->array) top->wantKey = true;
+            ++p;
+        } else if (c == '[' || c == '{') {
+            const bool array = c == '[';
+            bool entries = false;
+            std::string segment;
+            if (top && top->array) {
+                entries = !array && top->entries;
+                segment = std::to_string(top->index);
+            } else if (top) {
+                segment = std::string(top->key);
+                entries = array && ((frames.size() == 1 && top->key == "objects") ||
+                                    (top->entries && top->key == "children"));
+                if (entries && top->inactive && top->key == "children") {
+                    const size_t end = PastContainer(text, p);
+                    if (end == std::string_view::npos) return {};
+                    if (text.substr(p + 1, end - p - 2).find_first_not_of(kSpace) !=
+                        std::string_view::npos)
+                        spans.push_back(KeptSpan{path, p, end});
+                    p = end;
+                    continue;
+                }
+            }
+            frames.push_back(Frame{array, entries, false, true, 0, {}, path.size()});
+            if (top) path += (path.empty() ? "" : "/") + segment;
+            ++p;
+        } else if (c == ']' || c == '}') {
+            if (!top) return {};
+            path.resize(top->pathLength);
+            frames.pop_back();
+            ++p;
+        } else {
+            // A number or a literal.
+            const size_t end = std::min(text.find_first_of(",]}: \t\r\n", p), text.size());
+            if (top && !top->array && top->entries && top->key == "active")
+                top->inactive = text.substr(p, end - p) == "false";
+            p = end;
+        }
+    }
+    return spans;
+}
+
+// Checks that JSON text parses, building nothing: the syntax, strings as the parser takes them
+// (UTF-8, escapes, surrogate pairs, no control characters) and numbers a double holds. It may
+// refuse what the parser would take (such text is then parsed with the rest), never the other
+// way round. Nesting is bounded by the caller's depth check.
+class JsonCheck {
+public:
+    explicit JsonCheck(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
+    bool Whole() {
+        if (!Value()) return false;
+        Space();
+        return p_ == end_;
+    }
+
+private:
+    void Space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    bool Eat(char c) {
+        Space();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool Value() {
+        Space();
+        if (p_ == end_) return false;
+        switch (*p_) {
+        case '{':
+            ++p_;
+            if (Eat('}')) return true;
+            do {
+                Space();
+                if (!String() || !Eat(':') || !Value()) return false;
+            } while (Eat(','));
+            return Eat('}');
+        case '[':
+            ++p_;
+            if (Eat(']')) return true;
+            do {
+                if (!Value()) return false;
+            } while (Eat(','));
+            return Eat(']');
+        case '"':
+            return String();
+        case 't':
+            return Word("true");
+        case 'f':
+            return Word("false");
+        case 'n':
+            return Word("null");
+        default:
+            return Number();
+        }
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+    bool Digits() {
+        const char* start = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9')
+            ++p_;
+        return p_ > start;
+    }
+    bool Number() {
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ < end_ && *p_ == '0')
+            ++p_;
+        else if (!Digits())
+            return false;
+        bool plain = true;
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (!Digits()) return false;
+            plain = false;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!Digits()) return false;
+            plain = false;
+        }
+        // Whole numbers of up to 18 digits fit; anything else must come out finite as a double.
+        if (plain && p_ - start <= 18) return true;
+        const std::string number(start, p_);
+        return std::isfinite(std::strtod(number.c_str(), nullptr));
+    }
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // Four hex digits after "\\u".
+    int Code() {
+        if (end_ - p_ < 4) return -1;
+        int code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = Hex(*p_++);
+            if (h < 0) return -1;
+            code = code * 16 + h;
+        }
+        return code;
+    }
+    bool String() {
+        if (p_ == end_ || *p_ != '"') return false;
+        ++p_;
+        while (p_ < end_) {
+            const auto c = static_cast<unsigned char>(*p_++);
+            if (c == '"') return true;
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (p_ == end_) return false;
+                const char e = *p_++;
+                if (e == 'u') {
+                    const int code = Code();
+                    if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        const int low = Code();
+                        if (low < 0xDC00 || low > 0xDFFF) return false;
+                    }
+                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+                    return false;
+                }
+            } else if (c >= 0x80 && !Utf8(c)) {
+                return false;
+            }
+        }
+        return false;
+    }
+    // The rest of a UTF-8 sequence whose first byte was `lead` (RFC 3629: no overlong forms, no
+    // surrogates, nothing past U+10FFFF).
+    bool Utf8(unsigned char lead) {
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        for (int i = 0; i < more; ++i, lo = 0x80, hi = 0xBF) {
+            if (p_ == end_) return false;
+            const auto b = static_cast<unsigned char>(*p_++);
+            if (b < lo || b > hi) return false;
+        }
+        return true;
+    }
+
+    const char* p_;
+    const char* const end_;
+};
+
+bool ParsesCleanly(std::string_view text) {
+    return JsonCheck(text).Whole();
+}
+
 } // namespace
 
 std::shared_ptr<SceneFile> SceneLoader::ParseText(std::string file, std::string_view text) {
@@ -326,6 +657,41 @@ std::shared_ptr<SceneFile> SceneLoader::ParseText(std::string file, std::string_
 
 std::shared_ptr<SceneFile> SceneLoader::Parse(const std::string& relativePath) {
     return ParseText(relativePath, ReadFile(relativePath));
+}
+
+std::shared_ptr<SceneFile> SceneLoader::ParseSceneText(std::string file, std::string_view text) {
+    std::vector<KeptSpan> spans;
+    if (JsonNestsWithinLimit(text)) spans = InactiveChildren(text);
+    // Kept text is checked now: a fault in it is reported as the file is read, as any other.
+    for (const KeptSpan& span : spans)
+        if (!ParsesCleanly(text.substr(span.begin, span.end - span.begin))) {
+            spans.clear();
+            break;
+        }
+    if (spans.empty()) return ParseText(std::move(file), text);
+    auto scene = std::make_shared<SceneFile>();
+    scene->file = std::move(file);
+    std::string rest;
+    rest.reserve(text.size());
+    size_t at = 0;
+    for (const KeptSpan& span : spans) {
+        rest.append(text.substr(at, span.begin - at));
+        rest += "[]";
+        scene->keptChildren.emplace(span.path, text.substr(span.begin, span.end - span.begin));
+        at = span.end;
+    }
+    rest.append(text.substr(at));
+    try {
+        scene->json = ParseJson(scene->file, rest);
+    } catch (const LoadError&) {
+        // Named as it stands in the file: the fault's line and column are the whole text's.
+        return ParseText(scene->file, text);
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneFile> SceneLoader::ParseScene(const std::string& relativePath) {
+    return ParseSceneText(relativePath, ReadFile(relativePath));
 }
 
 namespace {
@@ -390,7 +756,7 @@ void Build(const SceneFile& scene, std::string_view expectedName,
     // What the last scene's settings set goes back to its defaults.
     Context::Current().ResetSceneState();
     World& world = *World::Current();
-    Builder builder(std::move(owner));
+    Builder builder(&scene, std::move(owner));
     world.BeginConstruction();
     try {
         for (size_t i = 0; i < objects->size(); ++i)

@@ -23,6 +23,11 @@ class GameObject;
 struct SceneFile {
     std::string file; // as named in messages (path relative to the asset folder)
     nlohmann::json json;
+    // The children of entries written inactive, kept as their text (checked when the file was
+    // read) by the entry's JSON path ("objects/3/children/0"); the entry's "children" in `json`
+    // is an empty array. They are parsed when they are first built. Scene files only (see
+    // ParseScene).
+    std::map<std::string, std::string, std::less<>> keptChildren;
 };
 
 class SceneLoader {
@@ -30,6 +35,12 @@ public:
     // Reads and parses a file given relative to the asset folder. Safe off the main thread.
     static std::shared_ptr<SceneFile> Parse(const std::string& relativePath);
     static std::shared_ptr<SceneFile> ParseText(std::string file, std::string_view text);
+    // The same for a scene file to build: the children of an entry written inactive ("active":
+    // false before its "children") are checked but kept as text, and parsed only when they are
+    // first built, so a scene whose inactive content is most of it parses in a fraction of the
+    // time. A fault anywhere in the text is reported here all the same.
+    static std::shared_ptr<SceneFile> ParseScene(const std::string& relativePath);
+    static std::shared_ptr<SceneFile> ParseSceneText(std::string file, std::string_view text);
 
     // Builds a scene's objects into the current world and applies its settings; the objects
     // wake when the build completes. `expectedName` must match the file's "scene" member. On

@@ -57,11 +57,9 @@ std::string JsonReason(const std::exception& e) {
     return std::string(what);
 }
 
-namespace {
-
-// Brackets outside strings nest no deeper than the limit. Such a text may go to the plain
-// parser, which keeps no place and so reads several times faster.
-bool ShallowEnough(std::string_view text) {
+// A text within the limit may go to the plain parser, which keeps no place and so reads several
+// times faster.
+bool JsonNestsWithinLimit(std::string_view text) {
     int depth = 0;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -86,6 +84,8 @@ bool ShallowEnough(std::string_view text) {
     }
     return true;
 }
+
+namespace {
 
 // Parses keeping its place, to name it in the error.
 json ParseTracked(const std::string& file, std::string_view text) {
@@ -127,7 +127,7 @@ json ParseTracked(const std::string& file, std::string_view text) {
 } // namespace
 
 json ParseJson(const std::string& file, std::string_view text) {
-    if (ShallowEnough(text)) {
+    if (JsonNestsWithinLimit(text)) {
         try {
             return json::parse(text.begin(), text.end());
         } catch (const json::exception&) {

@@ -40,7 +40,9 @@ bool RenderSystem::Open(const WindowSettings& settings) {
     textures_ = std::make_unique<TextureCache>();
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*textures_);
-    if (!scene_->Init(error) || !ui_->Init(error)) {
+    scene_->Init();
+    // The UI's program proves that the driver takes our shaders.
+    if (!ui_->Init(error)) {
         error_ = "shaders: " + error;
         Log::Warn(logtag::kRender, "cannot render: " + error_);
         ui_.reset();
@@ -71,8 +73,16 @@ void RenderSystem::Render() {
     const int width = Screen::width(), height = Screen::height();
     stats_ = FrameStats{};
     textures_->BeginFrame();
-    scene_->Draw(Camera::Main(), width, height, stats_);
-    if (const World* world = World::Current()) ui_->Draw(*world, width, height, stats_);
+    const World* world = World::Current();
+    const UiPlan plan = world ? UiRenderer::Plan(*world, width, height) : UiPlan{};
+    // Under a layer that covers the whole screen (a loading screen over its scene) nothing of
+    // the 3D view or the layers below shows. The first frame leaves it out, and so comes up
+    // sooner; later frames prepare it while it is hidden, so that the frame the layer goes in
+    // does not stall on building what drawing it takes.
+    const gl::Hidden hidden = framesDrawn_ == 0 ? gl::Hidden::Skip : gl::Hidden::Prepare;
+    scene_->Draw(Camera::Main(), width, height, stats_,
+                 plan.covered() ? std::optional<gl::Hidden>(hidden) : std::nullopt);
+    if (world) ui_->Draw(plan, width, height, stats_, hidden);
     ++framesDrawn_;
     if (const std::string glError = gl::TakeError(); !glError.empty()) {
         static int reported = 0;

@@ -183,18 +183,11 @@ SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    // The lit program proves the driver takes our shaders; the others follow when first needed.
+void SceneRenderer::Init() {
+    // The programs are built when first drawn with: a first frame that shows no 3D (a loading
+    // screen) builds none.
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
-    MeshProgram& lit = meshPrograms_[shaders::kLit];
-    lit.tried = true;
-    if (!lit.program.Build("mesh (lit)", shaders::MeshVertex(shaders::kLit).c_str(),
-                           shaders::MeshFragment(shaders::kLit).c_str())) {
-        error = lit.program.error();
-        return false;
-    }
-    return true;
 }
 
 SceneRenderer::MeshProgram* SceneRenderer::UseMode(int mode, bool textured, const Camera& camera,
@@ -558,14 +551,17 @@ void SceneRenderer::DrawSky(const Camera& camera, const View& view, FrameStats& 
     glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::Draw(const Camera* camera, int width, int height, FrameStats& stats) {
+void SceneRenderer::Draw(const Camera* camera, int width, int height, FrameStats& stats,
+                         std::optional<gl::Hidden> hidden) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     const glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++frame_;
-    if (!camera) return;
+    if (!camera || hidden == gl::Hidden::Skip) return;
+    std::optional<gl::NothingShows> scissored;
+    if (hidden) scissored.emplace();
 
     const View view = MakeView(*camera, width, height);
     Collect(view, stats);

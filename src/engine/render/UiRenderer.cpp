@@ -149,6 +149,7 @@ void Batch2D::Begin(int width, int height, FrameStats& stats) {
     stats_ = &stats;
     vertices_.clear();
     texture_ = 0;
+    hidden_.reset();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -160,9 +161,15 @@ void Batch2D::Begin(int width, int height, FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+void Batch2D::Hide(std::optional<gl::Hidden> hidden) {
+    if (hidden == hidden_) return;
+    Flush();
+    hidden_ = hidden;
+}
+
 void Batch2D::Quad(GLuint texture, GLuint sampler, float x, float y, float w, float h,
                    glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& colour, Ink ink) {
-    if (w <= 0 || h <= 0 || colour.a <= 0.0f) return;
+    if (w <= 0 || h <= 0 || colour.a <= 0.0f || hidden_ == gl::Hidden::Skip) return;
     if (clipping_) {
         const float x0 = std::max(x, clip_.x), y0 = std::max(y, clip_.y);
         const float x1 = std::min(x + w, clip_.z), y1 = std::min(y + h, clip_.w);
@@ -210,6 +217,8 @@ void Batch2D::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
+    std::optional<gl::NothingShows> scissored;
+    if (hidden_) scissored.emplace();
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     if (stats_) {
         ++stats_->drawCalls;
@@ -220,6 +229,7 @@ void Batch2D::Flush() {
 
 void Batch2D::End() {
     Flush();
+    hidden_.reset();
     glBindVertexArray(0);
     glBindSampler(0, 0);
     glDisable(GL_BLEND);
@@ -292,8 +302,8 @@ const ScrollRect* UiRenderer::DrawObject(const GameObject& object, int screenHei
     return scrollHere;
 }
 
-void UiRenderer::DrawCanvas(const Canvas& canvas, int height,
-                            std::vector<const GameObject*>& above) {
+void UiRenderer::DrawCanvas(const Canvas& canvas, const std::vector<GameObject*>& elements,
+                            int height, std::vector<const GameObject*>& above) {
     // Scroll rects whose bars are still to draw: over their content, once past its last object.
     std::vector<const ScrollRect*> open;
     const auto closeUntil = [&](const GameObject* next) {
@@ -303,11 +313,18 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height,
             open.pop_back();
         }
     };
-    for (const GameObject* object : canvas.Elements()) {
+    Hide(beforeCover_);
+    for (const GameObject* object : elements) {
         closeUntil(object);
+        if (object == plan_->cover) beforeCover_ = false;
+        const bool skip = Hide(beforeCover_);
         // Controls marked to stay above the overlay (the scope picture) wait for it.
         if (AboveOverlay::Marks(*object, canvas.gameObject())) {
             above.push_back(object);
+            continue;
+        }
+        if (skip) {
+            TakeGlyphs(*object, height);
             continue;
         }
         if (const std::optional<Rect> clip = ScrollRect::ClipOf(*object)) {
@@ -323,27 +340,94 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, int height,
     batch_.NoClip();
 }
 
-void UiRenderer::Draw(const World& world, int width, int height, FrameStats& stats) {
+namespace {
+
+bool TakesInScreen(const Rect& r, int width, int height) {
+    return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= static_cast<float>(width) &&
+           r.y + r.height >= static_cast<float>(height);
+}
+
+// An object whose plain rectangle is opaque and takes in the whole screen, and is not cut down by
+// a scroll rect: nothing drawn before it shows. Pictures are not taken for opaque, whatever their
+// pixels.
+bool CoversScreen(const GameObject& object, const Canvas& canvas, int width, int height) {
+    if (AboveOverlay::Marks(object, canvas.gameObject())) return false;
+    if (const std::optional<Rect> clip = ScrollRect::ClipOf(object);
+        clip && !TakesInScreen(*clip, width, height))
+        return false;
+    for (const auto& component : object.components()) {
+        const auto* image = dynamic_cast<const Image*>(component.get());
+        if (!image || !image->enabled() || image->drawSprite().valid()) continue;
+        // Drawn with a whole byte of alpha over the atlas's solid corner: it replaces the pixel.
+        if (Byte(image->drawColor().a) == 255 && TakesInScreen(image->ScreenRect(), width, height))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+UiPlan UiRenderer::Plan(const World& world, int width, int height) {
+    UiPlan plan;
+    plan.canvases = Canvas::Ordered(world);
+    plan.elements.reserve(plan.canvases.size());
+    for (const Canvas* canvas : plan.canvases)
+        plan.elements.push_back(canvas->Elements());
+    // In the order they draw: the canvases under the overlay, then those over it.
+    for (const bool overOverlay : {false, true})
+        for (size_t i = 0; i < plan.canvases.size(); ++i) {
+            const Canvas& canvas = *plan.canvases[i];
+            if (canvas.overOverlay != overOverlay) continue;
+            for (const GameObject* object : plan.elements[i])
+                if (CoversScreen(*object, canvas, width, height)) {
+                    plan.coverCanvas = &canvas;
+                    plan.cover = object;
+                }
+        }
+    return plan;
+}
+
+void UiRenderer::TakeGlyphs(const GameObject& object, int screenHeight) {
+    for (const auto& component : object.components())
+        if (const auto* text = dynamic_cast<const Text*>(component.get()); text && text->enabled())
+            DrawText(*text, screenHeight);
+}
+
+bool UiRenderer::Hide(bool hidden) {
+    batch_.Hide(hidden ? std::optional<gl::Hidden>(hidden_) : std::nullopt);
+    return hidden && hidden_ == gl::Hidden::Skip;
+}
+
+void UiRenderer::Draw(const UiPlan& plan, int width, int height, FrameStats& stats,
+                      gl::Hidden hidden) {
+    plan_ = &plan;
+    hidden_ = hidden;
+    beforeCover_ = plan.covered();
     batch_.Begin(width, height, stats);
-    const std::vector<Canvas*> canvases = Canvas::Ordered(world);
     std::vector<const GameObject*> above;
-    for (const Canvas* canvas : canvases)
-        if (!canvas->overOverlay) DrawCanvas(*canvas, height, above);
+    for (size_t i = 0; i < plan.canvases.size(); ++i)
+        if (!plan.canvases[i]->overOverlay)
+            DrawCanvas(*plan.canvases[i], plan.elements[i], height, above);
+    // Past here only a cover over the overlay hides anything.
+    const bool skip = Hide(beforeCover_);
     for (const GuiCommand& c : GUI::Commands()) {
-        if (!c.texture.valid()) continue;
+        if (skip || !c.texture.valid()) continue;
         batch_.Quad(textures_.Get(c.texture), textures_.clampSampler(), c.rect.x, c.rect.y,
                     c.rect.width, c.rect.height, {0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec4(1.0f),
                     Batch2D::Ink::Picture);
     }
     for (const GameObject* object : above)
-        DrawObject(*object, height);
+        skip ? TakeGlyphs(*object, height) : static_cast<void>(DrawObject(*object, height));
     // Canvases over everything (an advert's placeholder) come last, their marked controls too.
     std::vector<const GameObject*> aboveTop;
-    for (const Canvas* canvas : canvases)
-        if (canvas->overOverlay) DrawCanvas(*canvas, height, aboveTop);
+    for (size_t i = 0; i < plan.canvases.size(); ++i)
+        if (plan.canvases[i]->overOverlay)
+            DrawCanvas(*plan.canvases[i], plan.elements[i], height, aboveTop);
+    Hide(false);
     for (const GameObject* object : aboveTop)
         DrawObject(*object, height);
     batch_.End();
+    plan_ = nullptr;
 }
 
 } // namespace engine

@@ -33,6 +33,16 @@ bool SameName(std::string_view a, std::string_view b) {
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
+
+// A scene file to build: the children of its inactive entries are kept as text while they are
+// left for later (the loader's choice, read on the main thread).
+std::shared_ptr<SceneFile> ParseToBuild(std::string file, std::string_view text, bool keep) {
+    return keep ? SceneLoader::ParseSceneText(std::move(file), text)
+                : SceneLoader::ParseText(std::move(file), text);
+}
+std::shared_ptr<SceneFile> ParseToBuild(std::string file, std::string_view text) {
+    return ParseToBuild(std::move(file), text, SceneLoader::deferInactiveChildren());
+}
 } // namespace
 
 SceneManager::~SceneManager() {
@@ -86,8 +96,9 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
     AsyncLoad* raw = flag.get();
     // Counted in frames, the progress moves only when the load is applied, never with the thread.
     const bool byClock = backgroundFrames_ <= 0;
-    auto file = std::async(kBackground, [path, raw, byClock, keep = flag] {
-        auto parsed = SceneLoader::Parse(path);
+    const bool keepInactive = SceneLoader::deferInactiveChildren();
+    auto file = std::async(kBackground, [path, raw, byClock, keepInactive, keep = flag] {
+        auto parsed = keepInactive ? SceneLoader::ParseScene(path) : SceneLoader::Parse(path);
         if (byClock) raw->parsed_ = 1.0f;
         return parsed;
     });
@@ -146,7 +157,7 @@ std::shared_ptr<SceneFile> SceneManager::ParseKept(const std::string& path) {
     auto kept = std::find_if(parsed_.begin(), parsed_.end(),
                              [&](const Parsed& p) { return p.path == path; });
     if (kept != parsed_.end() && kept->text == text) return kept->file;
-    auto file = SceneLoader::ParseText(path, text);
+    auto file = ParseToBuild(path, text);
     if (kept == parsed_.end()) kept = parsed_.insert(parsed_.end(), Parsed{path, {}, nullptr});
     kept->text = std::move(text);
     kept->file = file;
@@ -155,9 +166,9 @@ std::shared_ptr<SceneFile> SceneManager::ParseKept(const std::string& path) {
 
 bool SceneManager::LoadText(std::string_view name, std::string_view json) {
     try {
-        auto file = SceneLoader::ParseText(std::string(name) + " (inline)", json);
+        auto parsed = ParseToBuild(std::string(name) + " (inline)", json);
         activeName_ = std::string(name);
-        return Switch(file, -1);
+        return Switch(parsed, -1);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }

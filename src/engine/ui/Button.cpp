@@ -27,8 +27,14 @@ void Button::OnEnable() {
     shownAt_ = Input::samples();
 }
 
-void Button::AddListener(std::function<void()> listener) {
-    if (listener) listeners_.push_back(std::move(listener));
+Button::ListenerId Button::AddListener(std::function<void()> listener) {
+    if (!listener) return 0;
+    listeners_.emplace_back(++lastListener_, std::move(listener));
+    return lastListener_;
+}
+
+void Button::RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Button::RemoveAllListeners() {
@@ -72,11 +78,11 @@ void Button::Fire() {
     // Copies: an action may add listeners, or remove this very button.
     const std::string button = name();
     const std::vector<Action> actions = onClick;
-    const std::vector<std::function<void()>> listeners = listeners_;
+    const auto listeners = listeners_;
     for (const Action& a : actions)
         Guarded(button, [&] { a.Fire(); });
     for (const auto& l : listeners)
-        Guarded(button, [&] { l(); });
+        Guarded(button, [&] { l.second(); });
 }
 
 } // namespace engine

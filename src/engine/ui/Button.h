@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -35,8 +36,11 @@ public:
     Sprite pressedSprite; // none: the image keeps its sprite
     Sprite disabledSprite;
 
-    // Adds a run-time press listener; it stays for the button's life.
-    void AddListener(std::function<void()> listener);
+    // Adds a run-time press listener; it stays for the button's life or until it is removed by
+    // the number this returns (0 for an empty listener, which is not added).
+    using ListenerId = unsigned;
+    ListenerId AddListener(std::function<void()> listener);
+    void RemoveListener(ListenerId id);
     void RemoveAllListeners();
     size_t listenerCount() const { return listeners_.size(); }
 
@@ -56,7 +60,8 @@ private:
     // Runs the press actions and listeners; an error in one is reported and the rest still run.
     void Fire();
 
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
+    ListenerId lastListener_ = 0;
     bool pressed_ = false; // a finger that went down on it is held over it
     long shownAt_ = 0;     // Input::samples() when it last became active in the scene
 };

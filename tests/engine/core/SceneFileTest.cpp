@@ -256,6 +256,73 @@ TEST_F(SceneFiles, HostileContentIsOneLineAndNoHalfBuiltScene) {
     }
 }
 
+// The children of an entry written inactive are kept as text until first built, but a fault in
+// them is still found as the file is read, in the same words as the same fault in an active
+// entry's children.
+TEST_F(SceneFiles, AFaultInInactiveContentIsReportedAtTheLoadAsAnywhereElse) {
+    struct Case {
+        const char* what;
+        std::string child; // one child entry, as written in the file
+    };
+    const std::vector<Case> cases = {
+        {"a comma missing", R"({"name": "A" "tag": "x"})"},
+        {"a number no double holds", R"({"name": "A", "transform": {"scale": 1e400}})"},
+        {"a whole number no double holds",
+         R"({"name": "A", "layer": 1)" + std::string(400, '0') + "}"},
+        {"a byte that is not UTF-8", "{\"name\": \"A\xff\"}"},
+        {"an overlong UTF-8 form", "{\"name\": \"A\xc0\xaf\"}"},
+        {"a lone low surrogate", R"({"name": "A\udc00"})"},
+        {"a high surrogate without its pair", R"({"name": "A\ud800x"})"},
+        {"a control character", "{\"name\": \"A\x01\"}"},
+        {"a bad escape", R"({"name": "A\q"})"},
+        {"a cut literal", R"({"name": "A", "active": fals})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = [&](const char* active) {
+            return R"({"scene": "GamePlay", "objects": [{"name": "Level", "active": )" +
+                   std::string(active) + R"(, "children": [{"name": "Ok"}, )" + c.child + "]}]}";
+        };
+        const std::string kept = FailedLoadLine(scene("false"));
+        EXPECT_FALSE(kept.empty());
+        EXPECT_EQ(kept, FailedLoadLine(scene(" true"))) << "the same text, the entry active";
+    }
+}
+
+// However the entry is written ("active" before or after its "children", said twice), what is
+// built is what the file says, when it is first needed.
+TEST_F(SceneFiles, InactiveContentIsBuiltAsWrittenWhateverTheOrderOfItsMembers) {
+    const char* const entries[] = {
+        R"({"name": "L1", "active": false, "children": [{"name": "Bottle", "tag": "bullet"}]})",
+        R"({"name": "L1", "children": [{"name": "Bottle", "tag": "bullet"}], "active": false})",
+        R"({"name": "L1", "active": false, "children": [{"name": "Bottle", "tag": "bullet"}], "active": true})",
+        R"({"name": "L1", "active": false, "children": [{"name": "Bottle", "tag": "bullet", "active": false,
+            "children": [{"name": "Cap"}]}]})",
+    };
+    for (const bool defer : {true, false}) {
+        engine::SceneLoader::SetDeferInactiveChildren(defer);
+        for (const char* entry : entries) {
+            SCOPED_TRACE(std::string(defer ? "built when needed: " : "built at once: ") + entry);
+            Write("scenes/play.json", R"({"scene": "GamePlay", "objects": [{"name": "Level",
+                "children": [)" + std::string(entry) +
+                                          "]}]}");
+            ASSERT_TRUE(h.LoadScene("GamePlay"));
+            GameObject* content = h.world().Find("Level")->GetChild(0);
+            ASSERT_NE(content, nullptr);
+            content->SetActive(true);
+            ASSERT_EQ(content->childCount(), 1u);
+            GameObject* bottle = content->GetChild(0);
+            EXPECT_EQ(bottle->name(), "Bottle");
+            EXPECT_EQ(bottle->tag(), "bullet");
+            if (!bottle->activeSelf()) {
+                bottle->SetActive(true);
+                ASSERT_NE(bottle->FindChild("Cap"), nullptr);
+            }
+        }
+    }
+    engine::SceneLoader::SetDeferInactiveChildren(true);
+}
+
 // A template read when play moves on to the next scene: the run ends with status 3, not 0, and
 // the scene it was part of is not left standing half-built.
 TEST_F(SceneFiles, ABadTemplateMetDuringPlayEndsTheRunWithStatusThree) {

@@ -30,6 +30,23 @@ private:
     std::string error_;
 };
 
+// What a frame does with what an opaque layer over the whole screen hides: leaves it out, or
+// sends it with every pixel scissored away, which draws nothing but has the driver build what
+// drawing it takes (its shader variants, its pictures' uploads) before the layer goes.
+enum class Hidden { Skip, Prepare };
+
+// Scissors every pixel away while alive.
+class NothingShows {
+public:
+    NothingShows() {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+    }
+    ~NothingShows() { glDisable(GL_SCISSOR_TEST); }
+    NothingShows(const NothingShows&) = delete;
+    NothingShows& operator=(const NothingShows&) = delete;
+};
+
 // Drains the GL error queue; returns the first error's name, or empty when there was none.
 std::string TakeError();
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,13 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Compiles the programs. False with `error` when the driver refuses them.
-    bool Init(std::string& error);
+    // Makes the buffers every frame uses; the programs follow as they are first drawn with.
+    void Init();
     // Clears the screen and draws the scene from `camera` (null: only the clear, in black).
-    void Draw(const Camera* camera, int width, int height, FrameStats& stats);
+    // With `hidden`, a layer over the whole screen hides the scene: only the clear is drawn, and
+    // the scene is left out or prepared (gl::Hidden).
+    void Draw(const Camera* camera, int width, int height, FrameStats& stats,
+              std::optional<gl::Hidden> hidden = std::nullopt);
 
 private:
     struct GpuMesh {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,9 @@ public:
         clipping_ = true;
     }
     void NoClip() { clipping_ = false; }
+    // Quads from here on are hidden under a layer to come: left out, or drawn with every pixel
+    // scissored away (gl::Hidden). Without a value they show.
+    void Hide(std::optional<gl::Hidden> hidden);
     void End();
 
 private:
@@ -96,28 +100,56 @@ private:
     FrameStats* stats_ = nullptr;
     glm::vec4 clip_{0.0f};
     bool clipping_ = false;
+    std::optional<gl::Hidden> hidden_;
+};
+
+class Canvas;
+class GameObject;
+
+// A frame's layers in draw order, and the last object whose plain opaque rectangle covers the
+// whole screen: the 3D view and everything drawn before that object cannot be seen.
+struct UiPlan {
+    std::vector<Canvas*> canvases;
+    std::vector<std::vector<GameObject*>> elements; // each canvas's, as Canvas::Elements gives them
+    const Canvas* coverCanvas = nullptr;
+    const GameObject* cover = nullptr;
+    bool covered() const { return cover != nullptr; }
 };
 
 class UiRenderer {
 public:
     explicit UiRenderer(TextureCache& textures) : textures_(textures) {}
     bool Init(std::string& error) { return batch_.Init(error); }
-    // Draws the canvases of `world` and the overlay over what is on the screen, then what is
-    // marked AboveOverlay over the overlay.
-    void Draw(const World& world, int width, int height, FrameStats& stats);
+    // The canvases of `world` on a screen of width x height pixels, and what covers it.
+    static UiPlan Plan(const World& world, int width, int height);
+    // Draws the planned canvases and the overlay over what is on the screen, then what is
+    // marked AboveOverlay over the overlay. What the plan's cover hides is treated as `hidden`
+    // says.
+    void Draw(const UiPlan& plan, int width, int height, FrameStats& stats,
+              gl::Hidden hidden = gl::Hidden::Prepare);
 
 private:
-    void DrawCanvas(const class Canvas& canvas, int screenHeight,
-                    std::vector<const class GameObject*>& above);
+    void DrawCanvas(const Canvas& canvas, const std::vector<GameObject*>& elements,
+                    int screenHeight, std::vector<const GameObject*>& above);
     // Draws one object's widgets; returns the scroll rect it carries, if any.
-    const class ScrollRect* DrawObject(const class GameObject& object, int screenHeight);
+    const class ScrollRect* DrawObject(const GameObject& object, int screenHeight);
     void DrawText(const class Text& text, int screenHeight);
     void DrawRect(const Rect& bottomLeft, int screenHeight, const glm::vec4& colour);
     void DrawScrollbar(const class ScrollRect& scroll, int screenHeight);
 
+    // What is left out still takes its glyphs' places in the atlas, in the order it would have
+    // drawn them: the labels drawn later sample the same texels either way.
+    void TakeGlyphs(const GameObject& object, int screenHeight);
+    // Marks what is drawn next as hidden under the plan's cover or not; true when it is to be
+    // left out altogether.
+    bool Hide(bool hidden);
+
     TextureCache& textures_;
     GlyphAtlas atlas_;
     Batch2D batch_;
+    const UiPlan* plan_ = nullptr;
+    gl::Hidden hidden_ = gl::Hidden::Prepare;
+    bool beforeCover_ = false; // drawing what the plan's cover hides
 };
 
 } // namespace engine
