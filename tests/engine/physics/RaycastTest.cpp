@@ -265,3 +265,45 @@ TEST_F(Raycast, SeesCodeMovesAfterTheNextStep) {
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, kForward, hit));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
+
+// A body moved by code is found where it was put: at once after Physics::SyncTransforms, after
+// the next step otherwise, with or without a continuous body in the world; and a bullet put
+// inside a trigger zone enters it in that step.
+TEST_F(Raycast, FindsBodiesWhereCodePutThem) {
+    for (const bool withContinuous : {false, true}) {
+        SCOPED_TRACE(withContinuous ? "a continuous body in the world" : "no continuous body");
+        const glm::vec3 x(withContinuous ? 100.0f : 0.0f, 0, 0); // apart from the first round's
+        physicstest::Heard().clear();
+        if (withContinuous) {
+            engine::GameObject* fast = Make("Fast", x + glm::vec3(50, 0, 0));
+            Box(fast, glm::vec3(1));
+            Body(fast)->SetContinuous(true);
+        }
+        engine::GameObject* zone = Make("Zone", x + glm::vec3(0, 30, 5));
+        Ball(zone, 1.0f, true);
+        Probe(zone);
+        engine::GameObject* crate = Make("Crate", x + glm::vec3(0, 0, 5));
+        Box(crate, glm::vec3(1));
+        Body(crate);
+        engine::GameObject* bullet = Make("Bullet", x + glm::vec3(0, 0, -20));
+        Ball(bullet, 0.05f, true);
+        Body(bullet);
+        h.Step();
+        ASSERT_TRUE(Physics::Raycast(x, kForward));
+
+        crate->transform().SetPosition(x + glm::vec3(0, 10, 5));
+        Physics::SyncTransforms();
+        EXPECT_FALSE(Physics::Raycast(x, kForward));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(x + glm::vec3(0, 10, 0), kForward, hit));
+        EXPECT_EQ(hit.gameObject(), crate);
+
+        crate->transform().SetPosition(x + glm::vec3(0, 20, 5));
+        bullet->transform().SetPosition(x + glm::vec3(0, 30, 5));
+        h.Step();
+        EXPECT_FALSE(Physics::Raycast(x + glm::vec3(0, 10, 0), kForward));
+        ASSERT_TRUE(Physics::Raycast(x + glm::vec3(0, 20, 0), kForward, hit));
+        EXPECT_EQ(hit.gameObject(), crate);
+        EXPECT_EQ(physicstest::Heard(), std::vector<std::string>{"Zone<-Bullet"});
+    }
+}

@@ -222,6 +222,7 @@ void PhysicsWorld::NewScene() {
         if (b->inWorld) {
             world_->removeRigidBody(b->body.get());
             b->inWorld = false;
+            continuousBodies_ -= b->sweepsAhead;
         }
     statics_.clear();
     // A world nothing has joined yet is as fresh as a new one (the first scene of a run).
@@ -449,6 +450,7 @@ void PhysicsWorld::RemoveFromBullet(BodyState& b) {
         WakeBodiesAround(*b.body);
         world_->removeRigidBody(b.body.get());
         b.inWorld = false;
+        continuousBodies_ -= b.sweepsAhead;
     }
 }
 
@@ -485,7 +487,7 @@ void PhysicsWorld::BuildStatic(ColliderState& s) {
     const Pose pose = WorldPose(t);
     EnsureShape(s, pose.scale);
     s.trigger = c.isTrigger();
-    s.info = ObjectInfo{nullptr, s.trigger, false};
+    s.info = ObjectInfo{nullptr, s.trigger, false, &s};
     if (!s.object) s.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *s.object;
     object.setCollisionShape(s.shape.get());
@@ -611,7 +613,7 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     body.setWorldTransform(place);
     body.setInterpolationWorldTransform(place);
     b.previous = place;
-    b.info = ObjectInfo{&b, allTrigger, !settings.kinematic};
+    b.info = ObjectInfo{&b, allTrigger, !settings.kinematic, b.compound ? nullptr : single->state};
     body.setUserIndex(FlagsFor(b.info));
     body.setUserIndex2(b.rigidbody->gameObject().layer());
     b.swept = false; // as its objects' flags now say
@@ -622,19 +624,24 @@ void PhysicsWorld::BuildBody(BodyState& b) {
     body.forceActivationState(settings.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
     b.inWorld = true;
+    // Bullet sweeps a continuous dynamic body ahead at the start of its step.
+    b.sweepsAhead = !settings.kinematic && body.getCcdMotionThreshold() > 0.0f;
+    continuousBodies_ += b.sweepsAhead;
 
+    b.followers = false;
     for (const Part& p : parts) {
         ColliderState& s = *p.state;
         if (inBody(p)) {
             s.object.reset();
             continue;
         }
+        b.followers = true;
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
         s.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         s.object->setWorldTransform(place * s.local);
-        s.info = ObjectInfo{&b, true, !settings.kinematic};
+        s.info = ObjectInfo{&b, true, !settings.kinematic, &s};
         s.object->setUserPointer(&s.info);
         s.object->setUserIndex(FlagsFor(s.info));
         s.object->setUserIndex2(s.collider->gameObject().layer());
@@ -654,6 +661,7 @@ void PhysicsWorld::ApplyDamping(BodyState& b) const {
 }
 
 void PhysicsWorld::PlaceFollowers(BodyState& b) {
+    if (!b.followers) return;
     const btTransform& place = b.body->getWorldTransform();
     for (ColliderState* s : b.colliders)
         if (s->inWorld) s->object->setWorldTransform(place * s->local);
@@ -661,7 +669,7 @@ void PhysicsWorld::PlaceFollowers(BodyState& b) {
 
 // ---- stepping -----------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(bool stepNext) {
     if (Transform::changeCount() == seenChanges_) return; // nothing was moved or re-parented
     moved_.clear();
     const size_t count = statics_.size();
@@ -722,20 +730,37 @@ void PhysicsWorld::SyncTransforms() {
             body.setInterpolationWorldTransform(place);
             body.activate(true);
         }
-        world_->updateSingleAabb(&body);
         PlaceFollowers(b);
-        for (ColliderState* s : b.colliders)
-            if (s->inWorld) world_->updateSingleAabb(s->object.get());
+        movedBodies_.push_back(&b);
         b.watch.Capture(t);
     }
     seenChanges_ = Transform::changeCount();
+    if (!stepNext) BoundMovedBodies();
+}
+
+void PhysicsWorld::BoundMovedBodies() {
+    for (BodyState* b : movedBodies_) {
+        if (!b->inWorld) continue;
+        world_->updateSingleAabb(b->body.get());
+        if (b->followers)
+            for (ColliderState* s : b->colliders)
+                if (s->inWorld) world_->updateSingleAabb(s->object.get());
+    }
+    movedBodies_.clear();
 }
 
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     Flush();
-    SyncTransforms();
+    SyncTransforms(true);
     Flush();
+    // Bodies moved by code are awake (dynamic ones are woken, kinematic ones never sleep), and
+    // Bullet's step bounds every awake body before it looks for pairs: their bounds are left to
+    // it, unless a continuous body sweeps ahead through the world before then.
+    if (continuousBodies_ > 0)
+        BoundMovedBodies();
+    else
+        movedBodies_.clear();
     if (seconds != stepSeconds_) {
         stepSeconds_ = seconds;
         for (auto& b : bodies_)
@@ -770,8 +795,9 @@ void MarkSwept(BodyState& b, bool swept) {
         o.setUserIndex(swept ? o.getUserIndex() | kSweptObject : o.getUserIndex() & ~kSweptObject);
     };
     mark(*b.body);
-    for (ColliderState* s : b.colliders)
-        if (s->object) mark(*s->object);
+    if (b.followers)
+        for (ColliderState* s : b.colliders)
+            if (s->object) mark(*s->object);
 }
 } // namespace
 
@@ -785,8 +811,9 @@ void PhysicsWorld::SettleBodies() {
         if (moving) {
             WriteBack(b);
             RefreshBounds(*b.body);
-            for (ColliderState* s : b.colliders)
-                if (s->inWorld) RefreshBounds(*s->object);
+            if (b.followers)
+                for (ColliderState* s : b.colliders)
+                    if (s->inWorld) RefreshBounds(*s->object);
         }
         const bool swept = moving && BodyMoved(b.previous, b.body->getWorldTransform());
         MarkSwept(b, swept);
@@ -803,7 +830,7 @@ void PhysicsWorld::WriteBack(BodyState& b) {
         SetWorldPosition(t, position); // it did not turn (a bullet): its rotation stays as it is
     else
         SetWorldPose(t, position, ToGlm(place.getRotation()));
-    b.watch.Capture(t);
+    b.watch.Recapture(t);
     PlaceFollowers(b);
 }
 
@@ -814,7 +841,17 @@ void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
     btVector3 min, max;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // A ball (the usual bullet) is bounded by its radius, Bullet's margin for it, around its
+        // centre: worked out here rather than through two virtual calls.
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        const btVector3& centre = object.getWorldTransform().getOrigin();
+        min = centre - btVector3(r, r, r);
+        max = centre + btVector3(r, r, r);
+    } else {
+        shape->getAabb(object.getWorldTransform(), min, max);
+    }
     const btVector3& pmin = proxy->m_aabbMin;
     const btVector3& pmax = proxy->m_aabbMax;
     if (min.x() >= pmin.x() && min.y() >= pmin.y() && min.z() >= pmin.z() && max.x() <= pmax.x() &&
@@ -854,17 +891,13 @@ void PhysicsWorld::WakeBodiesAround(const btCollisionObject& object) {
 // ---- lookups ------------------------------------------------------------------------------
 
 ColliderState* PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) {
+    if (const ObjectInfo* info = InfoOf(object); info && info->single) return info->single;
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape) return nullptr;
     if (!shape->isCompound()) return static_cast<ColliderState*>(shape->getUserPointer());
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
     return static_cast<ColliderState*>(compound->getChildShape(childIndex)->getUserPointer());
-}
-
-btTransform PhysicsWorld::WorldTransformOf(const ColliderState& s) {
-    if (s.object) return s.object->getWorldTransform();
-    return s.body->body->getWorldTransform() * s.local;
 }
 
 float PhysicsWorld::RayReach(const btVector3& from, const btVector3& direction,

@@ -32,12 +32,16 @@
 namespace engine::physics_detail {
 
 struct BodyState;
+struct ColliderState;
 
 // The user pointer of every collision object in the Bullet world.
 struct ObjectInfo {
     BodyState* body = nullptr; // the rigid body it belongs to; null for a static collider
     bool trigger = false;      // every shape of the object is a trigger volume
     bool dynamic = false;      // simulated: neither static nor kinematic
+    // The object's one collider when its shape is that collider's own (not a compound): what
+    // its shape's user pointer says, without a trip to the shape.
+    ColliderState* single = nullptr;
 };
 
 // Bits kept in every collision object's user index, for the loops that look at every pair and
@@ -145,7 +149,9 @@ struct BodyState {
     ObjectInfo info;
     TransformWatch watch;
     btTransform previous = btTransform::getIdentity(); // at the start of the step, for sweeps
-    bool swept = false; // moved in the last step: its path is checked for triggers
+    bool swept = false;       // moved in the last step: its path is checked for triggers
+    bool followers = false;   // as built: some colliders ride on collision objects of their own
+    bool sweepsAhead = false; // in the world as a continuous dynamic body
     bool inWorld = false;
     bool dirty = false;
     size_t dirtyIndex = 0;
@@ -176,8 +182,9 @@ public:
         if (layerVersion_ != Rules().layerMatrixVersion) RefreshLayerFilter();
         if (dirtyCount_ > 0) FlushNow();
     }
-    // Moves colliders and bodies whose transforms code has moved.
-    void SyncTransforms();
+    // Moves colliders and bodies whose transforms code has moved. `stepNext`: a step follows at
+    // once, which decides when the moved bodies' bounds are brought up to date.
+    void SyncTransforms(bool stepNext = false);
     // A fresh Bullet world for a new scene; registered colliders and bodies rejoin it at the
     // next flush (the old scene's leave before then).
     void NewScene();
@@ -230,6 +237,7 @@ private:
     void ApplyDamping(BodyState& body) const;
     void RefreshLayerFilter();
     void PlaceFollowers(BodyState& body);
+    void BoundMovedBodies();
     void SettleBodies();
     void WriteBack(BodyState& body);
     void RefreshBounds(btCollisionObject& object);
@@ -265,7 +273,9 @@ private:
 
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<StaticEntry> statics_;
-    std::vector<ColliderState*> moved_; // scratch for SyncTransforms
+    std::vector<ColliderState*> moved_;   // scratch for SyncTransforms
+    std::vector<BodyState*> movedBodies_; // moved by SyncTransforms, bounds not yet updated
+    size_t continuousBodies_ = 0;         // in the world with BodyState::sweepsAhead
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<ColliderState*> dirtyColliders_; // null where one was removed
     std::vector<BodyState*> dirtyBodies_;
@@ -280,7 +290,16 @@ private:
     PhysicsWorld* previous_ = nullptr;
 };
 
+inline btTransform PhysicsWorld::WorldTransformOf(const ColliderState& s) {
+    if (s.object) return s.object->getWorldTransform();
+    return s.body->body->getWorldTransform() * s.local;
+}
+
 template <class Fn> void PhysicsWorld::ForEachCollider(const btCollisionObject* object, Fn&& fn) {
+    if (const ObjectInfo* info = InfoOf(object); info && info->single) {
+        fn(*info->single);
+        return;
+    }
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape) return;
     if (!shape->isCompound()) {

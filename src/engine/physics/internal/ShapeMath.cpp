@@ -163,10 +163,11 @@ bool SegmentTouchesCapsule(const glm::vec3& c, float r, float hh, int axis, cons
 
 bool SweepBall(float radius, const glm::vec3& from, const glm::vec3& to, const ColliderGeometry& g,
                const btTransform& placement, float& fraction) {
-    const glm::quat inverse = glm::inverse(ToGlm(placement.getRotation()));
-    const glm::vec3 centre = ToGlm(placement.getOrigin());
-    const glm::vec3 o = inverse * (from - centre);
-    const glm::vec3 path = inverse * (to - from);
+    // Into the shape's frame: a vector times the placement's basis is the basis's transpose (its
+    // inverse) applied to it, with no quaternion taken out of the matrix.
+    const btMatrix3x3& basis = placement.getBasis();
+    const glm::vec3 o = ToGlm(ToBullet(from - ToGlm(placement.getOrigin())) * basis);
+    const glm::vec3 path = ToGlm(ToBullet(to - from) * basis);
     const float length = glm::length(path);
     // Unit direction; a ball that does not move only touches where it stands.
     const glm::vec3 d = length > 1e-9f ? path / length : glm::vec3(1, 0, 0);

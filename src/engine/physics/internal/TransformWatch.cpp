@@ -61,6 +61,16 @@ void TransformWatch::Capture(const Transform& t, const Transform* stop) {
     }
 }
 
+void TransformWatch::Recapture(const Transform& t) {
+    if (count_ != 1 || inline_[0].transform != &t || ParentOf(t)) {
+        Capture(t);
+        return;
+    }
+    inline_[0].position = t.localPosition();
+    inline_[0].rotation = t.localRotation();
+    inline_[0].scale = t.localScale();
+}
+
 bool TransformWatch::Changed(const Transform& t, const Transform* stop) const {
     const Transform* link = &t;
     for (size_t i = 0; i < count_; ++i) {

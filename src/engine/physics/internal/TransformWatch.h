@@ -29,6 +29,10 @@ class TransformWatch {
 public:
     // Remembers the chain from `t` up to, not including, `stop` (null: up to the root).
     void Capture(const Transform& t, const Transform* stop = nullptr);
+    // The same as Capture(t) for a chain whose links above `t` cannot have changed since the last
+    // capture (after a body's pose was written back): a root object's single link is refreshed
+    // in place, anything longer is captured again.
+    void Recapture(const Transform& t);
     // The chain differs from the captured one: a placement changed or a parent was swapped.
     bool Changed(const Transform& t, const Transform* stop = nullptr) const;
 

@@ -38,6 +38,16 @@ private:
     std::vector<SweepHit>& hits_;
 };
 
+// Bullet's box overlap test, without a branch per comparison: the pairs passed over are most
+// of them and fall either way, which a branch would keep guessing wrong.
+bool BoundsMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    const btVector3 &amin = a.m_aabbMin, &amax = a.m_aabbMax, &bmin = b.m_aabbMin,
+                    &bmax = b.m_aabbMax;
+    const bool apart = (amin.x() > bmax.x()) | (amax.x() < bmin.x()) | (amin.y() > bmax.y()) |
+                       (amax.y() < bmin.y()) | (amin.z() > bmax.z()) | (amax.z() < bmin.z());
+    return !apart;
+}
+
 } // namespace
 
 void TriggerEvents::AddTouch(float order, ColliderState* a, ColliderState* b) {
@@ -75,13 +85,20 @@ void TriggerEvents::CollectSweeps(PhysicsWorld& world) {
     btOverlappingPairCache& cache = *world.bullet().getBroadphase()->getOverlappingPairCache();
     const int count = cache.getNumOverlappingPairs();
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    // The proxies are scattered in memory: all of them are asked for before the first is read.
+    for (int i = 0; i < count; ++i) {
+        __builtin_prefetch(&pairs[i].m_pProxy0->m_aabbMin);
+        __builtin_prefetch(&pairs[i].m_pProxy0->m_aabbMax);
+        __builtin_prefetch(&pairs[i].m_pProxy1->m_aabbMin);
+        __builtin_prefetch(&pairs[i].m_pProxy1->m_aabbMax);
+    }
     for (int i = 0; i < count; ++i) {
         // Bullet drops pairs that drifted apart only a few at a time: most pairs are passed over
         // on their bounds alone (which cover each moving body's whole path), before the objects
         // behind them are looked at.
         const btBroadphaseProxy& p0 = *pairs[i].m_pProxy0;
         const btBroadphaseProxy& p1 = *pairs[i].m_pProxy1;
-        if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax)) continue;
+        if (!BoundsMeet(p0, p1)) continue;
         const auto* a = static_cast<const btCollisionObject*>(p0.m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
         const int fa = a->getUserIndex(), fb = b->getUserIndex();
@@ -99,10 +116,10 @@ void TriggerEvents::SweepAgainst(const BodyState& body, const btCollisionObject*
     const btTransform& from = body.previous;
     const btTransform& to = body.body->getWorldTransform();
     PhysicsWorld::ForEachCollider(mover, [&](ColliderState& s) {
-        const btTransform start = from * s.local;
-        const btTransform end = to * s.local;
         if (s.geometry.kind == ColliderGeometry::Kind::Sphere) {
-            const glm::vec3 p0 = ToGlm(start.getOrigin()), p1 = ToGlm(end.getOrigin());
+            // A ball's path needs its centre alone: where `from * s.local` puts the origin.
+            const glm::vec3 p0 = ToGlm(from(s.local.getOrigin()));
+            const glm::vec3 p1 = ToGlm(to(s.local.getOrigin()));
             PhysicsWorld::ForEachCollider(target, [&](ColliderState& other) {
                 if (!s.trigger && !other.trigger) return;
                 float fraction;
@@ -112,6 +129,8 @@ void TriggerEvents::SweepAgainst(const BodyState& body, const btCollisionObject*
             });
             return;
         }
+        const btTransform start = from * s.local;
+        const btTransform end = to * s.local;
         hits_.clear();
         SweepCallback callback(hits_);
         btCollisionWorld::objectQuerySingle(
@@ -155,7 +174,10 @@ void TriggerEvents::Collect(PhysicsWorld& world) {
 }
 
 void TriggerEvents::Deliver() {
-    std::vector<Enter> batch;
+    // The batch goes out from a list of its own (events may step the world again and queue
+    // more); two lists take turns, so that a warm step allocates nothing.
+    std::vector<Enter> batch = std::move(spare_);
+    batch.clear();
     batch.swap(enters_);
     for (const Enter& e : batch) {
         Collider* mover = e.mover.Get();
@@ -167,6 +189,8 @@ void TriggerEvents::Deliver() {
         if (!mover || !other || !mover->inWorld() || !other->inWorld()) continue;
         SendTo(*other, *mover);
     }
+    batch.clear();
+    if (batch.capacity() > spare_.capacity()) spare_ = std::move(batch);
 }
 
 // To the collider's own object, and to its rigid body's object when that is another (a collider

@@ -65,6 +65,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<SweepHit> hits_;
     std::vector<Enter> enters_;
+    std::vector<Enter> spare_;       // the list the last batch went out from, emptied
     std::vector<uint64_t> previous_; // pairs touching after the last step, sorted
     std::vector<uint64_t> current_;
     std::vector<uint8_t> entered_; // per pair in current_: its enter is queued in this step
