@@ -21,6 +21,7 @@ the benchmark build (build/bench/shardwick). Arguments for the Google Benchmark 
 accepted and ignored."""
 
 import asyncio
+import fcntl
 import os
 import re
 import statistics
@@ -144,6 +145,15 @@ def main():
     if not os.path.isfile(NATIVE):
         not_measured(f"no native program at {NATIVE} (bench/run builds it)")
         return
+    # Runs at the same time (bench/run with BENCH_OUT) share the web build: one builds and
+    # measures while the others wait, so that none reads the page while another rewrites it.
+    os.makedirs(os.path.join(ROOT, "build"), exist_ok=True)
+    with open(os.path.join(ROOT, "build", "web-bench.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        build_and_measure()
+
+
+def build_and_measure():
     built = subprocess.run(["bash", os.path.join(ROOT, "scripts", "web.sh")], cwd=ROOT,
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if built.returncode != 0:
