@@ -43,9 +43,10 @@ private:
 bool BoundsMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
     const btVector3 &amin = a.m_aabbMin, &amax = a.m_aabbMax, &bmin = b.m_aabbMin,
                     &bmax = b.m_aabbMax;
-    const bool apart = (amin.x() > bmax.x()) | (amax.x() < bmin.x()) | (amin.y() > bmax.y()) |
-                       (amax.y() < bmin.y()) | (amin.z() > bmax.z()) | (amax.z() < bmin.z());
-    return !apart;
+    const int apart = int(amin.x() > bmax.x()) | int(amax.x() < bmin.x()) |
+                      int(amin.y() > bmax.y()) | int(amax.y() < bmin.y()) |
+                      int(amin.z() > bmax.z()) | int(amax.z() < bmin.z());
+    return apart == 0;
 }
 
 } // namespace
