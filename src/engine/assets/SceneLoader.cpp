@@ -368,31 +368,19 @@ struct KeptSpan {
     size_t begin, end;
 };
 
-// After the string whose opening quote is at `at`: one past its closing quote (the first quote
-// after an even run of backslashes), or npos when the text ends first.
-size_t PastString(std::string_view text, size_t at) {
-    for (size_t p = at + 1;;) {
-        const size_t q = text.find('"', p);
-        if (q == std::string_view::npos) return q;
-        size_t escapes = q;
-        while (escapes > p && text[escapes - 1] == '\\')
-            --escapes;
-        p = q + 1;
-        if ((q - escapes) % 2 == 0) return p;
-    }
-}
-
-// One past the bracket that closes the one at `at`, or npos when the text ends first.
-size_t PastContainer(std::string_view text, size_t at) {
-    int depth = 0;
+// One past the bracket that closes the one at `at`, which opens nesting level `level`; npos when
+// the text ends first or nests deeper than kMaxJsonDepth.
+size_t PastContainer(std::string_view text, size_t at, size_t level) {
+    size_t depth = 0;
     for (size_t p = at; p < text.size();) {
         const char c = text[p];
         if (c == '"') {
-            p = PastString(text, p);
+            p = JsonStringEnd(text, p);
             if (p == std::string_view::npos) return p;
             continue;
         }
-        if (c == '[' || c == '{') ++depth;
+        if ((c == '[' || c == '{') && level + depth++ > static_cast<size_t>(kMaxJsonDepth))
+            return std::string_view::npos;
         if ((c == ']' || c == '}') && --depth == 0) return p + 1;
         ++p;
     }
@@ -402,7 +390,8 @@ size_t PastContainer(std::string_view text, size_t at) {
 // The children arrays of the object entries under "objects" that say "active": false before
 // their "children", outermost only. A quick scan of the tokens, not a parse: what it does not
 // follow (a cut or broken text, a member name written with escapes, "active" after "children")
-// is simply not kept apart and is parsed with the rest, which reports any fault.
+// is simply not kept apart and is parsed with the rest, which reports any fault. Nor is anything
+// of a text nested deeper than kMaxJsonDepth, which the kept text's check could not go into.
 std::vector<KeptSpan> InactiveChildren(std::string_view text) {
     struct Frame {
         bool array;
@@ -424,7 +413,7 @@ std::vector<KeptSpan> InactiveChildren(std::string_view text) {
         if (kSpace.find(c) != std::string_view::npos || c == ':') {
             ++p;
         } else if (c == '"') {
-            const size_t end = PastString(text, p);
+            const size_t end = JsonStringEnd(text, p);
             if (end == std::string_view::npos) return {};
             if (top && !top->array && top->wantKey) {
                 top->key = text.substr(p + 1, end - p - 2);
@@ -447,7 +436,7 @@ std::vector<KeptSpan> InactiveChildren(std::string_view text) {
                 entries = array && ((frames.size() == 1 && top->key == "objects") ||
                                     (top->entries && top->key == "children"));
                 if (entries && top->inactive && top->key == "children") {
-                    const size_t end = PastContainer(text, p);
+                    const size_t end = PastContainer(text, p, frames.size() + 1);
                     if (end == std::string_view::npos) return {};
                     if (text.substr(p + 1, end - p - 2).find_first_not_of(kSpace) !=
                         std::string_view::npos)
@@ -456,6 +445,7 @@ std::vector<KeptSpan> InactiveChildren(std::string_view text) {
                     continue;
                 }
             }
+            if (frames.size() >= static_cast<size_t>(kMaxJsonDepth)) return {};
             frames.push_back(Frame{array, entries, false, true, 0, {}, path.size()});
             if (top) path += (path.empty() ? "" : "/") + segment;
             ++p;
@@ -478,7 +468,7 @@ std::vector<KeptSpan> InactiveChildren(std::string_view text) {
 // Checks that JSON text parses, building nothing: the syntax, strings as the parser takes them
 // (UTF-8, escapes, surrogate pairs, no control characters) and numbers a double holds. It may
 // refuse what the parser would take (such text is then parsed with the rest), never the other
-// way round. Nesting is bounded by the caller's depth check.
+// way round. Nesting is bounded by the scan that found the text (InactiveChildren).
 class JsonCheck {
 public:
     explicit JsonCheck(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
@@ -660,8 +650,7 @@ std::shared_ptr<SceneFile> SceneLoader::Parse(const std::string& relativePath) {
 }
 
 std::shared_ptr<SceneFile> SceneLoader::ParseSceneText(std::string file, std::string_view text) {
-    std::vector<KeptSpan> spans;
-    if (JsonNestsWithinLimit(text)) spans = InactiveChildren(text);
+    std::vector<KeptSpan> spans = InactiveChildren(text);
     // Kept text is checked now: a fault in it is reported as the file is read, as any other.
     for (const KeptSpan& span : spans)
         if (!ParsesCleanly(text.substr(span.begin, span.end - span.begin))) {

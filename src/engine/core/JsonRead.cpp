@@ -57,33 +57,42 @@ std::string JsonReason(const std::exception& e) {
     return std::string(what);
 }
 
-// A text within the limit may go to the plain parser, which keeps no place and so reads several
-// times faster.
-bool JsonNestsWithinLimit(std::string_view text) {
+size_t JsonStringEnd(std::string_view text, size_t quote) {
+    for (size_t p = quote + 1;;) {
+        const size_t q = text.find('"', p);
+        if (q == std::string_view::npos) return q;
+        size_t escapes = q;
+        while (escapes > p && text[escapes - 1] == '\\')
+            --escapes;
+        p = q + 1;
+        if ((q - escapes) % 2 == 0) return p;
+    }
+}
+
+namespace {
+
+// Brackets outside strings nest no deeper than the limit. Such a text may go to the plain
+// parser, which keeps no place and so reads several times faster.
+bool ShallowEnough(std::string_view text) {
     int depth = 0;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char c = *p++;
+    for (size_t p = 0; p < text.size();) {
+        const char c = text[p];
         if (c == '"') {
-            // On to the quote that closes the string: one after an even run of backslashes.
-            for (;;) {
-                const auto* q = static_cast<const char*>(std::memchr(p, '"', end - p));
-                if (!q) return true; // cut short: the parser says so
-                const char* escapes = q;
-                while (escapes > p && escapes[-1] == '\\')
-                    --escapes;
-                p = q + 1;
-                if ((q - escapes) % 2 == 0) break;
-            }
-        } else if (c == '[' || c == '{') {
+            p = JsonStringEnd(text, p);
+            if (p == std::string_view::npos) return true; // cut short: the parser says so
+            continue;
+        }
+        if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) return false;
         } else if (c == ']' || c == '}') {
             --depth;
         }
+        ++p;
     }
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -127,7 +136,7 @@ json ParseTracked(const std::string& file, std::string_view text) {
 } // namespace
 
 json ParseJson(const std::string& file, std::string_view text) {
-    if (JsonNestsWithinLimit(text)) {
+    if (ShallowEnough(text)) {
         try {
             return json::parse(text.begin(), text.end());
         } catch (const json::exception&) {

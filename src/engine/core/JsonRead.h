@@ -22,8 +22,9 @@ constexpr int kMaxJsonDepth = 64;
 // Parses `text`, named `file` in messages. Throws LoadError and nothing else.
 nlohmann::json ParseJson(const std::string& file, std::string_view text);
 
-// Brackets outside strings nest no deeper than kMaxJsonDepth (a quick scan, no parse).
-bool JsonNestsWithinLimit(std::string_view text);
+// One past the quote that closes the JSON string whose opening quote is at `quote` (the first
+// quote after an even run of backslashes), or npos when the text ends first. A scan, no parse.
+size_t JsonStringEnd(std::string_view text, size_t quote);
 
 // The message of a JSON library exception without its "[json.exception.kind.N] " prefix.
 std::string JsonReason(const std::exception& e);
